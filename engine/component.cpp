@@ -1,0 +1,92 @@
+#include "engine/component.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/gameobject.h"
+#include "engine/world.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const {
+  return gameObject_ ? gameObject_->transform() : nullptr;
+}
+
+const std::string& Component::name() const {
+  static const std::string empty;
+  return gameObject_ ? gameObject_->name() : empty;
+}
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (world_) world_->OnEnabledChanged(this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+std::string Component::TypeName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string full = status == 0 && demangled ? demangled.get() : mangled;
+  // Drop namespaces in front of the class name (but keep those inside template arguments).
+  int depth = 0;
+  size_t cut = 0;
+  for (size_t i = 0; i < full.size(); ++i) {
+    char ch = full[i];
+    if (ch == '<') ++depth;
+    if (ch == '>') --depth;
+    if (depth == 0 && ch == ':' && i + 1 < full.size() && full[i + 1] == ':') cut = i + 2;
+  }
+  return full.substr(cut);
+}
+
+void Component::Invoke(std::string_view methodName, float delay, std::function<void()> call,
+                       TimeMode mode) {
+  if (world_) world_->AddInvoke(this, methodName, delay, -1.f, std::move(call), mode);
+}
+
+void Component::InvokeRepeating(std::string_view methodName, float delay, float repeatRate,
+                                std::function<void()> call, TimeMode mode) {
+  if (world_)
+    world_->AddInvoke(this, methodName, delay, repeatRate < 0.f ? 0.f : repeatRate,
+                      std::move(call), mode);
+}
+
+void Component::CancelInvoke(std::string_view methodName) {
+  if (world_) world_->CancelInvokes(this, methodName, false);
+}
+
+void Component::CancelInvoke() {
+  if (world_) world_->CancelInvokes(this, {}, true);
+}
+
+bool Component::IsInvoking(std::string_view methodName) const {
+  return world_ && world_->HasInvoke(this, methodName, false);
+}
+
+bool Component::IsInvoking() const { return world_ && world_->HasInvoke(this, {}, true); }
+
+Coroutine Component::StartCoroutine(Routine routine) {
+  if (!world_) return {};
+  return world_->StartRoutine(this, std::move(routine));
+}
+
+void Component::StopCoroutine(const Coroutine& routine) {
+  if (world_ && routine.state() && routine.state()->owner == this) world_->StopRoutine(routine);
+}
+
+void Component::StopAllCoroutines() {
+  if (world_) world_->StopRoutines(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+// A behaviour attached to a scene object. The world calls the hooks in this order:
+// Awake (creation) -> OnEnable -> Start (before the first Update) -> Update / LateUpdate each
+// frame -> OnDisable -> OnDestroy. Application focus, pause and quit and the immediate-mode GUI
+// pass reach every enabled component on an active object.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+// Delayed calls follow scaled game time unless asked to follow unscaled time.
+enum class TimeMode { Scaled, Unscaled };
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // The class name of the concrete component, without namespaces (e.g. "AudioManager").
+  std::string TypeName() const;
+
+  // Lookups on this component's object and hierarchy; see GameObject.
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  // --- Delayed calls by name. They run while the owner is disabled or inactive and die with it.
+  void Invoke(std::string_view methodName, float delay, std::function<void()> call,
+              TimeMode mode = TimeMode::Scaled);
+  template <class C>
+  void Invoke(std::string_view methodName, float delay, void (C::*method)(),
+              TimeMode mode = TimeMode::Scaled) {
+    C* self = static_cast<C*>(this);
+    Invoke(methodName, delay, [self, method] { (self->*method)(); }, mode);
+  }
+  void InvokeRepeating(std::string_view methodName, float delay, float repeatRate,
+                       std::function<void()> call, TimeMode mode = TimeMode::Scaled);
+  void CancelInvoke(std::string_view methodName);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view methodName) const;
+  bool IsInvoking() const;
+
+  // --- Routines. They stop when the owner's object is deactivated or destroyed.
+  // Runs the routine at once up to its first wait. On an inactive object nothing starts and an
+  // error is logged.
+  Coroutine StartCoroutine(Routine routine);
+  void StopCoroutine(const Coroutine& routine);
+  void StopAllCoroutines();
+
+ protected:
+  friend class World;
+  friend class GameObject;
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnGUI() {}
+  // Transforms and other pure data components take no part in the frame loop.
+  virtual bool TakesPartInFrames() const { return true; }
+
+ private:
+  GameObject* gameObject_ = nullptr;
+  World* world_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not run since
+  bool destroyed_ = false;     // OnDestroy ran
+  int frameSlot_ = -1;         // index in the world's frame list while enabled
+  int startSlot_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "engine/headless.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+ScriptedInput::Action ScriptedInput::Make(Kind kind, int finger, Vector2 position) {
+  Action a;
+  a.kind = kind;
+  a.finger = finger;
+  a.position = position;
+  return a;
+}
+
+void ScriptedInput::Press(uint64_t frame, Vector2 position, int finger) {
+  actions_.emplace(frame, Make(Kind::Press, finger, position));
+}
+void ScriptedInput::MoveTo(uint64_t frame, Vector2 position, int finger) {
+  actions_.emplace(frame, Make(Kind::Move, finger, position));
+}
+void ScriptedInput::Release(uint64_t frame, int finger) {
+  actions_.emplace(frame, Make(Kind::Release, finger, {}));
+}
+uint64_t ScriptedInput::Drag(uint64_t startFrame, Vector2 from, Vector2 to, int frames,
+                             int finger) {
+  frames = std::max(frames, 1);
+  Press(startFrame, from, finger);
+  for (int i = 1; i <= frames; ++i)
+    MoveTo(startFrame + static_cast<uint64_t>(i),
+           Vector2::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(frames)),
+           finger);
+  uint64_t release = startFrame + static_cast<uint64_t>(frames) + 1;
+  Release(release, finger);
+  return release;
+}
+void ScriptedInput::KeyPress(uint64_t frame, KeyCode key) {
+  Action down = Make(Kind::KeyDown, 0, {});
+  down.key = key;
+  Action up = Make(Kind::KeyUp, 0, {});
+  up.key = key;
+  actions_.emplace(frame, down);
+  actions_.emplace(frame + 1, up);
+}
+void ScriptedInput::SetAcceleration(uint64_t frame, Vector3 a) {
+  Action act = Make(Kind::Accel, 0, {});
+  act.accel = a;
+  actions_.emplace(frame, act);
+}
+
+void ScriptedInput::Apply(uint64_t frame, InputState& s) {
+  s.BeginFrame();
+  auto range = actions_.equal_range(frame);
+  for (auto it = range.first; it != range.second; ++it) {
+    const Action& a = it->second;
+    auto touch = std::find_if(s.touches.begin(), s.touches.end(),
+                              [&](const Touch& t) { return t.fingerId == a.finger; });
+    switch (a.kind) {
+      case Kind::Press:
+        if (touch == s.touches.end()) {
+          s.touches.push_back(Touch{a.finger, a.position, {}, TouchPhase::Began});
+        }
+        break;
+      case Kind::Move:
+        if (touch != s.touches.end()) {
+          touch->deltaPosition = a.position - touch->position;
+          touch->position = a.position;
+          if (touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
+        }
+        break;
+      case Kind::Release:
+        if (touch != s.touches.end()) touch->phase = TouchPhase::Ended;
+        break;
+      case Kind::KeyDown:
+        s.keysDown.insert(a.key);
+        s.keysHeld.insert(a.key);
+        break;
+      case Kind::KeyUp:
+        s.keysHeld.erase(a.key);
+        s.keysUp.insert(a.key);
+        break;
+      case Kind::Accel:
+        s.acceleration = a.accel;
+        s.gravity = a.accel;
+        break;
+    }
+  }
+  actions_.erase(range.first, range.second);
+  // The mouse mirrors the first finger, as on a phone.
+  auto first = std::find_if(s.touches.begin(), s.touches.end(),
+                            [](const Touch& t) { return t.fingerId == 0; });
+  bool wasHeld = s.mouseHeld[0];
+  if (first != s.touches.end()) {
+    s.mousePosition = Vector3(first->position.x, first->position.y, 0.f);
+    bool ended = first->phase == TouchPhase::Ended || first->phase == TouchPhase::Canceled;
+    s.mouseDown[0] = first->phase == TouchPhase::Began;
+    s.mouseHeld[0] = !ended;
+    s.mouseUp[0] = ended && wasHeld;
+  } else {
+    s.mouseHeld[0] = false;
+  }
+}
+
+HeadlessPlatform::HeadlessPlatform(World& world, float step) : world_(world), step_(step) {
+  if (world_.time().targetFrameRate < 0) world_.time().targetFrameRate = 30;
+}
+
+void HeadlessPlatform::Step() {
+  input_.Apply(nextFrame(), world_.input());
+  world_.Tick(step_);
+}
+
+void HeadlessPlatform::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+void HeadlessPlatform::RunSeconds(float seconds) {
+  int frames = static_cast<int>(std::ceil(seconds / step_ - 1e-4f));
+  for (int i = 0; i < frames && !world_.quitRequested(); ++i) Step();
+}
+
+bool HeadlessPlatform::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// The headless platform: a fixed-step clock and scripted input, running frames as fast as the
+// machine allows. Tests, CI, benchmarks and `--headless` runs use it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/world.h"
+
+namespace engine {
+
+// Input actions by frame number (the value Time::frameCount() has during that frame).
+class ScriptedInput {
+ public:
+  void Press(uint64_t frame, Vector2 position, int finger = 0);
+  void MoveTo(uint64_t frame, Vector2 position, int finger = 0);
+  void Release(uint64_t frame, int finger = 0);
+  // Press at `startFrame`, move in equal steps over `frames` frames, release on the frame after.
+  // Answers the release frame.
+  uint64_t Drag(uint64_t startFrame, Vector2 from, Vector2 to, int frames, int finger = 0);
+  // Down on that frame, up on the next.
+  void KeyPress(uint64_t frame, KeyCode key);
+  void SetAcceleration(uint64_t frame, Vector3 acceleration);
+  // Builds the input state of `frame` from the previous frame's state.
+  void Apply(uint64_t frame, InputState& state);
+  bool Empty() const { return actions_.empty(); }
+
+ private:
+  enum class Kind { Press, Move, Release, KeyDown, KeyUp, Accel };
+  struct Action {
+    Kind kind = Kind::Press;
+    int finger = 0;
+    Vector2 position;
+    KeyCode key = KeyCode::None;
+    Vector3 accel;
+  };
+  static Action Make(Kind kind, int finger, Vector2 position);
+  std::multimap<uint64_t, Action> actions_;
+};
+
+class HeadlessPlatform {
+ public:
+  explicit HeadlessPlatform(World& world, float step = 1.f / 30.f);
+
+  World& world() { return world_; }
+  ScriptedInput& input() { return input_; }
+  float step() const { return step_; }
+  // The frame number the next Step() will run.
+  uint64_t nextFrame() const { return world_.time().frameCount + 1; }
+
+  void Step();
+  void RunFrames(int frames);
+  // Runs whole frames until `seconds` of unscaled time have passed; stops early on a quit request.
+  void RunSeconds(float seconds);
+  // Runs until `done` answers true or `maxFrames` have run; answers whether `done` was met.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);
+
+  void SetFocus(bool hasFocus) { world_.SendApplicationFocus(hasFocus); }
+  void SetPaused(bool paused) { world_.SendApplicationPause(paused); }
+  void Quit() { world_.SendApplicationQuit(); }
+
+ private:
+  World& world_;
+  float step_;
+  ScriptedInput input_;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/routine.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+Routine::Wait MakeWait(WaitKind kind, double until = 0.0) {
+  Routine::Wait w;
+  w.kind = kind;
+  w.until = until;
+  if (World* world = World::Current()) w.frame = world->time().frameCount;
+  return w;
+}
+double ScaledNow() { return World::Current() ? World::Current()->time().time : 0.0; }
+double UnscaledNow() { return World::Current() ? World::Current()->time().unscaledTime : 0.0; }
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Routine stopped by an exception: ") + e.what());
+  } catch (...) {
+    Log::Error("Routine stopped by an exception");
+  }
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+  wait = MakeWait(WaitKind::ScaledSeconds, ScaledNow() + w.seconds);
+  return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+  wait = MakeWait(WaitKind::RealSeconds, UnscaledNow() + w.seconds);
+  return {};
+}
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+  wait = MakeWait(WaitKind::NextFrame);
+  return {};
+}
+std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
+  wait = MakeWait(WaitKind::EndOfFrame);
+  return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+  wait = MakeWait(WaitKind::Condition);
+  wait.condition = std::move(w.condition);
+  return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
+  wait = MakeWait(WaitKind::Condition);
+  wait.condition = [c = std::move(w.condition)] { return !c(); };
+  return {};
+}
+std::suspend_always Routine::promise_type::await_transform(Routine&& nested) {
+  child = nested.Release();
+  wait = {};
+  return {};
+}
+
+void RoutineState::DestroyFrames() {
+  while (!stack.empty()) {
+    stack.back().destroy();
+    stack.pop_back();
+  }
+}
+
+RoutineState::~RoutineState() { DestroyFrames(); }
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/transform.h"
+
+#include <algorithm>
+
+#include "engine/gameobject.h"
+#include "engine/scene.h"
+#include "engine/world.h"
+
+namespace engine {
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  localRotation_ =
+      parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world.normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector3 v = localRotation_ * Vector3::Scale(local, localScale_) + localPosition_;
+  return parent_ ? parent_->TransformPoint(v) : v;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 v = parent_ ? parent_->InverseTransformPoint(world) : world;
+  v = Quaternion::Inverse(localRotation_) * (v - localPosition_);
+  auto div = [](float a, float s) { return s != 0.f ? a / s : 0.f; };
+  return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
+}
+
+std::vector<Transform*>& Transform::siblings() {
+  return parent_ ? parent_->children_ : gameObject()->scene_->roots_;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && (newParent == this || newParent->IsChildOf(this))) return;
+  GameObject* go = gameObject();
+  bool wasActive = go->activeInHierarchy();
+  Vector3 wp = position();
+  Quaternion wr = rotation();
+  Vector3 ws = lossyScale();
+
+  auto& old = siblings();
+  old.erase(std::remove(old.begin(), old.end(), this), old.end());
+  parent_ = newParent;
+  Scene* scene = newParent ? newParent->gameObject()->scene_ : go->scene_;
+  if (newParent) {
+    newParent->children_.push_back(this);
+  } else {
+    scene->roots_.push_back(this);
+  }
+  // The whole subtree now belongs to the new parent's scene.
+  std::vector<Transform*> stack{this};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->gameObject()->scene_ = scene;
+    for (Transform* c : t->children_) stack.push_back(c);
+  }
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
+    auto div = [](float a, float s) { return s != 0.f ? a / s : a; };
+    localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+  }
+  if (wasActive != go->activeInHierarchy() && go->world()) go->world()->OnActiveChanged(go);
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->gameObject()->name() == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return cur == this ? nullptr : const_cast<Transform*>(cur);
+}
+
+int Transform::GetSiblingIndex() const {
+  auto& sib = const_cast<Transform*>(this)->siblings();
+  auto it = std::find(sib.begin(), sib.end(), this);
+  return it == sib.end() ? 0 : static_cast<int>(it - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& sib = siblings();
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  index = std::clamp(index, 0, static_cast<int>(sib.size()));
+  sib.insert(sib.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(siblings().size())); }
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+}  // namespace engine
