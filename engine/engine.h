@@ -5,6 +5,7 @@
 #include "engine/event.h"
 #include "engine/gameobject.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"

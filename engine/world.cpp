@@ -381,12 +381,12 @@ void World::CompactFrames() {
 }
 
 template <class F>
-void World::ForFrameComponents(F&& f) {
+void World::ForFrameComponents(F&& f, bool startedOnly) {
   ++walking_;
   const size_t n = frameList_.size();  // components enabled during the walk wait for next frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
-    if (c && c->enableCalled_ && c->started_) f(c);
+    if (c && c->enableCalled_ && (c->started_ || !startedOnly)) f(c);
   }
   --walking_;
 }
@@ -445,13 +445,13 @@ void World::Tick(float realDelta) {
 }
 
 void World::SendApplicationFocus(bool hasFocus) {
-  ForFrameComponents([hasFocus](Component* c) { c->OnApplicationFocus(hasFocus); });
+  ForFrameComponents([hasFocus](Component* c) { c->OnApplicationFocus(hasFocus); }, false);
 }
 void World::SendApplicationPause(bool paused) {
-  ForFrameComponents([paused](Component* c) { c->OnApplicationPause(paused); });
+  ForFrameComponents([paused](Component* c) { c->OnApplicationPause(paused); }, false);
 }
 void World::SendApplicationQuit() {
-  ForFrameComponents([](Component* c) { c->OnApplicationQuit(); });
+  ForFrameComponents([](Component* c) { c->OnApplicationQuit(); }, false);
 }
 
 // ---------------------------------------------------------------------------------------------

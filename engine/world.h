@@ -204,7 +204,7 @@ class World {
   void VisitTree(Transform* t, const std::function<bool(GameObject&)>& visit, bool includeInactive,
                  bool& go_on);
   template <class F>
-  void ForFrameComponents(F&& f);
+  void ForFrameComponents(F&& f, bool startedOnly = true);
 
   static inline World* current_ = nullptr;
   uint64_t id_;

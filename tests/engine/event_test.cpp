@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/headless.h"
+
+using namespace engine;
+
+namespace {
+
+struct Listener : Component {
+  std::vector<std::string>* out = nullptr;
+  std::string tag;
+  void OnValue(int v) { out->push_back(tag + std::to_string(v)); }
+};
+
+}  // namespace
+
+TEST(Event, RaiseCallsTheHandlersSubscribedWhenItBeganInOrder) {
+  World world;
+  std::vector<std::string> out;
+  Event<int> ev;
+  auto* a = CreateGameObject("a")->AddComponent<Listener>();
+  auto* b = CreateGameObject("b")->AddComponent<Listener>();
+  a->out = b->out = &out;
+  a->tag = "a";
+  b->tag = "b";
+  HandlerId late = 0;
+  ev.Add(a, &Listener::OnValue);
+  ev.Add(nullptr, [&](int v) {
+    out.push_back("x" + std::to_string(v));
+    ev.Remove(b, &Listener::OnValue);  // removal inside a raise counts from the next raise
+    if (!late) late = ev.Add([&](int w) { out.push_back("late" + std::to_string(w)); });
+  });
+  ev.Add(b, &Listener::OnValue);
+  ev.Raise(1);
+  EXPECT_EQ(out, (std::vector<std::string>{"a1", "x1"}));
+  out.clear();
+  ev.Raise(2);
+  EXPECT_EQ(out, (std::vector<std::string>{"a2", "x2", "late2"}));
+}
+
+TEST(Event, RemoveTakesTheLastEqualEntry) {
+  World world;
+  std::vector<std::string> out;
+  Event<int> ev;
+  auto* a = CreateGameObject("a")->AddComponent<Listener>();
+  a->out = &out;
+  a->tag = "a";
+  ev.Add(a, &Listener::OnValue);
+  ev.Add([&](int) { out.push_back("mid"); });
+  ev.Add(a, &Listener::OnValue);
+  EXPECT_TRUE(ev.Remove(a, &Listener::OnValue));
+  ev.Raise(0);
+  EXPECT_EQ(out, (std::vector<std::string>{"a0", "mid"}));
+  EXPECT_TRUE(ev.Remove(a, &Listener::OnValue));
+  EXPECT_FALSE(ev.Remove(a, &Listener::OnValue));
+}
+
+TEST(Event, DestroyedOwnersAreSkippedAndPruned) {
+  World world;
+  HeadlessPlatform platform(world);
+  std::vector<std::string> out;
+  Event<int> ev;
+  auto* a = CreateGameObject("a")->AddComponent<Listener>();
+  auto* b = CreateGameObject("b")->AddComponent<Listener>();
+  a->out = b->out = &out;
+  a->tag = "a";
+  b->tag = "b";
+  ev.Add(a, &Listener::OnValue);
+  ev.Add(b, &Listener::OnValue);
+  // An owner destroyed at once is skipped and its entry pruned.
+  DestroyImmediate(b->gameObject());
+  ev.Raise(7);
+  EXPECT_EQ(out, (std::vector<std::string>{"a7"}));
+  EXPECT_EQ(ev.Count(), 1);
+  Destroy(a->gameObject());
+  platform.Step();
+  out.clear();
+  ev.Raise(8);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(ev.Empty());
+}

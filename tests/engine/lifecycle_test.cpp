@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/headless.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+
+// Writes "<object>.<Hook>" for every hook it receives.
+class Recorder : public Component {
+ public:
+  std::function<void(Recorder&)> onUpdate;
+
+ protected:
+  void Note(const char* hook) {
+    if (g_trace) g_trace->push_back(name() + "." + hook);
+  }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    Note("Update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+  void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
+  void OnApplicationQuit() override { Note("Quit"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_trace = &trace; }
+  void TearDown() override { g_trace = nullptr; }
+  std::vector<std::string> Take() { return std::exchange(trace, {}); }
+
+  std::vector<std::string> trace;
+  World world;
+  HeadlessPlatform platform{world};
+};
+
+using Trace = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(LifecycleTest, SceneLoadRunsCreationHooksInHierarchyOrderThenCompletionThenStart) {
+  SceneManager::RegisterScene("Room", [](Scene&) {
+    auto* a = CreateGameObject("A");
+    a->AddComponent<Recorder>();
+    auto* child = CreateGameObject("A1", a->transform());
+    child->AddComponent<Recorder>();
+    auto* hidden = CreateGameObject("Hidden");
+    hidden->AddComponent<Recorder>();
+    hidden->SetActive(false);
+    CreateGameObject("B")->AddComponent<Recorder>();
+  });
+  SceneManager::LoadSceneAsync("Room", LoadSceneMode::Additive,
+                               [this](AsyncOperation&) { trace.push_back("completed"); });
+  EXPECT_TRUE(Take().empty()) << "an asynchronous load never completes in the frame it was asked";
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake",
+                           "B.OnEnable", "completed", "A.Start", "A1.Start", "B.Start", "A.Update",
+                           "A1.Update", "B.Update", "A.LateUpdate", "A1.LateUpdate",
+                           "B.LateUpdate"}));
+
+  // The inactive object wakes on its first activation.
+  World::Get().Find("A");  // active lookups skip it
+  EXPECT_EQ(World::Get().Find("Hidden"), nullptr);
+  auto roots = SceneManager::GetSceneByName("Room")->GetRootGameObjects();
+  roots[1]->SetActive(true);
+  EXPECT_EQ(Take(), (Trace{"Hidden.Awake", "Hidden.OnEnable"}));
+  platform.Step();
+  EXPECT_EQ(Take().front(), "Hidden.Start");
+}
+
+TEST_F(LifecycleTest, SynchronousLoadHasRunAwakeWhenItReturns) {
+  SceneManager::RegisterScene("Room", [](Scene&) { CreateGameObject("A")->AddComponent<Recorder>(); });
+  Scene* s = SceneManager::LoadScene("Room");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Take(), (Trace{"A.Awake", "A.OnEnable"}));
+  EXPECT_EQ(SceneManager::GetActiveScene(), s);
+}
+
+TEST_F(LifecycleTest, UnknownSceneIsAnErrorAndChangesNothing) {
+  ScopedLogCapture log;
+  EXPECT_EQ(SceneManager::LoadScene("Nowhere"), nullptr);
+  EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
+  EXPECT_FALSE(SceneManager::UnloadScene("Nowhere"));
+  EXPECT_EQ(SceneManager::sceneCount(), 0);
+  EXPECT_TRUE(log->Contains("SceneManager: Unable to load unknown scene [Nowhere]"));
+}
+
+TEST_F(LifecycleTest, AsyncOperationsCompleteOnLaterFramesInRequestOrder) {
+  for (const char* n : {"One", "Two", "Three"})
+    SceneManager::RegisterScene(n, [n](Scene&) { CreateGameObject(n); });
+  std::vector<std::string> done;
+  for (const char* n : {"Two", "One", "Three"})
+    SceneManager::LoadSceneAsync(n, LoadSceneMode::Additive,
+                                 [&done, n](AsyncOperation& op) {
+                                   EXPECT_TRUE(op.isDone);
+                                   done.push_back(n);
+                                 });
+  platform.RunFrames(5);
+  EXPECT_EQ(done, (std::vector<std::string>{"Two", "One", "Three"}));
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Two");  // the first loaded scene
+  SceneManager::UnloadSceneAsync("Two", [&done](AsyncOperation&) {
+    done.push_back("unloaded");
+    EXPECT_EQ(World::Get().Find("Two"), nullptr);
+  });
+  platform.Step();
+  EXPECT_EQ(done.back(), "unloaded");
+  EXPECT_EQ(SceneManager::sceneCount(), 2);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "One");
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenReadNone) {
+  auto* go = CreateGameObject("A");
+  auto* rec = go->AddComponent<Recorder>();
+  auto* child = CreateGameObject("A1", go->transform());
+  child->AddComponent<Recorder>();
+  Ref<Recorder> handle(rec);
+  Ref<GameObject> childHandle(child);
+  platform.Step();
+  Take();
+
+  rec->onUpdate = [](Recorder& r) { Destroy(r.gameObject()); };
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"A.Update", "A1.Update", "A.LateUpdate", "A1.LateUpdate", "A.OnDisable",
+                           "A1.OnDisable", "A.OnDestroy", "A1.OnDestroy"}));
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(childHandle);
+  EXPECT_EQ(world.objectCount(), 0);
+}
+
+TEST_F(LifecycleTest, DestroyRequestIsVisibleAtOnceButHandlesLiveUntilFrameEnd) {
+  auto* go = CreateGameObject("A");
+  Ref<GameObject> handle(go);
+  Destroy(go);
+  EXPECT_TRUE(handle);
+  EXPECT_FALSE(handle.IsAlive());
+  EXPECT_EQ(World::Get().Find("A"), nullptr);
+  platform.Step();
+  EXPECT_FALSE(handle);
+}
+
+TEST_F(LifecycleTest, ObjectAddedDuringUpdateIsFirstUpdatedNextFrame) {
+  auto* spawner = CreateGameObject("S")->AddComponent<Recorder>();
+  Take();
+  bool spawned = false;
+  spawner->onUpdate = [&](Recorder&) {
+    if (spawned) return;
+    spawned = true;
+    CreateGameObject("New")->AddComponent<Recorder>();
+  };
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"S.Start", "S.Update", "New.Awake", "New.OnEnable", "S.LateUpdate"}));
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"New.Start", "S.Update", "New.Update", "S.LateUpdate", "New.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisableAndDeactivateRunTheirHooksOnce) {
+  auto* go = CreateGameObject("A");
+  auto* rec = go->AddComponent<Recorder>();
+  Take();
+  rec->SetEnabled(false);
+  rec->SetEnabled(false);
+  go->SetActive(false);  // already disabled: no second OnDisable
+  go->SetActive(true);
+  rec->SetEnabled(true);
+  EXPECT_EQ(Take(), (Trace{"A.OnDisable", "A.OnEnable"}));
+  EXPECT_TRUE(rec->isActiveAndEnabled());
+}
+
+TEST_F(LifecycleTest, ApplicationEventsReachEnabledComponents) {
+  CreateGameObject("A")->AddComponent<Recorder>();
+  CreateGameObject("Off")->AddComponent<Recorder>()->SetEnabled(false);
+  Take();
+  platform.SetPaused(true);
+  platform.SetFocus(false);
+  platform.Quit();
+  EXPECT_EQ(Take(), (Trace{"A.Pause", "A.Blur", "A.Quit"}));
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveSceneUnloads) {
+  SceneManager::RegisterScene("Room", [](Scene&) {
+    auto* keep = CreateGameObject("Keep");
+    DontDestroyOnLoad(keep);
+    auto* parent = CreateGameObject("Parent");
+    auto* child = CreateGameObject("Child", parent->transform());
+    DontDestroyOnLoad(child);  // only roots can be kept
+  });
+  ScopedLogCapture log;
+  SceneManager::LoadScene("Room");
+  SceneManager::UnloadScene("Room");
+  platform.Step();
+  EXPECT_NE(World::Get().Find("Keep"), nullptr);
+  EXPECT_EQ(World::Get().Find("Child"), nullptr);
+  EXPECT_TRUE(log->ContainsSubstring("DontDestroyOnLoad only works for root objects"));
+}
+
+TEST_F(LifecycleTest, TemplatesInstantiateWithCloneSuffixAndWakeTheirTree) {
+  Template t{"Balloon", [](GameObject& root) {
+               root.AddComponent<Recorder>();
+               CreateGameObject("String", root.transform())->AddComponent<Recorder>();
+             }};
+  auto* parent = CreateGameObject("Holder");
+  GameObject* copy = World::Get().Instantiate(t, parent->transform());
+  EXPECT_EQ(copy->name(), "Balloon (Clone)");
+  EXPECT_EQ(copy->transform()->parent(), parent->transform());
+  EXPECT_EQ(Take(), (Trace{"Balloon (Clone).Awake", "Balloon (Clone).OnEnable", "String.Awake",
+                           "String.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ComponentLookups) {
+  struct Base : Component {};
+  struct Derived : Base {};
+  auto* root = CreateGameObject("Root");
+  auto* mid = CreateGameObject("Mid", root->transform());
+  auto* leaf = CreateGameObject("Leaf", mid->transform());
+  leaf->AddComponent<Derived>();
+  mid->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Base>(), nullptr);
+  EXPECT_NE(root->GetComponentInChildren<Base>(true), nullptr);
+  EXPECT_NE(leaf->GetComponentInParent<Transform>(), nullptr);
+  EXPECT_EQ(leaf->GetComponentExact<Base>(), nullptr);
+  EXPECT_NE(leaf->GetComponentExact<Derived>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Base>(), nullptr);
+  EXPECT_NE(FindObjectOfType<Base>(true), nullptr);
+  mid->SetActive(true);
+  EXPECT_NE(FindObjectOfType<Base>(), nullptr);
+  EXPECT_EQ(leaf->GetComponent<Derived>()->TypeName(), "Derived");
+  EXPECT_EQ(root->transform()->Find("Mid/Leaf"), leaf->transform());
+}

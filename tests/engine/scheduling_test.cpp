@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/headless.h"
+
+using namespace engine;
+
+namespace {
+
+class Ticker : public Component {
+ public:
+  std::vector<std::string> log;
+  Routine Count(float seconds, int times) {
+    for (int i = 0; i < times; ++i) {
+      co_await WaitForSeconds(seconds);
+      log.push_back("tick" + std::to_string(i));
+    }
+    log.push_back("done");
+  }
+  Routine Real(float seconds) {
+    co_await WaitForSecondsRealtime(seconds);
+    log.push_back("real");
+  }
+  Routine Frames() {
+    log.push_back("f0");
+    co_await NextFrame();
+    log.push_back("f1");
+    co_await EndOfFrame();
+    log.push_back("eof");
+  }
+  Routine Outer() {
+    log.push_back("outer-start");
+    co_await Inner();
+    log.push_back("outer-end");
+  }
+  Routine Inner() {
+    log.push_back("inner-start");
+    co_await WaitForSeconds(0.1f);
+    log.push_back("inner-end");
+  }
+  Routine Until(bool* flag) {
+    co_await WaitUntil([flag] { return *flag; });
+    log.push_back("until");
+  }
+};
+
+struct Fixture : ::testing::Test {
+  World world;
+  HeadlessPlatform platform{world, 0.1f};  // 10 frames a second keeps the sums exact
+  GameObject* go = CreateGameObject("T");
+  Ticker* t = go->AddComponent<Ticker>();
+};
+
+}  // namespace
+
+using SchedulingTest = Fixture;
+
+TEST_F(SchedulingTest, InvokeFiresOnceAfterItsDelayOnScaledTime) {
+  int calls = 0;
+  t->Invoke("Go", 0.25f, [&] { ++calls; });
+  EXPECT_TRUE(t->IsInvoking("Go"));
+  platform.RunFrames(2);
+  EXPECT_EQ(calls, 0);
+  platform.RunFrames(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(t->IsInvoking("Go"));
+  platform.RunFrames(5);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SchedulingTest, RepeatingInvokeAndCancelByName) {
+  int a = 0, b = 0;
+  t->InvokeRepeating("A", 0.1f, 0.2f, [&] { ++a; });
+  t->Invoke("B", 0.5f, [&] { ++b; });
+  platform.RunFrames(5);  // t = 0.5: A at 0.1, 0.3, 0.5
+  EXPECT_EQ(a, 3);
+  EXPECT_EQ(b, 1);
+  t->CancelInvoke("A");
+  EXPECT_FALSE(t->IsInvoking());
+  platform.RunFrames(5);
+  EXPECT_EQ(a, 3);
+}
+
+// What keeps going and what stops, for delayed calls and routines, as the owner changes.
+struct OwnerChange {
+  const char* name;
+  std::function<void(Ticker*, GameObject*)> change;
+  bool invokeFires;
+  bool routineResumes;
+};
+
+TEST_F(SchedulingTest, DelayedCallsAndRoutinesUnderOwnerChanges) {
+  const OwnerChange cases[] = {
+      {"disabled", [](Ticker* c, GameObject*) { c->SetEnabled(false); }, true, true},
+      {"deactivated", [](Ticker*, GameObject* g) { g->SetActive(false); }, true, false},
+      {"parent deactivated",
+       [](Ticker*, GameObject* g) { g->transform()->parent()->gameObject()->SetActive(false); },
+       true, false},
+      {"destroyed", [](Ticker*, GameObject* g) { Destroy(g); }, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* parent = CreateGameObject("Parent");
+    auto* g = CreateGameObject("Owner", parent->transform());
+    auto* tk = g->AddComponent<Ticker>();
+    bool fired = false;
+    tk->Invoke("Later", 0.3f, [&] { fired = true; });
+    tk->StartCoroutine(tk->Count(0.3f, 1));
+    Ref<Ticker> h(tk);
+    c.change(tk, g);
+    platform.RunFrames(5);
+    EXPECT_EQ(fired, c.invokeFires);
+    if (h) {
+      EXPECT_EQ(!h->log.empty(), c.routineResumes);
+    }
+    EXPECT_EQ(world.runningRoutineCount(), 0);
+    Destroy(parent);
+    platform.Step();
+  }
+}
+
+TEST_F(SchedulingTest, TimersFollowTheTimeScaleUnlessUnscaled) {
+  struct Case {
+    float scale;
+    int framesForScaledSecond;  // frames of 0.1 s until a 1 s scaled timer fires
+  };
+  for (Case c : {Case{100.f, 1}, Case{1.f, 10}}) {
+    SCOPED_TRACE(c.scale);
+    Time::SetTimeScale(c.scale);
+    int scaled = 0, unscaled = 0;
+    t->Invoke("S", 1.f, [&] { ++scaled; });
+    t->Invoke("U", 1.f, [&] { ++unscaled; }, TimeMode::Unscaled);
+    platform.RunFrames(c.framesForScaledSecond - 1);
+    EXPECT_EQ(scaled, 0);
+    platform.RunFrames(1);
+    EXPECT_EQ(scaled, 1);
+    platform.RunFrames(10);
+    EXPECT_EQ(unscaled, 1);
+  }
+  // Nearly frozen time: scaled timers wait, unscaled timers and real-time routines go on.
+  Time::SetTimeScale(0.001f);
+  int scaled = 0, unscaled = 0;
+  t->Invoke("S", 1.f, [&] { ++scaled; });
+  t->Invoke("U", 1.f, [&] { ++unscaled; }, TimeMode::Unscaled);
+  t->StartCoroutine(t->Count(1.f, 1));
+  t->StartCoroutine(t->Real(1.f));
+  platform.RunFrames(11);
+  EXPECT_EQ(scaled, 0);
+  EXPECT_EQ(unscaled, 1);
+  EXPECT_EQ(t->log, (std::vector<std::string>{"real"}));
+  EXPECT_NEAR(Time::deltaTime(), 0.0001f, 1e-7f);
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 0.1f, 1e-7f);
+}
+
+TEST_F(SchedulingTest, RoutineWaitsForFramesEndOfFrameNestedAndConditions) {
+  t->StartCoroutine(t->Frames());
+  EXPECT_EQ(t->log, (std::vector<std::string>{"f0"})) << "runs at once up to its first wait";
+  platform.Step();
+  EXPECT_EQ(t->log, (std::vector<std::string>{"f0", "f1", "eof"}));
+
+  t->log.clear();
+  t->StartCoroutine(t->Outer());
+  EXPECT_EQ(t->log, (std::vector<std::string>{"outer-start", "inner-start"}));
+  platform.RunFrames(1);
+  EXPECT_EQ(t->log.back(), "outer-end");
+
+  t->log.clear();
+  bool flag = false;
+  t->StartCoroutine(t->Until(&flag));
+  platform.RunFrames(3);
+  EXPECT_TRUE(t->log.empty());
+  flag = true;
+  platform.Step();
+  EXPECT_EQ(t->log, (std::vector<std::string>{"until"}));
+}
+
+TEST_F(SchedulingTest, StopOneOrAllRoutines) {
+  Coroutine a = t->StartCoroutine(t->Count(0.1f, 3));
+  Coroutine b = t->StartCoroutine(t->Count(0.1f, 3));
+  EXPECT_TRUE(a.IsRunning());
+  t->StopCoroutine(a);
+  EXPECT_FALSE(a.IsRunning());
+  platform.RunFrames(1);
+  EXPECT_EQ(t->log, (std::vector<std::string>{"tick0"}));
+  t->StopAllCoroutines();
+  EXPECT_FALSE(b.IsRunning());
+  platform.RunFrames(5);
+  EXPECT_EQ(t->log.size(), 1u);
+}
+
+TEST_F(SchedulingTest, RoutineOnInactiveObjectDoesNotStart) {
+  ScopedLogCapture log;
+  go->SetActive(false);
+  Coroutine c = t->StartCoroutine(t->Frames());
+  EXPECT_FALSE(c.IsRunning());
+  EXPECT_TRUE(t->log.empty());
+  EXPECT_TRUE(log->ContainsSubstring("is inactive"));
+}
+
+TEST_F(SchedulingTest, ClockCountsFramesAndTime) {
+  platform.RunSeconds(1.f);
+  EXPECT_EQ(Time::frameCount(), 10u);
+  EXPECT_NEAR(Time::time(), 1.f, 1e-5f);
+  EXPECT_NEAR(Time::realtimeSinceStartup(), 1.f, 1e-5f);
+}

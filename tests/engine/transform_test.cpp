@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/headless.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST(Transform, WorldPoseComposesParentsAndSurvivesReparenting) {
+  World world;
+  auto* parent = CreateGameObject("P");
+  parent->transform()->SetPosition({10, 0, 0});
+  parent->transform()->SetEulerAngles({0, 0, 90});
+  parent->transform()->SetLocalScale({2, 2, 2});
+  auto* child = CreateGameObject("C", parent->transform());
+  child->transform()->SetLocalPosition({1, 0, 0});
+  ExpectNear(child->transform()->position(), {10, 2, 0});
+  ExpectNear(child->transform()->eulerAngles(), {0, 0, 90});
+
+  child->transform()->SetParent(nullptr, true);
+  ExpectNear(child->transform()->position(), {10, 2, 0});
+  ExpectNear(child->transform()->localScale(), {2, 2, 2});
+  child->transform()->SetParent(parent->transform(), false);
+  ExpectNear(child->transform()->localPosition(), {10, 2, 0});
+  ExpectNear(parent->transform()->InverseTransformPoint(parent->transform()->TransformPoint({3, 4, 5})),
+             {3, 4, 5});
+}
+
+TEST(Transform, EulerAnglesRoundTripInDegrees) {
+  const Vector3 cases[] = {{0, 0, 0}, {0, 0, 30}, {0, 0, 350}, {10, 20, 30}, {0, 180, 0},
+                           {45, 0, 0}};
+  for (Vector3 e : cases) {
+    Quaternion q = Quaternion::Euler(e);
+    Quaternion back = Quaternion::Euler(q.eulerAngles());
+    EXPECT_LT(Quaternion::Angle(q, back), 0.01f) << e.x << "," << e.y << "," << e.z;
+  }
+  EXPECT_NEAR(Quaternion::Euler(0, 0, 350).eulerAngles().z, 350.f, 1e-3f);
+}
+
+TEST(Transform, ReparentingUnderAnInactiveParentDisablesTheSubtree) {
+  struct Probe : Component {
+    int enables = 0, disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+  };
+  World world;
+  auto* off = CreateGameObject("Off");
+  off->SetActive(false);
+  auto* p = CreateGameObject("Thing")->AddComponent<Probe>();
+  p->transform()->SetParent(off->transform());
+  EXPECT_EQ(p->disables, 1);
+  p->transform()->SetParent(nullptr);
+  EXPECT_EQ(p->enables, 2);
+}
+
+TEST(Transform, SiblingOrder) {
+  World world;
+  auto* root = CreateGameObject("R");
+  auto* a = CreateGameObject("a", root->transform());
+  auto* b = CreateGameObject("b", root->transform());
+  b->transform()->SetAsFirstSibling();
+  EXPECT_EQ(root->transform()->GetChild(0), b->transform());
+  EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
+  EXPECT_EQ(root->transform()->GetChild(5), nullptr);
+}
+
+TEST(ScriptedInput, TouchPhasesAndTheMouseMirror) {
+  World world;
+  HeadlessPlatform platform(world);
+  auto& in = platform.input();
+  uint64_t f = platform.nextFrame();
+  uint64_t release = in.Drag(f, {0, 0}, {30, 0}, 3);
+  in.KeyPress(f, KeyCode::Escape);
+  platform.Step();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  platform.Step();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(10, 0));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  while (platform.nextFrame() < release) platform.Step();
+  platform.Step();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition().x, 30.f);
+  platform.Step();
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+}
