@@ -1,0 +1,190 @@
+// The one audio service: audio events and clips by id, the effect pool,
+// spoken-audio hand-off, completion reports, per-scene audio groups and
+// mixer-group volumes. Every play answers the sound's duration in seconds;
+// callers time their next step by it (0: nothing to wait for).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/mono_singleton.h"
+#include "engine/audio.h"
+#include "engine/event.h"
+
+class AudioManagerSource;
+class AudioGroupScriptableObject;
+
+class AudioManager : public MonoSingleton<AudioManager> {
+public:
+  enum class EAudioListUsage { PICK_ONE_RANDOM = 0, ALL_SEQUENTIAL = 1 };
+  enum class EAudioChannel { NONE = 0, VOICE = 1, BACKGROUND = 2, SFX = 3 };
+  using ClipCallback = std::function<void(const engine::AudioClipPtr &)>;
+
+  // A named list of clips played at random without repeats or one after
+  // another. Events are shared (std::shared_ptr): a running sequence and its
+  // completions keep theirs alive.
+  class AudioEventInfo : public std::enable_shared_from_this<AudioEventInfo> {
+  public:
+    AudioEventInfo() = default;
+    AudioEventInfo(std::string id, std::vector<engine::AudioClipPtr> clips,
+                   EAudioListUsage usage = EAudioListUsage::PICK_ONE_RANDOM)
+        : AudioEventId(std::move(id)), ArrayUsage(usage),
+          AudioClipsToPlay(std::move(clips)) {}
+
+    std::string AudioEventId;
+    EAudioListUsage ArrayUsage = EAudioListUsage::PICK_ONE_RANDOM;
+    std::vector<engine::AudioClipPtr>
+        AudioClipsToPlay; // an entry may be missing
+    float AudioDelay = 0.f;
+    float VolumeMultiplier = 1.f;
+    EAudioChannel AudioChannel = EAudioChannel::NONE; // carried as data only
+    bool IsSpokenAudio = false;
+    // Run time.
+    std::optional<std::vector<int>>
+        playHistory; // absent until the first random play
+    int currPlayIdx = 0;
+    engine::AudioClipPtr lastPlayed;
+
+    float PlayRandom();
+    float PlaySequential();
+    void PlayNext(const engine::AudioClipPtr &lastClip);
+    void StopSequence();
+    bool HasFinishedSequence() const;
+    std::shared_ptr<AudioEventInfo> GetClone() const;
+    void CopyAudioEventInfoClips() {}
+  };
+  using AudioEventPtr = std::shared_ptr<AudioEventInfo>;
+
+  struct AudioSuffix {
+    std::string suffixId;
+    std::vector<std::string> audioClipIdsThatTrigger;
+  };
+  struct AudioGroupsByScene {
+    std::string sceneId;
+    std::vector<std::string> audioGroupStreamingAssetLocations;
+  };
+  struct MixerGroupVolume {
+    std::string Key;
+    float Value = 0.f;
+  };
+  struct DelayedSpokenAudio {
+    DelayedSpokenAudio(float d, engine::AudioClipPtr c, float v)
+        : delay(d), clip(std::move(c)), volume(v) {}
+    float delay;
+    engine::AudioClipPtr clip;
+    float volume;
+  };
+  struct AudioInProgress {
+    AudioInProgress(engine::AudioClipPtr c, bool spoken, ClipCallback done,
+                    float finish)
+        : clip(std::move(c)), isSpokenAudio(spoken),
+          onComplete(std::move(done)), finishTime(finish) {}
+    engine::AudioClipPtr clip;
+    bool isSpokenAudio;
+    ClipCallback onComplete;
+    float finishTime; // scaled game time
+  };
+
+  static inline bool DO_DEBUG = true;
+  static constexpr const char *LOG_PREFIX = "AudioManager: ";
+  static constexpr const char *AUDIO_GROUP_SAVE_PREFIX = "AudioManager_Group_";
+  static constexpr float SFX_CLUSTER_DISTANCE = 0.1f;
+  static constexpr float MAX_DECIBELS = 80.f;
+
+  // Spoken-audio listeners: start asks a listener to play the clip now (with
+  // the play's volume multiplier); stop reports its end (didFinish false: its
+  // event was stopped).
+  static engine::Event<engine::AudioClipPtr, float> &OnStartSpokenAudio();
+  static engine::Event<engine::AudioClipPtr, bool> &OnStopSpokenAudio();
+  // Scene voice sources; they add and remove themselves.
+  static std::vector<engine::Ref<AudioManagerSource>> &voiceAudioSources();
+
+  // --- Editor data
+  int SfxPoolSize = 10;
+  std::vector<AudioEventPtr> globalAudioEvents;
+  std::vector<engine::AudioClipPtr> globalAudioClips;
+  std::vector<std::shared_ptr<AudioGroupScriptableObject>> globalAudioGroups;
+  std::vector<AudioGroupsByScene> audioToLoadByScene;
+  engine::AudioMixerPtr mixer;
+  std::vector<AudioSuffix> audioSuffixes;
+  std::string initialSceneAudioGroupToLoad;
+  std::vector<MixerGroupVolume> mixerGroupDefaultVolumes;
+
+  // --- Run time
+  std::vector<AudioEventPtr> globalAudioEventsArray;
+  std::vector<engine::AudioClipPtr> globalAudioClipsArray;
+  std::vector<std::shared_ptr<AudioGroupScriptableObject>> loadedAudioGroups;
+  std::vector<engine::Ref<AudioManagerSource>> sfxPool;
+  std::vector<AudioEventPtr> eventsInProgress;
+  std::map<std::string, float, std::less<>> mixerGroupVolumes;
+  std::vector<std::pair<std::string, float>> mixerGroupTransitions;
+  std::vector<DelayedSpokenAudio> delayedSpokenAudio;
+  std::vector<AudioInProgress> audioCallbacks;
+  std::string previousScene;
+  std::string nextScene;
+  bool IsLoadingAudio() const { return isLoadingAudio_; }
+
+  // --- Playback
+  // By id: an event, else a clip, else a random event holding such a clip,
+  // first among the global ones, then in each loaded group. Any given override
+  // plays a clone of the event.
+  float PlaySfx(std::string_view audioEventId,
+                std::optional<float> volumeMultiplier = {},
+                std::optional<float> delay = {},
+                std::optional<bool> isSpokenAudio = {});
+  float PlaySfx(const AudioEventPtr &audioEvent);
+  float PlaySfx(const engine::AudioClipPtr &clip, float volumeMultiplier,
+                float delay, bool isSpokenAudio, ClipCallback onComplete);
+  void StopAllVoiceAudio();
+  void StopAudio(const AudioEventPtr &audioEvent);
+  void StopAudio(std::string_view audioId);
+  engine::AudioClipPtr GetGlobalClip(std::string_view audioClipName);
+  AudioEventPtr GetAudioEventInfo(std::string_view audioEventName) const;
+  AudioManagerSource *GetNextAvalibleSfxSource();
+  void AddToGlobalClips(const engine::AudioClipPtr &clip);
+  void AddToGlobalClips(const std::vector<engine::AudioClipPtr> &clips);
+  void RemoveFromGlobalClips(const engine::AudioClipPtr &clip);
+  void RemoveFromGlobalClips(const std::vector<engine::AudioClipPtr> &clips);
+  void CheckForSuffix(engine::AudioClipPtr clip, bool didFinish);
+
+  // --- Scene audio groups
+  void OnChangeScene(std::string newScene);
+  void LoadNewSceneAudioGroups();
+  void UnloadPreviousSceneAudioGroups();
+  bool HasLoadedGroup(std::string_view groupName) const;
+
+  // --- Mixer-group volumes (decibels; a group's default level is the relative
+  // volume 1)
+  void ChangeMixerGroupVolumeDecimal(std::string_view mixerGroup,
+                                     float volumeDecimal,
+                                     bool doInstant = false);
+  void ChangeMuteForMixerGroup(std::string_view mixerGroup, bool isMute,
+                               bool doInstant = false);
+  void DoMixerGroupTransition(std::string_view mixerGroup, float newDecibels,
+                              bool doInstant = false);
+  float GetMixerGroupCurrentVolume(std::string_view mixerGroup) const;
+
+protected:
+  void Awake() override;
+  void OnDestroy() override;
+  void Init() override;
+  void Update() override;
+
+private:
+  std::vector<std::string> GroupNamesFor(const std::string &sceneId) const;
+  float DefaultMixerLevel(std::string_view mixerGroup) const;
+  void UpdateEventsInProgress();
+  void UpdateDelayedSpokenAudio();
+  void UpdateCompletions();
+  void UpdateMixerTransitions();
+  void AddEventInProgress(const AudioEventPtr &e);
+  void RemoveEventInProgress(const AudioEventInfo *e);
+
+  bool isLoadingAudio_ = false;
+};

@@ -1,0 +1,47 @@
+// One audio source with a start delay, a fade-in and busy bookkeeping. The
+// audio service's effect pool is made of these; a caller may borrow one (take
+// it from AudioManager::GetNextAvalibleSfxSource, Play, StartExternalControl;
+// later StopExternalControl and Stop). Scene voice sources carry the voice flag
+// and list themselves with the service.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/component.h"
+
+class AudioManagerSource : public engine::Component {
+public:
+  engine::Ref<engine::AudioSource>
+      audioSource; // on the same object; taken or added
+  float startDelay = 0.f;
+  float totalFadeTime = 0.f;
+  float currentFadeTime = 0.f;
+  float maxVolume = 1.f;
+  bool isPlaying = false;
+  bool isExternallyControlled = false;
+  std::function<void()> onPlay;
+  bool isVoiceAudioSource = false; // editor data
+
+  float ActivatedTimestamp() const { return activatedTimestamp_; }
+  const std::string &SfxName() const { return sfxName_; }
+  bool IsPlaying() const { return isPlaying || isExternallyControlled; }
+  void SetIsPlaying(bool value) { isPlaying = value; }
+
+  void Play(const engine::AudioClipPtr &clip, float volume, float delay,
+            float fadeIn, std::function<void()> onPlayAction);
+  void Stop();
+  void StartExternalControl() { isExternallyControlled = true; }
+  void StopExternalControl() { isExternallyControlled = false; }
+
+protected:
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+private:
+  engine::AudioSource *Source();
+  float activatedTimestamp_ = 0.f;
+  std::string sfxName_;
+};
