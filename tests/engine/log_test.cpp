@@ -1,0 +1,213 @@
+#include "engine/log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using engine::CaptureSink;
+using engine::Log;
+using engine::LogLevel;
+using engine::LogRecord;
+
+// Every test starts and ends with no sinks installed.
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::ClearSinks(); }
+  void TearDown() override { Log::ClearSinks(); }
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string ReadAll(std::FILE* f) {
+  std::fflush(f);
+  std::rewind(f);
+  std::string out;
+  char buf[256];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) out.append(buf, n);
+  return out;
+}
+
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() /
+          (name + "-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+      .string();
+}
+
+TEST_F(LogTest, WithoutSinksCallsDoNothing) {
+  Log::Notice("nobody hears this");
+  Log::Warning("nor this");
+  Log::Error("nor this");
+  auto capture = std::make_shared<CaptureSink>();
+  Log::AddSink(capture);
+  EXPECT_TRUE(capture->Records().empty());
+}
+
+TEST_F(LogTest, SinksReceiveExactTextAndLevelInOrderAdded) {
+  std::vector<std::string> order;
+  struct Tagged : engine::LogSink {
+    std::vector<std::string>* order;
+    std::string tag;
+    Tagged(std::vector<std::string>* o, std::string t) : order(o), tag(std::move(t)) {}
+    void Write(const LogRecord& r) override { order->push_back(tag + ":" + r.text); }
+  };
+  auto capture = std::make_shared<CaptureSink>();
+  Log::AddSink(std::make_shared<Tagged>(&order, "a"));
+  Log::AddSink(capture);
+  Log::AddSink(std::make_shared<Tagged>(&order, "b"));
+
+  Log::Notice("Game: <color=red>Hello</color> 0.75");
+  Log::Warning("w");
+  Log::Error("e");
+
+  EXPECT_EQ(order, (std::vector<std::string>{"a:Game: <color=red>Hello</color> 0.75",
+                                             "b:Game: <color=red>Hello</color> 0.75", "a:w", "b:w",
+                                             "a:e", "b:e"}));
+  ASSERT_EQ(capture->Records().size(), 3u);
+  EXPECT_EQ(capture->Records()[0].level, LogLevel::Notice);
+  EXPECT_EQ(capture->Records()[1].level, LogLevel::Warning);
+  EXPECT_EQ(capture->Records()[2].level, LogLevel::Error);
+}
+
+TEST_F(LogTest, SinkChangingTheListTakesEffectFromTheNextWrite) {
+  auto late = std::make_shared<CaptureSink>();
+  struct SelfRemoving : engine::LogSink {
+    std::shared_ptr<CaptureSink> late;
+    std::weak_ptr<LogSink> self;
+    int writes = 0;
+    void Write(const LogRecord&) override {
+      ++writes;
+      Log::AddSink(late);
+      Log::RemoveSink(self.lock());
+    }
+  };
+  auto remover = std::make_shared<SelfRemoving>();
+  remover->late = late;
+  remover->self = remover;
+  Log::AddSink(remover);
+
+  Log::Notice("first");
+  Log::Notice("second");
+
+  EXPECT_EQ(remover->writes, 1);
+  EXPECT_EQ(late->Texts(), std::vector<std::string>{"second"});
+}
+
+TEST_F(LogTest, CaptureAnswersExactAndPartialQueries) {
+  engine::ScopedLogCapture log;
+  Log::Notice("Coins: 5");
+  Log::Notice("Coins: 5");
+  Log::Error("Coins: 50");
+
+  EXPECT_EQ(log->Texts(), (std::vector<std::string>{"Coins: 5", "Coins: 5", "Coins: 50"}));
+  EXPECT_TRUE(log->Contains("Coins: 50"));
+  EXPECT_FALSE(log->Contains("Coins:"));
+  EXPECT_EQ(log->Count("Coins: 5"), 2);
+  EXPECT_EQ(log->Count("Coins: 6"), 0);
+  EXPECT_TRUE(log->ContainsSubstring("s: 50"));
+  EXPECT_FALSE(log->ContainsSubstring("Stars"));
+  log->Clear();
+  EXPECT_TRUE(log->Records().empty());
+}
+
+TEST_F(LogTest, ScopedCaptureStopsListeningWhenGone) {
+  auto outer = std::make_shared<CaptureSink>();
+  Log::AddSink(outer);
+  {
+    engine::ScopedLogCapture inner;
+    Log::Notice("inside");
+    EXPECT_TRUE(inner->Contains("inside"));
+  }
+  Log::Notice("outside");
+  EXPECT_EQ(outer->Texts(), (std::vector<std::string>{"inside", "outside"}));
+}
+
+TEST_F(LogTest, FileSinkAppendsOneLinePerRecord) {
+  std::string path = TempPath("log-file");
+  std::filesystem::remove(path);
+  {
+    auto file = std::make_shared<engine::FileSink>(path);
+    ASSERT_TRUE(file->IsOpen());
+    Log::AddSink(file);
+    Log::Error("broken <color=red>x</color>");
+    Log::Warning("careful");
+    // Flushed per line: the bytes are there while the sink is still open.
+    EXPECT_EQ(ReadFile(path), "[E] broken <color=red>x</color>\n[W] careful\n");
+    Log::ClearSinks();
+  }
+  {
+    auto again = std::make_shared<engine::FileSink>(path);
+    Log::AddSink(again);
+    Log::Notice("later");
+    Log::ClearSinks();
+  }
+  EXPECT_EQ(ReadFile(path), "[E] broken <color=red>x</color>\n[W] careful\n[N] later\n");
+  std::filesystem::remove(path);
+}
+
+TEST_F(LogTest, FileSinkOnUnopenablePathWritesNothing) {
+  auto file = std::make_shared<engine::FileSink>("/nonexistent-folder-for-log-test/x/game.log");
+  EXPECT_FALSE(file->IsOpen());
+  auto capture = std::make_shared<CaptureSink>();
+  Log::AddSink(file);
+  Log::AddSink(capture);
+  Log::Error("still reaches the other sinks");
+  EXPECT_TRUE(capture->Contains("still reaches the other sinks"));
+}
+
+TEST_F(LogTest, ConsoleWithoutTerminalWritesTextAsIs) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  engine::ConsoleSink console(out, false);
+  console.Write({LogLevel::Warning, "<color=yellow>Low</color> battery"});
+  console.Write({LogLevel::Notice, "plain"});
+  EXPECT_EQ(ReadAll(out), "[W] <color=yellow>Low</color> battery\n[N] plain\n");
+  std::fclose(out);
+}
+
+TEST_F(LogTest, ConsoleOnTerminalRendersColourTags) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  engine::ConsoleSink console(out, true);
+  console.Write({LogLevel::Error, "<color=red>Bad</color> news"});
+  EXPECT_EQ(ReadAll(out), "[E] \x1b[38;2;255;0;0mBad\x1b[0m news\n");
+  std::fclose(out);
+}
+
+TEST(LogColour, RendersKnownTagsAndLeavesOthers) {
+  struct Case {
+    std::string in, out;
+  };
+  const std::string red = "\x1b[38;2;255;0;0m", reset = "\x1b[0m";
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"<color=red>a</color>", red + "a" + reset},
+      {"<color=RED>a</color>", red + "a" + reset},
+      {"<color=#FF0000>a</color>", red + "a" + reset},
+      {"<color=#ff0000ff>a</color>", red + "a" + reset},
+      {"<color=\"red\">a</color>", red + "a" + reset},
+      {"<color=red>a<color=#0000FF>b</color>c</color>",
+       red + "a\x1b[38;2;0;0;255mb" + reset + red + "c" + reset},
+      {"<color=red>unclosed", red + "unclosed" + reset},
+      {"<color=nocolour>a</color>", "<color=nocolour>a</color>"},
+      {"<color=#12>a</color>", "<color=#12>a</color>"},
+      {"<color=red", "<color=red"},
+      {"stray </color> close", "stray </color> close"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::RenderColourTags(c.in), c.out) << c.in;
+}
+
+}  // namespace
