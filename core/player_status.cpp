@@ -1,0 +1,330 @@
+#include "core/player_status.h"
+
+#include <cstdio>
+#include <limits>
+#include <random>
+
+#include "activities/level.h"
+#include "core/events/event_manager.h"
+#include "diagnostics/vt_debug_menu.h"
+#include "diagnostics/vt_debug_menu_button.h"
+#include "diagnostics/vt_debug_menu_manager.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/text_format.h"
+#include "engine/world.h"
+#include "presentation/outfit_manager.h"
+
+using engine::Preferences;
+
+std::unique_ptr<PlayerStatus> PlayerStatus::instance;
+
+namespace {
+
+constexpr const char* kTellingTime = "TellingTime";
+
+// A random (version 4) GUID in its canonical lower-case text form.
+std::string NewGuidText() {
+  std::random_device device;
+  std::mt19937_64 gen((static_cast<uint64_t>(device()) << 32) ^ device());
+  uint64_t hi = gen(), lo = gen();
+  hi = (hi & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
+  lo = (lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
+  char buf[37];
+  std::snprintf(buf, sizeof(buf), "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(hi >> 32),
+                static_cast<unsigned>((hi >> 16) & 0xFFFF), static_cast<unsigned>(hi & 0xFFFF),
+                static_cast<unsigned>(lo >> 48),
+                static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFull));
+  return buf;
+}
+
+std::vector<std::string> SplitKnownKeys(const std::string& text) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  size_t start = 0;
+  while (true) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string::npos) {
+      out.push_back(text.substr(start));
+      break;
+    }
+    out.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return out;
+}
+
+// The number format "00": at least two digits, a minus sign before the padded digits.
+std::string TwoDigits(int n) {
+  char buf[16];
+  if (n < 0) {
+    std::snprintf(buf, sizeof(buf), "-%02lld", -static_cast<long long>(n));
+  } else {
+    std::snprintf(buf, sizeof(buf), "%02d", n);
+  }
+  return buf;
+}
+
+}  // namespace
+
+PlayerStatus& PlayerStatus::GetInstance() {
+  // A new world is a new run: the profile is loaded again from whatever store is set then.
+  static const bool hooked =
+      (engine::World::AddResetHook([] { PlayerStatus::instance.reset(); }), true);
+  (void)hooked;
+  if (!instance) instance.reset(new PlayerStatus());
+  return *instance;
+}
+
+bool PlayerStatus::HasInstance() { return instance != nullptr; }
+
+PlayerStatus::PlayerStatus() { Load(); }
+
+void PlayerStatus::Load() {
+  if (Preferences::HasKey(PLAYER_ID_PARAM)) {
+    playerId_ = Preferences::GetString(PLAYER_ID_PARAM);
+  } else {
+    std::string guid = NewGuidText();
+    playerId_ = guid.substr(0, guid.find('-'));
+    Preferences::SetString(PLAYER_ID_PARAM, playerId_);
+  }
+  coins_ = Preferences::GetInt(PLAYER_COINS_PARAM, 0);
+  numSessions_ = Preferences::GetInt(PLAYER_SESSIONS_PARAM, 0) + 1;
+  Preferences::SetInt(PLAYER_SESSIONS_PARAM, numSessions_);
+  introsPlayed_ = Preferences::GetInt(INTROS_PLAYED_PARAM, 0);
+  tellingTimeUnlockedLevel_ = Preferences::GetInt(TELLING_TIME_LEVEL_PARAM, DEFAULT_LEVEL_VALUE);
+  tellingTimeLastPlayedLevel_ =
+      Preferences::GetInt(TELLING_TIME_LAST_PLAYED_LEVEL_PARAM, DEFAULT_LEVEL_VALUE);
+  prefsVarsKnown_ = SplitKnownKeys(Preferences::GetString(PREFS_VARS_KNOWN_SAVE_KEY, ""));
+  if (MonoSingleton<OutfitManager>::Exists())
+    MonoSingleton<OutfitManager>::Instance()->SetValueForThreshold(coins_);
+}
+
+bool PlayerStatus::HasSetAge() const { return Preferences::GetInt(HAS_SET_AGE, 0) != 0; }
+
+int PlayerStatus::UserAge() const { return Preferences::GetInt(USER_AGE, 0); }
+
+void PlayerStatus::AddCoins(int earnedCoins, int multiplier) {
+  int oldCoins = coins_;
+  // Saturate rather than overflow: the total is clamped into [0, INT_MAX].
+  long long total = static_cast<long long>(oldCoins) +
+                    static_cast<long long>(earnedCoins) * static_cast<long long>(multiplier);
+  if (total < 0) total = 0;
+  if (total > std::numeric_limits<int>::max()) total = std::numeric_limits<int>::max();
+  coins_ = static_cast<int>(total);
+  Preferences::SetInt(PLAYER_COINS_PARAM, coins_);
+  EventManager::PlayerEvents().UpdateUI();
+  MonoSingleton<OutfitManager>::Instance()->SetValueForThreshold(coins_);
+  if (coins_ != oldCoins) EventManager::PlayerEvents().CoinsChanged(oldCoins, coins_);
+}
+
+void PlayerStatus::IntroPlayed() {
+  ++introsPlayed_;
+  Preferences::SetInt(INTROS_PLAYED_PARAM, introsPlayed_);
+}
+
+void PlayerStatus::SetUserAge(int age) {
+  Preferences::SetInt(USER_AGE, age);
+  Preferences::SetInt(HAS_SET_AGE, 1);
+}
+
+void PlayerStatus::ResetPlayerStatus() {
+  for (const std::string& key : prefsVarsKnown_) Preferences::DeleteKey(key);
+  prefsVarsKnown_.clear();
+  for (const char* key :
+       {USER_AGE, HAS_SET_AGE, PLAYER_ID_PARAM, PLAYER_COINS_PARAM, PLAYER_SESSIONS_PARAM,
+        INTROS_PLAYED_PARAM, TELLING_TIME_LEVEL_PARAM, TELLING_TIME_LAST_PLAYED_LEVEL_PARAM})
+    Preferences::DeleteKey(key);
+  Load();
+  EventManager::PlayerEvents().UpdateUI();
+  MonoSingleton<OutfitManager>::Instance()->ResetArmourSet();
+}
+
+bool PlayerStatus::AddPrefsVarIfNeeded(const std::string& prefsVar) {
+  // The list is stored comma-separated: a key with a comma (or an empty key) would not read
+  // back as itself, and a reset would then miss it or delete other keys.
+  if (prefsVar.empty() || prefsVar.find(',') != std::string::npos) {
+    engine::Log::Error("PlayerStatus: Key [" + prefsVar +
+                       "] cannot be stored: keys must be non-empty and hold no comma.");
+    return false;
+  }
+  for (const std::string& known : prefsVarsKnown_)
+    if (known == prefsVar) return true;
+  prefsVarsKnown_.push_back(prefsVar);
+  Preferences::SetString(PREFS_VARS_KNOWN_SAVE_KEY, JoinKnownKeys(prefsVarsKnown_));
+  return true;
+}
+
+std::string PlayerStatus::JoinKnownKeys(const std::vector<std::string>& keys) {
+  std::string out;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i) out += ',';
+    out += keys[i];
+  }
+  return out;
+}
+
+void PlayerStatus::SetBooleanFlag(const std::string& flagKey, bool newValue) {
+  if (!AddPrefsVarIfNeeded(flagKey)) return;
+  Preferences::SetInt(flagKey, newValue ? 1 : 0);
+}
+
+void PlayerStatus::SetIntValue(const std::string& intKey, int newValue) {
+  if (!AddPrefsVarIfNeeded(intKey)) return;
+  Preferences::SetInt(intKey, newValue);
+}
+
+void PlayerStatus::SetFloatValue(const std::string& floatKey, float newValue) {
+  if (!AddPrefsVarIfNeeded(floatKey)) return;
+  Preferences::SetFloat(floatKey, newValue);
+}
+
+void PlayerStatus::SetStringValue(const std::string& stringKey, const std::string& stringValue) {
+  if (!AddPrefsVarIfNeeded(stringKey)) return;
+  Preferences::SetString(stringKey, stringValue);
+}
+
+bool PlayerStatus::GetBooleanFlag(const std::string& flagKey, bool defaultValue) const {
+  return Preferences::GetInt(flagKey, defaultValue ? 1 : 0) != 0;
+}
+
+int PlayerStatus::GetIntValue(const std::string& intKey, int defaultValue) const {
+  return Preferences::GetInt(intKey, defaultValue);
+}
+
+float PlayerStatus::GetFloatValue(const std::string& floatKey, float defaultValue) const {
+  return Preferences::GetFloat(floatKey, defaultValue);
+}
+
+std::string PlayerStatus::GetStringValue(const std::string& stringKey,
+                                         const std::string& defaultValue) const {
+  return Preferences::GetString(stringKey, defaultValue);
+}
+
+void PlayerStatus::SetActivityLevel(const std::string& activityType, int level) {
+  if (level > tellingTimeUnlockedLevel_) {
+    engine::Log::Notice("Setting new unlocked level for " + activityType +
+                        " lvl: " + std::to_string(level));
+    SetActivityUnlockedLevel(activityType, level);
+  }
+  SetPreviousPlayedLevel(activityType, level);
+}
+
+void PlayerStatus::SetActivityLevel(const std::string& activityType, const Level* level) {
+  if (!level) return;
+  SetActivityLevel(activityType, level->levelNumber);
+}
+
+void PlayerStatus::SetActivityUnlockedLevel(const std::string& activityType, int level) {
+  if (activityType == kTellingTime) {
+    tellingTimeUnlockedLevel_ = level;
+    Preferences::SetInt(TELLING_TIME_LEVEL_PARAM, level);
+    return;
+  }
+  engine::Log::Error("Activity '" + activityType +
+                     "' not registered at class PlayerStatus - SetActivityUnlockedLevel");
+}
+
+void PlayerStatus::SetPreviousPlayedLevel(const std::string& activityType, int level) {
+  if (activityType == kTellingTime) {
+    if (level == 0) return;
+    tellingTimeLastPlayedLevel_ = level;
+    Preferences::SetInt(TELLING_TIME_LAST_PLAYED_LEVEL_PARAM, level);
+    return;
+  }
+  engine::Log::Error("Activity '" + activityType +
+                     "' not registered at class PlayerStatus - SetPreviousPlayedLevel");
+}
+
+int PlayerStatus::GetUnlockedLevel(const std::string& activityType) const {
+  if (activityType == kTellingTime) return tellingTimeUnlockedLevel_;
+  engine::Log::Notice("Activity '" + activityType +
+                      "' not registered at class PlayerStatus - GetCurrentLevel ");
+  return 0;
+}
+
+int PlayerStatus::GetPreviousPlayedLevel(const std::string& activityType) const {
+  if (activityType == kTellingTime) return tellingTimeLastPlayedLevel_;
+  engine::Log::Notice("Activity '" + activityType +
+                      "' not registered at class PlayerStatus - GetPreviousPlayedLevel ");
+  return 0;
+}
+
+void PlayerStatus::ResetPreviousPlayedLevel(const std::string& activityType) {
+  SetPreviousPlayedLevel(activityType, DEFAULT_LEVEL_VALUE);
+}
+
+void PlayerStatus::DebugOnlySetActivityUnlockedLevel(const std::string& activityType, int level) {
+  SetActivityUnlockedLevel(activityType, level);
+}
+
+std::string PlayerStatus::GetTutorialSaveKey(const std::string& activityType, int levelNumber) {
+  return "HasViewed" + activityType + "Tutorial" + TwoDigits(levelNumber);
+}
+
+std::string PlayerStatus::GetTutorialSaveKey(const std::string& activityType, const Level* level) {
+  if (!level) return "";
+  return GetTutorialSaveKey(activityType, level->levelNumber);
+}
+
+void PlayerStatus::SetTutorialSeen(const std::string& activityType, int level, bool seen) {
+  std::string key = GetTutorialSaveKey(activityType, level);
+  if (!AddPrefsVarIfNeeded(key)) return;
+  Preferences::SetInt(key, seen ? 1 : 0);
+}
+
+void PlayerStatus::SetTutorialSeen(const std::string& activityType, const Level* level, bool seen) {
+  if (!level) return;
+  SetTutorialSeen(activityType, level->levelNumber, seen);
+}
+
+bool PlayerStatus::GetTutorialSeen(const std::string& activityType, int level) const {
+  return Preferences::GetInt(GetTutorialSaveKey(activityType, level), 0) != 0;
+}
+
+bool PlayerStatus::GetTutorialSeen(const std::string& activityType, const Level* level) const {
+  if (!level) return false;
+  return GetTutorialSeen(activityType, level->levelNumber);
+}
+
+std::string PlayerStatus::DebugInfoText() {
+  if (!instance) return "Current player instance is null";
+  const PlayerStatus& p = *instance;
+  const std::string& r = VTDebugMenu::TEXT_RETURN;
+  std::string text = "Player ID: " + p.playerId_ + r;
+  bool hasSetAge = p.HasSetAge();
+  text += std::string("Has set Age: ") + engine::FormatBool(hasSetAge) + r;
+  if (hasSetAge) text += "Age: " + std::to_string(p.UserAge()) + r;
+  text += "Coins: " + std::to_string(p.coins_) + r;
+  text += "NumSessions: " + std::to_string(p.numSessions_) + r;
+  text += "IntrosPlayed: " + std::to_string(p.introsPlayed_) + r;
+  text += "TellingTimeUnlockedLevel: " + std::to_string(p.tellingTimeUnlockedLevel_) + r;
+  text += "TellingTimeLastPlayedLevel" + std::to_string(p.tellingTimeLastPlayedLevel_) + r;
+  return text;
+}
+
+void PlayerStatus::AddDebugMenu() {
+  if (!VTDebugMenuManager::IS_DEBUG_MENU_ENABLED) return;
+  auto page = std::make_shared<VTDebugMenu>("Player Status");
+  page->AddInfoTextFunction(&PlayerStatus::DebugInfoText, false);
+  std::weak_ptr<VTDebugMenu> weak = page;
+  // Each action works on the profile that exists; before one exists there is nothing to change.
+  auto act = [weak](std::function<void(PlayerStatus&)> change) {
+    return [weak, change] {
+      if (instance) change(*instance);
+      if (auto p = weak.lock()) p->RefreshText();
+    };
+  };
+  page->AddButton(std::make_shared<VTDebugMenuButton>("Refresh", act([](PlayerStatus&) {})));
+  page->AddButton(std::make_shared<VTDebugMenuButton>(
+      "Reset Coins", act([](PlayerStatus& p) { p.AddCoins(-p.Coins(), 1); })));
+  page->AddButton(std::make_shared<VTDebugMenuButton>(
+      "Remove\n\r100 Coins", act([](PlayerStatus& p) { p.AddCoins(-100, 1); })));
+  page->AddButton(std::make_shared<VTDebugMenuButton>(
+      "Add\n\r100 Coins", act([](PlayerStatus& p) { p.AddCoins(100, 1); })));
+  page->AddButton(std::make_shared<VTDebugMenuButton>(
+      "Remove\n\r500 Coins", act([](PlayerStatus& p) { p.AddCoins(-500, 1); })));
+  page->AddButton(std::make_shared<VTDebugMenuButton>(
+      "Add\n\r500 Coins", act([](PlayerStatus& p) { p.AddCoins(500, 1); })));
+  VTDebugMenuManager::RegisterRootDebugMenu(page);
+}

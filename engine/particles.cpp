@@ -1,0 +1,34 @@
+#include "engine/particles.h"
+
+#include "engine/time.h"
+
+namespace engine {
+
+void ParticleSystem::Play() {
+  if (!playing_ && !paused_) time_ = 0.f;
+  playing_ = true;
+  paused_ = false;
+}
+
+void ParticleSystem::Pause() {
+  if (!playing_) return;
+  playing_ = false;
+  paused_ = true;
+}
+
+void ParticleSystem::Stop() {
+  playing_ = false;
+  paused_ = false;
+  time_ = 0.f;
+}
+
+void ParticleSystem::Update() {
+  if (!playing_) return;
+  time_ += Time::deltaTime() * simulationSpeed;
+  if (!loop && time_ >= duration) {
+    playing_ = false;
+    time_ = 0.f;
+  }
+}
+
+}  // namespace engine

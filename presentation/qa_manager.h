@@ -1,0 +1,26 @@
+// Questions and answers with the guide. For now only what the scene buttons and the sequencer
+// ask: whether the question screens show and whether a sequence runs.
+#pragma once
+
+#include <memory>
+
+#include "core/mono_singleton.h"
+#include "presentation/qa_sequence.h"
+
+class QAManager : public MonoSingleton<QAManager> {
+ public:
+  using QASequence = ::QASequence;
+
+  // Opens the question screens.
+  void ShowQAMenu() { isShowingQAMenu_ = true; }
+  // The list has hidden.
+  void OnQAMenuClosed() { isShowingQAMenu_ = false; }
+  bool IsShowingQAMenu() const { return isShowingQAMenu_; }
+  bool IsRunningSequence() const { return runningSequence != nullptr; }
+
+  // The sequence that plays; none between sequences.
+  std::shared_ptr<QASequence> runningSequence;
+
+ private:
+  bool isShowingQAMenu_ = false;
+};
