@@ -1,0 +1,45 @@
+#include "core/events/clock_events.h"
+
+#include <string>
+
+#include "activities/clock_hand_control.h"
+#include "core/log_util.h"
+#include "engine/text_format.h"
+
+namespace {
+
+std::string HandText(const ClockHandControl* hand) {
+  return hand ? TimePeriodName(hand->HandType) : "";
+}
+
+}  // namespace
+
+void ClockEvents::UpdateTime(float time) { UpdateTimeEvent.Raise(time); }
+
+void ClockEvents::EnableAMPM(bool enable) {
+  LogUtil::Event(std::string("EnableAMPM ") + engine::FormatBool(enable));
+  EnableAMPMEvent.Raise(enable);
+}
+
+void ClockEvents::EnableDigitalClock(bool enable) {
+  LogUtil::Event(std::string("EnableDigitalClock ") + engine::FormatBool(enable));
+  EnableDigitalClockEvent.Raise(enable);
+}
+
+void ClockEvents::HandTouch(ClockHandControl* hand) {
+  LogUtil::Event("HandTouch " + HandText(hand));
+  HandTouchEvent.Raise(hand);
+}
+
+void ClockEvents::HandReleased(ClockHandControl* hand) {
+  LogUtil::Event("HandReleased " + HandText(hand));
+  HandReleasedEvent.Raise(hand);
+}
+
+void ClockEvents::HandMoved(ClockHandControl* hand) { HandMovedTimeEvent.Raise(hand); }
+
+void ClockEvents::GotoTime(int hours, int minutes, float moveTime) {
+  LogUtil::Event("GotoTime " + std::to_string(hours) + ":" + std::to_string(minutes) +
+                 " duration " + engine::FormatFloat(moveTime));
+  GotoTimeEvent.Raise(hours, minutes, moveTime);
+}
