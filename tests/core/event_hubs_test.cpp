@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "activities/clock_hand_control.h"
+#include "core/events/event_manager.h"
+#include "core/game_status.h"
+#include "engine/engine.h"
+#include "engine/headless.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::string EventLine(const std::string& text) {
+  return "<color=green>LogEvent: " + text + "</color>";
+}
+
+class Listener : public engine::Component {
+ public:
+  std::vector<std::string>* calls = nullptr;
+  std::string tag;
+  std::function<void()> during;  // runs inside the handler
+  void OnReady() {
+    calls->push_back(tag);
+    if (during) during();
+  }
+  void OnCoins(int oldValue, int newValue) {
+    calls->push_back(tag + ":" + std::to_string(oldValue) + "=>" + std::to_string(newValue));
+  }
+};
+
+// An owner that is not a scene object.
+struct PlainOwner {
+  int hits = 0;
+  void OnReady() { ++hits; }
+};
+
+class EventHubs : public ::testing::Test {
+ protected:
+  Listener* MakeListener(const std::string& tag) {
+    auto* l = engine::CreateGameObject(tag)->AddComponent<Listener>();
+    l->calls = &calls;
+    l->tag = tag;
+    return l;
+  }
+  engine::World world;
+  engine::HeadlessPlatform platform{world};
+  engine::ScopedLogCapture log;
+  std::vector<std::string> calls;
+};
+
+}  // namespace
+
+TEST_F(EventHubs, EveryRaiseWritesItsLineEvenWithoutListeners) {
+  auto* minute = engine::CreateGameObject("MinuteHand")->AddComponent<ClockHandControl>();
+  minute->HandType = TimePeriod::Minutes;
+  auto* hour = engine::CreateGameObject("HourHand")->AddComponent<ClockHandControl>();
+  hour->HandType = TimePeriod::Hours;
+  struct Row {
+    std::function<void()> raise;
+    Texts lines;
+  };
+  GameEvents& game = EventManager::GameEvents();
+  SceneEvents& scene = EventManager::SceneEvents();
+  ClockEvents& clock = EventManager::ClockEvents();
+  SoundEvents& sound = EventManager::SoundEvents();
+  PlayerEvents& player = EventManager::PlayerEvents();
+  const std::vector<Row> rows = {
+      {[&] { game.GameLoaded(); }, {EventLine("GameLoaded")}},
+      {[&] { game.PreIntroStarted(); }, {EventLine("PreIntroStarted")}},
+      {[&] { game.PreIntroFinished(); }, {EventLine("PreIntroFinished")}},
+      {[&] { game.IntroStarted(); }, {EventLine("IntroStarted")}},
+      {[&] { game.GameStarted(); }, {EventLine("GameStarted"), "Start Game"}},
+      {[&] { game.SetGlobalSceneReady(); }, {EventLine("SetGlobalSceneReady")}},
+      {[&] { scene.ChangeScene("Study"); }, {EventLine("ChangeScene Study")}},
+      {[&] { scene.ChangeScene(""); }, {EventLine("ChangeScene ")}},
+      {[&] { scene.DisplayInfo("Clock"); }, {EventLine("DisplayInfo Clock")}},
+      {[&] { scene.InfoButtonsEnable(true); }, {EventLine("InfoButtonsEnable True")}},
+      {[&] { scene.InfoButtonsEnable(false); }, {EventLine("InfoButtonsEnable False")}},
+      {[&] { scene.CloseInfo(); }, {EventLine("CloseInfo")}},
+      {[&] { scene.SceneReady(); }, {EventLine("SceneReady")}},
+      {[&] { scene.OutroFinished(); }, {EventLine("OutroFinished")}},
+      {[&] { scene.IntroFinished(); }, {EventLine("IntroFinished")}},
+      {[&] { scene.CurtainsClosed(); }, {EventLine("CurtainsClosed")}},
+      {[&] { scene.CurtainsOpened(); }, {EventLine("CurtainsOpened")}},
+      {[&] { clock.UpdateTime(3600.5f); }, {}},
+      {[&] { clock.EnableAMPM(true); }, {EventLine("EnableAMPM True")}},
+      {[&] { clock.EnableDigitalClock(false); }, {EventLine("EnableDigitalClock False")}},
+      {[&] { clock.HandTouch(minute); }, {EventLine("HandTouch Minutes")}},
+      {[&] { clock.HandReleased(hour); }, {EventLine("HandReleased Hours")}},
+      {[&] { clock.HandMoved(minute); }, {}},
+      {[&] { clock.GotoTime(7, 5, 1.5f); }, {EventLine("GotoTime 7:5 duration 1.5")}},
+      {[&] { clock.GotoTime(12, 30, 2.f); }, {EventLine("GotoTime 12:30 duration 2")}},
+      {[&] { sound.PlayPropSound("Cuckoo", 0.75f); },
+       {EventLine("PlayPropSound Cuckoo delay 0.75")}},
+      {[&] { sound.PlayPropSound("Bell", 0.1f); }, {EventLine("PlayPropSound Bell delay 0.1")}},
+      {[&] { player.AddCoins(10); }, {EventLine("AddCoins 10")}},
+      {[&] { player.RemoveCoins(-3); }, {EventLine("RemoveCoins -3")}},
+      {[&] { player.UpdateUI(); }, {EventLine("UpdateUI")}},
+      {[&] { player.CoinsChanged(90, 110); }, {EventLine("CoinsChanged 90 => 110")}},
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    log->Clear();
+    rows[i].raise();
+    EXPECT_EQ(log->Texts(), rows[i].lines) << "row " << i;
+  }
+}
+
+TEST_F(EventHubs, HandlersGetTheArgumentsInSubscriptionOrder) {
+  Listener* a = MakeListener("a");
+  Listener* b = MakeListener("b");
+  PlayerEvents& player = EventManager::PlayerEvents();
+  player.OnCoinsChangedEvent.Add(b, &Listener::OnCoins);
+  player.OnCoinsChangedEvent.Add(a, &Listener::OnCoins);
+  std::vector<float> times;
+  EventManager::ClockEvents().UpdateTimeEvent.Add(a, [&](float t) { times.push_back(t); });
+  player.CoinsChanged(90, 110);
+  EventManager::ClockEvents().UpdateTime(43200.f);
+  EXPECT_EQ(calls, (Texts{"b:90=>110", "a:90=>110"}));
+  EXPECT_EQ(times, std::vector<float>{43200.f});
+}
+
+TEST_F(EventHubs, UnsubscribeRemovesTheLaterOfTwoEqualEntriesAndIgnoresStrangers) {
+  Listener* a = MakeListener("a");
+  Listener* b = MakeListener("b");
+  Listener* stranger = MakeListener("stranger");
+  HubEvent<>& ready = EventManager::SceneEvents().SceneReadyEvent;
+  ready.Add(a, &Listener::OnReady);
+  ready.Add(b, &Listener::OnReady);
+  ready.Add(a, &Listener::OnReady);
+  EventManager::SceneEvents().SceneReady();
+  EXPECT_EQ(calls, (Texts{"a", "b", "a"}));
+  calls.clear();
+  EXPECT_FALSE(ready.Remove(stranger, &Listener::OnReady));
+  EXPECT_TRUE(ready.Remove(a, &Listener::OnReady));
+  EventManager::SceneEvents().SceneReady();
+  EXPECT_EQ(calls, (Texts{"a", "b"}));
+  calls.clear();
+  EXPECT_TRUE(ready.Remove(a, &Listener::OnReady));
+  EXPECT_FALSE(ready.Remove(a, &Listener::OnReady));
+  EventManager::SceneEvents().SceneReady();
+  EXPECT_EQ(calls, (Texts{"b"}));
+}
+
+TEST_F(EventHubs, ChangesDuringARaiseCountFromTheNextRaise) {
+  Listener* a = MakeListener("a");
+  Listener* b = MakeListener("b");
+  Listener* late = MakeListener("late");
+  HubEvent<>& ready = EventManager::SceneEvents().SceneReadyEvent;
+  a->during = [&] {
+    ready.Remove(b, &Listener::OnReady);
+    ready.Add(late, &Listener::OnReady);
+  };
+  ready.Add(a, &Listener::OnReady);
+  ready.Add(b, &Listener::OnReady);
+  EventManager::SceneEvents().SceneReady();
+  EXPECT_EQ(calls, (Texts{"a", "b"}));  // b was removed during the raise, and still heard it
+  calls.clear();
+  a->during = nullptr;
+  EventManager::SceneEvents().SceneReady();
+  EXPECT_EQ(calls, (Texts{"a", "late"}));
+}
+
+TEST_F(EventHubs, ADestroyedOwnerIsNeverCalledAndIsPruned) {
+  Listener* a = MakeListener("a");
+  Listener* b = MakeListener("b");
+  Listener* c = MakeListener("c");
+  HubEvent<>& loaded = EventManager::GameEvents().GameLoadedEvent;
+  loaded.Add(a, &Listener::OnReady);
+  loaded.Add(b, &Listener::OnReady);
+  loaded.Add(c, &Listener::OnReady);
+  // a destroys c at once while the raise runs: c is already in the raise's list but gone.
+  a->during = [&] { engine::DestroyImmediate(c->gameObject()); };
+  engine::DestroyImmediate(b->gameObject());
+  EventManager::GameEvents().GameLoaded();
+  EXPECT_EQ(calls, Texts{"a"});
+  EXPECT_EQ(loaded.Count(), 1);
+  calls.clear();
+  a->during = nullptr;
+  engine::Destroy(a->gameObject());
+  platform.Step();
+  EventManager::GameEvents().GameLoaded();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(loaded.Count(), 0);
+}
+
+TEST_F(EventHubs, OwnersOutsideTheSceneAndLambdasSubscribeToo) {
+  PlainOwner plain;
+  HubEvent<>& ready = EventManager::SceneEvents().SceneReadyEvent;
+  ready.Add(&plain, &PlainOwner::OnReady);
+  int lambdaHits = 0;
+  HubHandlerId id = ready.Add([&] { ++lambdaHits; });
+  EventManager::SceneEvents().SceneReady();
+  EXPECT_TRUE(ready.Remove(&plain, &PlainOwner::OnReady));
+  EXPECT_TRUE(ready.Remove(id));
+  EXPECT_FALSE(ready.Remove(id));
+  EventManager::SceneEvents().SceneReady();
+  EXPECT_EQ(plain.hits, 1);
+  EXPECT_EQ(lambdaHits, 1);
+}
+
+TEST_F(EventHubs, GameStartedMarksTheGameStartedBeforeItsHandlers) {
+  bool seen = false;
+  EventManager::GameEvents().GameStartedEvent.Add(
+      [&] { seen = GameStatus::GetInstance().GameStarted(); });
+  EventManager::GameEvents().GameStarted();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(log->Texts(), (Texts{EventLine("GameStarted"), "Start Game"}));
+}
+
+TEST(EventManager, HubsLastForAWorldAndANewWorldStartsWithFreshOnes) {
+  int hits = 0;
+  {
+    engine::World world;
+    SceneEvents* first = &EventManager::SceneEvents();
+    EXPECT_EQ(first, &EventManager::SceneEvents());
+    first->SceneReadyEvent.Add([&] { ++hits; });
+  }
+  engine::World world;
+  EventManager::SceneEvents().SceneReady();
+  EXPECT_EQ(hits, 0);
+  EXPECT_EQ(EventManager::SceneEvents().SceneReadyEvent.Count(), 0);
+}
