@@ -1,0 +1,78 @@
+// Materials and renderers, headless: nothing is drawn, but a renderer keeps its enabled flag and
+// its materials, and a material keeps its named colour and float parameters, so that fades and
+// visibility switches behave as on a device.
+//
+//   auto mat = std::make_shared<engine::Material>("Chalk");
+//   mat->SetColor("_Color", engine::Color::white());
+//   go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+//   renderer->material()->SetColor("_Color", faded);  // this renderer's own copy only
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+// Named parameters of a surface. A material has exactly the parameters it was given (set once,
+// they exist from then on), the way a shader declares its properties.
+class Material {
+ public:
+  explicit Material(std::string name = "Material") : name_(std::move(name)) {}
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+
+  // Whether a colour or float parameter of that name exists.
+  bool HasProperty(std::string_view name) const;
+  bool HasColor(std::string_view name) const;
+  bool HasFloat(std::string_view name) const;
+
+  // An absent parameter logs a warning and reads as a clear colour / 0.
+  Color GetColor(std::string_view name) const;
+  void SetColor(std::string_view name, Color value);
+  float GetFloat(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+
+  // The main colour, "_Color".
+  Color color() const { return GetColor("_Color"); }
+  void SetColor(Color value) { SetColor("_Color", value); }
+
+ private:
+  std::string name_;
+  std::map<std::string, Color, std::less<>> colors_;
+  std::map<std::string, float, std::less<>> floats_;
+};
+
+// Base of everything that draws an object. The enabled flag is the component's own.
+class Renderer : public Component {
+ public:
+  // The shared materials, one per slot; several renderers may hold the same one.
+  const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return slots_; }
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+  // The first slot (none when there is no slot).
+  std::shared_ptr<Material> sharedMaterial() const;
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+
+  // This renderer's own copy of the first material, made on first use (named "<name> (Instance)")
+  // and kept in the slot from then on, so changes reach this renderer only. None without one.
+  std::shared_ptr<Material> material();
+  // The same for every slot.
+  std::vector<std::shared_ptr<Material>> materials();
+
+ private:
+  std::shared_ptr<Material> Own(size_t slot);
+
+  std::vector<std::shared_ptr<Material>> slots_;
+  std::vector<bool> owned_;  // per slot: already this renderer's own copy
+};
+
+// Draws a static mesh; the mesh itself is content and not modelled.
+class MeshRenderer : public Renderer {};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// The user-interface element model, headless: elements are screen rectangles on scene objects
+// (an overlay canvas, one world unit per pixel), placed by their object's world position and
+// scale. The event system ray-casts a screen point against every raycast target and answers the
+// hits topmost first; the pointer-over test asks whether that list is empty.
+//
+//   auto* panel = go->AddComponent<engine::UIElement>();
+//   panel->SetScreenRect({0, 0, 400, 200});
+//   if (engine::EventSystem::IsPointerOverGameObject(0)) return;  // finger 0 is over the UI
+//
+// Widgets (labels, images, ...) derive from UIElement and may refine IsRaycastHit.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+// An axis-aligned rectangle: x, y is the corner with the smallest coordinates.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  constexpr Rect() = default;
+  constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+  float xMin() const { return x; }
+  float yMin() const { return y; }
+  float xMax() const { return x + width; }
+  float yMax() const { return y + height; }
+  Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  Vector2 size() const { return {width, height}; }
+  // Edges included.
+  bool Contains(Vector2 p) const {
+    return p.x >= xMin() && p.x <= xMax() && p.y >= yMin() && p.y <= yMax();
+  }
+  bool operator==(const Rect&) const = default;
+};
+
+class UIElement : public Component {
+ public:
+  // Size in pixels before the object's scale, and the point of the rectangle (0..1 on each
+  // axis) that sits at the object's position.
+  Vector2 size;
+  Vector2 pivot{0.5f, 0.5f};
+  // Whether ray casts (and so the pointer-over test) see this element.
+  bool raycastTarget = true;
+  // Elements with a higher order lie on top; within one order, later in the hierarchy is on top.
+  int sortingOrder = 0;
+
+  // The rectangle on screen, from the object's world position and scale.
+  Rect screenRect() const;
+  // Moves the object and sizes the element so that screenRect() is `r`.
+  void SetScreenRect(Rect r);
+
+  // Whether a ray cast at `screenPoint` hits this element: a raycast target, enabled, on an
+  // active object, and the point inside the rectangle.
+  virtual bool IsRaycastHit(Vector2 screenPoint) const;
+};
+
+struct UIRaycastResult {
+  UIElement* element = nullptr;  // for use in the frame of the cast
+  GameObject* gameObject = nullptr;
+  int sortingOrder = 0;
+};
+
+// The interface event system.
+class EventSystem {
+ public:
+  static constexpr int MousePointerId = -1;
+
+  // Every element hit at `screenPoint`, topmost first.
+  static std::vector<UIRaycastResult> RaycastAll(Vector2 screenPoint);
+  // Whether the pointer lies over an element: -1 is the mouse, 0 and up the touch with that
+  // finger id (false when that finger is not on the screen).
+  static bool IsPointerOverGameObject(int pointerId = MousePointerId);
+};
+
+}  // namespace engine
