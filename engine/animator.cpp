@@ -1,0 +1,708 @@
+#include "engine/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/gameobject.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxEnterRounds = 8;         // behaviours that keep re-entering states stop here
+constexpr int kMaxCrossingsPerEvent = 64;  // a tiny looping clip on a long frame
+
+const std::string& ObjectName(const Component& c) {
+  static const std::string none;
+  return c.gameObject() ? c.gameObject()->name() : none;
+}
+
+float ClipLength(const AnimatorState& s) {
+  // An empty state, or a clip without length, runs as one second.
+  if (!s.motion || s.motion->length <= 0.f) return 1.f;
+  return s.motion->length;
+}
+
+}  // namespace
+
+const char* ParameterTypeName(AnimatorControllerParameterType type) {
+  switch (type) {
+    case AnimatorControllerParameterType::Float:
+      return "Float";
+    case AnimatorControllerParameterType::Int:
+      return "Int";
+    case AnimatorControllerParameterType::Bool:
+      return "Bool";
+    case AnimatorControllerParameterType::Trigger:
+      return "Trigger";
+  }
+  return "Unknown";
+}
+
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+  int h = Animator::StringToHash(name);
+  return h == shortNameHash || h == fullPathHash;
+}
+
+bool AnimatorStateInfo::IsTag(std::string_view tag) const {
+  return Animator::StringToHash(tag) == tagHash;
+}
+
+// --- Controller
+
+AnimatorController::AnimatorController(std::string name) : name_(std::move(name)) {
+  layers_.push_back(AnimatorControllerLayer{"Base Layer", {}, {}, {}});
+}
+
+void AnimatorController::AddFloat(std::string name, float value) {
+  AnimatorControllerParameter p;
+  p.nameHash = Animator::StringToHash(name);
+  p.name = std::move(name);
+  p.type = AnimatorControllerParameterType::Float;
+  p.defaultFloat = value;
+  parameters_.push_back(std::move(p));
+}
+
+void AnimatorController::AddInt(std::string name, int value) {
+  AnimatorControllerParameter p;
+  p.nameHash = Animator::StringToHash(name);
+  p.name = std::move(name);
+  p.type = AnimatorControllerParameterType::Int;
+  p.defaultInt = value;
+  parameters_.push_back(std::move(p));
+}
+
+void AnimatorController::AddBool(std::string name, bool value) {
+  AnimatorControllerParameter p;
+  p.nameHash = Animator::StringToHash(name);
+  p.name = std::move(name);
+  p.type = AnimatorControllerParameterType::Bool;
+  p.defaultBool = value;
+  parameters_.push_back(std::move(p));
+}
+
+void AnimatorController::AddTrigger(std::string name) {
+  AnimatorControllerParameter p;
+  p.nameHash = Animator::StringToHash(name);
+  p.name = std::move(name);
+  p.type = AnimatorControllerParameterType::Trigger;
+  parameters_.push_back(std::move(p));
+}
+
+int AnimatorController::AddLayer(std::string name) {
+  layers_.push_back(AnimatorControllerLayer{std::move(name), {}, {}, {}});
+  return static_cast<int>(layers_.size()) - 1;
+}
+
+AnimatorControllerLayer& AnimatorController::Layer(int layer) {
+  if (layer < 0 || layer >= static_cast<int>(layers_.size())) {
+    Log::Error("AnimatorController: No layer [" + std::to_string(layer) + "] in [" + name_ +
+               "]; using the base layer.");
+    return layers_.front();
+  }
+  return layers_[layer];
+}
+
+AnimatorState& AnimatorController::AddState(std::string name, AnimationClipPtr clip, int layer) {
+  AnimatorState s;
+  s.name = std::move(name);
+  s.motion = std::move(clip);
+  auto& states = Layer(layer).states;
+  states.push_back(std::move(s));
+  return states.back();
+}
+
+void AnimatorController::SetDefaultState(std::string name, int layer) {
+  Layer(layer).defaultState = std::move(name);
+}
+
+AnimatorStateTransition& AnimatorController::AddTransition(std::string_view from, std::string to,
+                                                           int layer) {
+  for (auto& s : Layer(layer).states) {
+    if (s.name != from) continue;
+    AnimatorStateTransition t;
+    t.destinationState = std::move(to);
+    s.transitions.push_back(std::move(t));
+    return s.transitions.back();
+  }
+  Log::Error("AnimatorController: No state [" + std::string(from) + "] in [" + name_ +
+             "] to start a transition from.");
+  scratch_ = AnimatorStateTransition{};
+  return scratch_;
+}
+
+AnimatorStateTransition& AnimatorController::AddAnyStateTransition(std::string to, int layer) {
+  AnimatorStateTransition t;
+  t.destinationState = std::move(to);
+  auto& any = Layer(layer).anyStateTransitions;
+  any.push_back(std::move(t));
+  return any.back();
+}
+
+std::vector<AnimationClipPtr> AnimatorController::animationClips() const {
+  std::vector<AnimationClipPtr> out;
+  for (auto& l : layers_)
+    for (auto& s : l.states)
+      if (s.motion && std::find(out.begin(), out.end(), s.motion) == out.end())
+        out.push_back(s.motion);
+  return out;
+}
+
+// --- Clip event handlers
+
+namespace {
+
+struct HandlerEntry {
+  Ref<Component> owner;
+  const Component* ownerRaw;
+  std::string method;
+  AnimationEventRegistry::Handler fn;
+};
+
+std::vector<HandlerEntry>& Handlers() {
+  static std::vector<HandlerEntry> entries;
+  static const bool hooked = (World::AddResetHook([] { entries.clear(); }), true);
+  (void)hooked;
+  return entries;
+}
+
+void PruneHandlers() {
+  auto& h = Handlers();
+  h.erase(std::remove_if(h.begin(), h.end(), [](const HandlerEntry& e) { return !e.owner; }),
+          h.end());
+}
+
+}  // namespace
+
+void AnimationEventRegistry::Register(Component* owner, std::string methodName, Handler handler) {
+  if (!owner || !handler) return;
+  PruneHandlers();
+  Handlers().push_back({Ref<Component>(owner), owner, std::move(methodName), std::move(handler)});
+}
+
+void AnimationEventRegistry::Unregister(const Component* owner, std::string_view methodName) {
+  auto& h = Handlers();
+  h.erase(std::remove_if(
+              h.begin(), h.end(),
+              [&](const HandlerEntry& e) { return e.ownerRaw == owner && e.method == methodName; }),
+          h.end());
+}
+
+int AnimationEventRegistry::Send(const GameObject* target, std::string_view methodName,
+                                 const std::string& argument) {
+  if (!target) return 0;
+  PruneHandlers();
+  // Snapshot: a handler may register or unregister others while we call.
+  std::vector<std::pair<Ref<Component>, Handler>> calls;
+  for (auto& e : Handlers())
+    if (e.method == methodName && e.owner->gameObject() == target) calls.push_back({e.owner, e.fn});
+  int ran = 0;
+  for (auto& [owner, fn] : calls) {
+    if (!owner) continue;
+    fn(argument);
+    ++ran;
+  }
+  return ran;
+}
+
+// --- Animator
+
+int Animator::StringToHash(std::string_view name) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return static_cast<int>(h & 0x7fffffffu);
+}
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+void Animator::SetController(AnimatorControllerPtr controller) {
+  ++generation_;
+  if (callbackDepth_ > 0) {
+    // One of the old behaviours may be running right now.
+    for (auto& l : behaviours_) retired_.push_back(std::move(l));
+  }
+  behaviours_.clear();
+  controller_ = std::move(controller);
+  params_.clear();
+  paramByHash_.clear();
+  layers_.clear();
+  if (!controller_) return;
+
+  for (auto& p : controller_->parameters()) {
+    if (paramByHash_.count(p.nameHash)) continue;  // the first of a name wins
+    paramByHash_[p.nameHash] = static_cast<int>(params_.size());
+    Param v{p.type};
+    v.f = p.defaultFloat;
+    v.i = p.defaultInt;
+    v.b = p.type == AnimatorControllerParameterType::Bool && p.defaultBool;
+    params_.push_back(v);
+  }
+
+  for (auto& layer : controller_->layers()) {
+    LayerRun run;
+    for (auto& s : layer.states) {
+      StateRun sr;
+      sr.state = &s;
+      sr.shortHash = StringToHash(s.name);
+      sr.fullHash = StringToHash(layer.name + "." + s.name);
+      sr.tagHash = StringToHash(s.tag);
+      run.states.push_back(std::move(sr));
+    }
+    auto resolve = [&](const AnimatorStateTransition& t) {
+      ResolvedTransition r{&t, -1, {}};
+      for (size_t i = 0; i < layer.states.size(); ++i)
+        if (layer.states[i].name == t.destinationState) {
+          r.destination = static_cast<int>(i);
+          break;
+        }
+      if (r.destination < 0)
+        Log::Warning("Animator: Transition to unknown state [" + t.destinationState + "] in [" +
+                     controller_->name() + "]");
+      for (auto& c : t.conditions) {
+        int idx = ParamIndex(c.parameter);
+        if (idx < 0)
+          Log::Warning("Animator: Condition on unknown parameter [" + c.parameter + "] in [" +
+                       controller_->name() + "]");
+        r.conditions.push_back({c.mode, idx, c.threshold});
+      }
+      return r;
+    };
+    for (size_t i = 0; i < layer.states.size(); ++i)
+      for (auto& t : layer.states[i].transitions) run.states[i].transitions.push_back(resolve(t));
+    for (auto& t : layer.anyStateTransitions) run.anyState.push_back(resolve(t));
+
+    if (!layer.states.empty()) {
+      run.current = 0;
+      for (size_t i = 0; i < layer.states.size(); ++i)
+        if (!layer.defaultState.empty() && layer.states[i].name == layer.defaultState)
+          run.current = static_cast<int>(i);
+      run.pendingEnters.push_back(run.current);
+    }
+    layers_.push_back(std::move(run));
+
+    auto& table = behaviours_.emplace_back();
+    for (auto& s : layer.states) {
+      auto& list = table.emplace_back();
+      for (auto& make : s.behaviours)
+        if (auto b = make()) list.push_back(std::move(b));
+    }
+  }
+}
+
+std::vector<AnimationClipPtr> Animator::animationClips() const {
+  return controller_ ? controller_->animationClips() : std::vector<AnimationClipPtr>{};
+}
+
+const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
+  static const std::vector<AnimatorControllerParameter> none;
+  return controller_ ? controller_->parameters() : none;
+}
+
+// --- Parameters
+
+int Animator::ParamIndexByHash(int hash) const {
+  auto it = paramByHash_.find(hash);
+  return it == paramByHash_.end() ? -1 : it->second;
+}
+
+int Animator::ParamIndex(std::string_view name) const {
+  int idx = ParamIndexByHash(StringToHash(name));
+  if (idx < 0) return -1;
+  // Guard against a hash collision between two different names.
+  for (auto& p : controller_->parameters())
+    if (p.nameHash == StringToHash(name)) return p.name == name ? idx : -1;
+  return -1;
+}
+
+std::string Animator::HashLabel(int hash) const {
+  if (controller_)
+    for (auto& p : controller_->parameters())
+      if (p.nameHash == hash) return p.name;
+  return "#" + std::to_string(hash);
+}
+
+int Animator::Check(int index, std::string_view label, AnimatorControllerParameterType want,
+                    bool allowTrigger) const {
+  if (index < 0) {
+    Log::Warning("Animator: Parameter [" + std::string(label) + "] does not exist on [" +
+                 ObjectName(*this) + "]");
+    return -1;
+  }
+  auto type = params_[index].type;
+  if (type == want || (allowTrigger && type == AnimatorControllerParameterType::Trigger))
+    return index;
+  Log::Warning("Animator: Parameter [" + std::string(label) + "] on [" + ObjectName(*this) +
+               "] is a " + ParameterTypeName(type) + ", not a " + ParameterTypeName(want));
+  return -1;
+}
+
+void Animator::SetFloatAt(int index, std::string_view label, float v) {
+  int i = Check(index, label, AnimatorControllerParameterType::Float, false);
+  if (i >= 0) params_[i].f = v;
+}
+float Animator::GetFloatAt(int index, std::string_view label) const {
+  int i = Check(index, label, AnimatorControllerParameterType::Float, false);
+  return i >= 0 ? params_[i].f : 0.f;
+}
+void Animator::SetIntAt(int index, std::string_view label, int v) {
+  int i = Check(index, label, AnimatorControllerParameterType::Int, false);
+  if (i >= 0) params_[i].i = v;
+}
+int Animator::GetIntAt(int index, std::string_view label) const {
+  int i = Check(index, label, AnimatorControllerParameterType::Int, false);
+  return i >= 0 ? params_[i].i : 0;
+}
+void Animator::SetBoolAt(int index, std::string_view label, bool v) {
+  int i = Check(index, label, AnimatorControllerParameterType::Bool, true);
+  if (i >= 0) params_[i].b = v;
+}
+void Animator::SetTriggerAt(int index, std::string_view label, bool v) {
+  int i = Check(index, label, AnimatorControllerParameterType::Trigger, false);
+  if (i >= 0) params_[i].b = v;
+}
+bool Animator::GetBoolAt(int index, std::string_view label) const {
+  int i = Check(index, label, AnimatorControllerParameterType::Bool, true);
+  return i >= 0 && params_[i].b;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+  SetFloatAt(ParamIndex(name), name, value);
+}
+void Animator::SetFloat(int hash, float value) {
+  SetFloatAt(ParamIndexByHash(hash), HashLabel(hash), value);
+}
+float Animator::GetFloat(std::string_view name) const { return GetFloatAt(ParamIndex(name), name); }
+float Animator::GetFloat(int hash) const {
+  return GetFloatAt(ParamIndexByHash(hash), HashLabel(hash));
+}
+void Animator::SetInteger(std::string_view name, int value) {
+  SetIntAt(ParamIndex(name), name, value);
+}
+void Animator::SetInteger(int hash, int value) {
+  SetIntAt(ParamIndexByHash(hash), HashLabel(hash), value);
+}
+int Animator::GetInteger(std::string_view name) const { return GetIntAt(ParamIndex(name), name); }
+int Animator::GetInteger(int hash) const {
+  return GetIntAt(ParamIndexByHash(hash), HashLabel(hash));
+}
+void Animator::SetBool(std::string_view name, bool value) {
+  SetBoolAt(ParamIndex(name), name, value);
+}
+void Animator::SetBool(int hash, bool value) {
+  SetBoolAt(ParamIndexByHash(hash), HashLabel(hash), value);
+}
+bool Animator::GetBool(std::string_view name) const { return GetBoolAt(ParamIndex(name), name); }
+bool Animator::GetBool(int hash) const {
+  return GetBoolAt(ParamIndexByHash(hash), HashLabel(hash));
+}
+void Animator::SetTrigger(std::string_view name) { SetTriggerAt(ParamIndex(name), name, true); }
+void Animator::SetTrigger(int hash) { SetTriggerAt(ParamIndexByHash(hash), HashLabel(hash), true); }
+void Animator::ResetTrigger(std::string_view name) { SetTriggerAt(ParamIndex(name), name, false); }
+void Animator::ResetTrigger(int hash) {
+  SetTriggerAt(ParamIndexByHash(hash), HashLabel(hash), false);
+}
+
+// --- States
+
+bool Animator::FindState(int stateHash, int& layer, int& state) const {
+  int first = layer < 0 ? 0 : layer;
+  int last = layer < 0 ? layerCount() - 1 : layer;
+  if (layer >= layerCount()) return false;
+  for (int li = first; li <= last; ++li) {
+    auto& states = layers_[li].states;
+    for (size_t si = 0; si < states.size(); ++si)
+      if (states[si].shortHash == stateHash || states[si].fullHash == stateHash) {
+        layer = li;
+        state = static_cast<int>(si);
+        return true;
+      }
+  }
+  return false;
+}
+
+bool Animator::HasState(int layer, int stateHash) const {
+  int state = -1;
+  return layer >= 0 && FindState(stateHash, layer, state);
+}
+
+void Animator::WarnNoState(std::string_view label) const {
+  Log::Warning("Animator: Unable to find state [" + std::string(label) + "] on [" +
+               ObjectName(*this) + "]");
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+  int state = -1;
+  if (!FindState(StringToHash(stateName), layer, state)) return WarnNoState(stateName);
+  PlayAt(layer, state, normalizedTime);
+}
+
+void Animator::Play(int stateHash, int layer, float normalizedTime) {
+  int state = -1;
+  if (!FindState(stateHash, layer, state)) return WarnNoState("#" + std::to_string(stateHash));
+  PlayAt(layer, state, normalizedTime);
+}
+
+void Animator::PlayAt(int layer, int state, float normalizedTime) {
+  LayerRun& l = layers_[layer];
+  bool same = l.current == state && l.next < 0;
+  l.next = -1;
+  bool restart = !same || normalizedTime != kNoTime;
+  if (restart) {
+    l.current = state;
+    l.currentTime = normalizedTime == kNoTime ? 0.f : normalizedTime;
+    l.currentFresh = true;
+    l.pendingEnters.push_back(state);
+  }
+}
+
+void Animator::CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer,
+                         float normalizedTimeOffset) {
+  int state = -1;
+  if (!FindState(StringToHash(stateName), layer, state)) return WarnNoState(stateName);
+  CrossFadeAt(layer, state, normalizedTransitionDuration, false, normalizedTimeOffset);
+}
+
+void Animator::CrossFade(int stateHash, float normalizedTransitionDuration, int layer,
+                         float normalizedTimeOffset) {
+  int state = -1;
+  if (!FindState(stateHash, layer, state)) return WarnNoState("#" + std::to_string(stateHash));
+  CrossFadeAt(layer, state, normalizedTransitionDuration, false, normalizedTimeOffset);
+}
+
+void Animator::CrossFadeAt(int layer, int state, float duration, bool fixedSeconds, float offset) {
+  LayerRun& l = layers_[layer];
+  if (l.next >= 0) FinishTransition(l);
+  float seconds = 0.f;
+  if (l.current >= 0)
+    seconds = fixedSeconds ? duration : duration * StateLength(l.states[l.current]);
+  if (l.current < 0 || !(seconds > 0.f)) {
+    l.current = state;
+    l.currentTime = offset;
+    l.currentFresh = true;
+  } else {
+    l.next = state;
+    l.nextTime = offset;
+    l.nextFresh = true;
+    l.transitionElapsed = 0.f;
+    l.transitionDuration = seconds;
+  }
+  l.pendingEnters.push_back(state);
+}
+
+void Animator::FinishTransition(LayerRun& l) {
+  if (l.next < 0) return;
+  l.current = l.next;
+  l.currentTime = l.nextTime;
+  l.currentFresh = l.nextFresh;
+  l.next = -1;
+}
+
+float Animator::StateLength(const StateRun& s) const {
+  float len = ClipLength(*s.state);
+  float sp = std::fabs(s.state->speed);
+  return sp > 0.f ? len / sp : len;
+}
+
+AnimatorStateInfo Animator::InfoOf(const LayerRun& l, int state, float time) const {
+  AnimatorStateInfo info;
+  if (state < 0 || state >= static_cast<int>(l.states.size())) return info;
+  const StateRun& s = l.states[state];
+  info.shortNameHash = s.shortHash;
+  info.fullPathHash = s.fullHash;
+  info.tagHash = s.tagHash;
+  info.normalizedTime = time;
+  info.length = StateLength(s);
+  info.speed = s.state->speed;
+  info.loop = s.state->motion && s.state->motion->isLooping;
+  return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  const LayerRun& l = layers_[layer];
+  return InfoOf(l, l.current, l.currentTime);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  const LayerRun& l = layers_[layer];
+  return InfoOf(l, l.next, l.nextTime);
+}
+
+bool Animator::IsInTransition(int layer) const {
+  return layer >= 0 && layer < layerCount() && layers_[layer].next >= 0;
+}
+
+// --- The frame
+
+bool Animator::ConditionsHold(const ResolvedTransition& t) const {
+  for (auto& c : t.conditions) {
+    if (c.param < 0) return false;
+    const Param& p = params_[c.param];
+    float value = p.type == AnimatorControllerParameterType::Float ? p.f
+                  : p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.i)
+                                                                   : (p.b ? 1.f : 0.f);
+    bool ok = false;
+    switch (c.mode) {
+      case AnimatorConditionMode::If:
+        ok = p.b;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = !p.b;
+        break;
+      case AnimatorConditionMode::Greater:
+        ok = value > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        ok = value < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        ok = value == c.threshold;
+        break;
+      case AnimatorConditionMode::NotEqual:
+        ok = value != c.threshold;
+        break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool Animator::ExitTimeReached(const LayerRun& l, const ResolvedTransition& t,
+                               float prevTime) const {
+  const AnimatorStateTransition& tr = *t.source;
+  if (!tr.hasExitTime) return true;
+  const AnimatorState& s = *l.states[l.current].state;
+  bool loop = s.motion && s.motion->isLooping;
+  float now = l.currentTime;
+  if (!loop || tr.exitTime >= 1.f) return now >= tr.exitTime;
+  // A loop offers the exit once per run, at the moment it passes the exit time.
+  float point = tr.exitTime + std::floor(now - tr.exitTime);
+  return point > prevTime && point <= now;
+}
+
+void Animator::Advance(const StateRun& s, float& time, bool& fresh, float dt,
+                       std::vector<const AnimationEvent*>& fired) const {
+  float step = dt * s.state->speed / ClipLength(*s.state);
+  if (!(step > 0.f)) {
+    time += step;  // clip events only fire forwards
+    return;
+  }
+  float from = time, to = time + step;
+  if (const auto& clip = s.state->motion) {
+    std::vector<std::pair<float, const AnimationEvent*>> hits;
+    float len = ClipLength(*s.state);
+    for (auto& e : clip->events) {
+      float at = e.time / len;
+      auto passed = [&](float p) { return (fresh ? p >= from : p > from) && p <= to; };
+      if (!clip->isLooping) {
+        if (passed(at)) hits.push_back({at, &e});
+        continue;
+      }
+      float k = std::max(0.f, std::ceil(from - at));
+      for (int n = 0; n < kMaxCrossingsPerEvent && at + k <= to; ++n, k += 1.f)
+        if (passed(at + k)) hits.push_back({at + k, &e});
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& h : hits) fired.push_back(h.second);
+  }
+  time = to;
+  fresh = false;
+}
+
+void Animator::StartTransition(int layerIndex, const ResolvedTransition& t) {
+  for (auto& c : t.conditions)
+    if (c.param >= 0 && params_[c.param].type == AnimatorControllerParameterType::Trigger &&
+        c.mode == AnimatorConditionMode::If)
+      params_[c.param].b = false;
+  const AnimatorStateTransition& tr = *t.source;
+  CrossFadeAt(layerIndex, t.destination, tr.duration, tr.hasFixedDuration, tr.offset);
+}
+
+void Animator::RunPendingEnters(int layerIndex) {
+  uint64_t gen = generation_;
+  for (int round = 0; round < kMaxEnterRounds; ++round) {
+    if (gen != generation_ || layerIndex >= layerCount()) return;
+    std::vector<int> entered = std::move(layers_[layerIndex].pendingEnters);
+    layers_[layerIndex].pendingEnters.clear();
+    if (entered.empty()) return;
+    for (int state : entered) {
+      const LayerRun& l = layers_[layerIndex];
+      float time = state == l.next ? l.nextTime : state == l.current ? l.currentTime : 0.f;
+      AnimatorStateInfo info = InfoOf(l, state, time);
+      auto& list = behaviours_[layerIndex][state];
+      for (size_t i = 0; i < list.size(); ++i) {
+        ++callbackDepth_;
+        list[i]->OnStateEnter(*this, info, layerIndex);
+        --callbackDepth_;
+        if (gen != generation_) return;
+      }
+    }
+  }
+}
+
+void Animator::UpdateLayer(int layerIndex, float dt) {
+  uint64_t gen = generation_;
+  RunPendingEnters(layerIndex);
+  if (gen != generation_) return;
+  LayerRun& l = layers_[layerIndex];
+  if (l.current < 0) return;
+
+  std::vector<const AnimationEvent*> fired;
+  float prev = l.currentTime;
+  Advance(l.states[l.current], l.currentTime, l.currentFresh, dt, fired);
+  if (l.next >= 0) {
+    Advance(l.states[l.next], l.nextTime, l.nextFresh, dt, fired);
+    l.transitionElapsed += dt;
+    if (l.transitionElapsed >= l.transitionDuration) FinishTransition(l);
+  } else {
+    const ResolvedTransition* take = nullptr;
+    for (auto& t : l.anyState)
+      if (t.destination >= 0 && (t.source->canTransitionToSelf || t.destination != l.current) &&
+          ConditionsHold(t) && ExitTimeReached(l, t, prev)) {
+        take = &t;
+        break;
+      }
+    if (!take)
+      for (auto& t : l.states[l.current].transitions)
+        if (t.destination >= 0 && ConditionsHold(t) && ExitTimeReached(l, t, prev)) {
+          take = &t;
+          break;
+        }
+    if (take) StartTransition(layerIndex, *take);
+  }
+  RunPendingEnters(layerIndex);
+
+  GameObject* go = gameObject();
+  for (const AnimationEvent* e : fired) {
+    if (gen != generation_) return;
+    ++callbackDepth_;
+    int ran = AnimationEventRegistry::Send(go, e->functionName, e->stringParameter);
+    --callbackDepth_;
+    if (ran == 0)
+      Log::Warning("Animator: AnimationEvent [" + e->functionName + "] on [" + ObjectName(*this) +
+                   "] has no receiver");
+  }
+}
+
+void Animator::Update() {
+  if (callbackDepth_ == 0) retired_.clear();
+  if (!controller_) return;
+  AnimatorControllerPtr keep = controller_;  // clip events stay valid if a handler swaps it
+  float dt = Time::deltaTime() * speed_;
+  uint64_t gen = generation_;
+  for (int i = 0; i < layerCount(); ++i) {
+    UpdateLayer(i, dt);
+    if (gen != generation_) return;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,305 @@
+#include "engine/animator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/headless.h"
+
+using engine::AnimationEventRegistry;
+using engine::AnimatorConditionMode;
+using engine::AnimatorController;
+using engine::AnimatorStateInfo;
+using engine::Component;
+using engine::CreateGameObject;
+using engine::Destroy;
+using engine::GameObject;
+using engine::HeadlessPlatform;
+using engine::MakeClip;
+using engine::ParameterTypeName;
+using engine::ScopedLogCapture;
+using engine::StateMachineBehaviour;
+using engine::Time;
+using engine::World;
+
+namespace {
+
+struct Animator : ::testing::Test {
+  World world;
+  HeadlessPlatform platform{world, 0.125f};  // eight frames a second: exact sums
+  ScopedLogCapture log;
+  GameObject* go = CreateGameObject("Rig");
+  engine::Animator* animator = go->AddComponent<engine::Animator>();
+
+  bool InState(const char* name, int layer = 0) const {
+    return animator->GetCurrentAnimatorStateInfo(layer).IsName(name);
+  }
+};
+
+// Records clip events sent to its object.
+struct Receiver : Component {
+  std::vector<std::string> got;
+  void Awake() override {
+    AnimationEventRegistry::Register(this, "GrabInventoryItem",
+                                     [this](const std::string& arg) { got.push_back(arg); });
+  }
+};
+
+struct CountEnters : StateMachineBehaviour {
+  int entered = 0;
+  float lastTime = -1.f;
+  void OnStateEnter(engine::Animator&, const AnimatorStateInfo& info, int) override {
+    ++entered;
+    lastTime = info.normalizedTime;
+  }
+};
+
+struct ConditionCase {
+  const char* label;
+  AnimatorConditionMode mode;
+  float threshold;
+  std::function<void(AnimatorController&)> declare;
+  std::function<void(engine::Animator&)> fulfil;
+};
+
+}  // namespace
+
+TEST_F(Animator, TransitionsFollowEachParameterKind) {
+  using M = AnimatorConditionMode;
+  const std::vector<ConditionCase> cases = {
+      {"trigger", M::If, 0, [](auto& c) { c.AddTrigger("p"); }, [](auto& a) { a.SetTrigger("p"); }},
+      {"bool on", M::If, 0, [](auto& c) { c.AddBool("p"); }, [](auto& a) { a.SetBool("p", true); }},
+      {"bool off", M::IfNot, 0, [](auto& c) { c.AddBool("p", true); },
+       [](auto& a) { a.SetBool("p", false); }},
+      {"int equals", M::Equals, 3, [](auto& c) { c.AddInt("p"); },
+       [](auto& a) { a.SetInteger("p", 3); }},
+      {"int not equal", M::NotEqual, 0, [](auto& c) { c.AddInt("p"); },
+       [](auto& a) { a.SetInteger("p", 2); }},
+      {"int greater", M::Greater, 1, [](auto& c) { c.AddInt("p"); },
+       [](auto& a) { a.SetInteger("p", 2); }},
+      {"float greater", M::Greater, 0.5f, [](auto& c) { c.AddFloat("p"); },
+       [](auto& a) { a.SetFloat("p", 0.75f); }},
+      {"float less", M::Less, -0.5f, [](auto& c) { c.AddFloat("p"); },
+       [](auto& a) { a.SetFloat("p", -1.f); }},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.label);
+    auto c = std::make_shared<AnimatorController>();
+    k.declare(*c);
+    c->AddState("A", MakeClip("a", 1.f, true));
+    c->AddState("B", MakeClip("b", 1.f, true));
+    c->AddTransition("A", "B").When(k.mode, "p", k.threshold);
+    animator->SetController(c);
+    platform.RunFrames(3);
+    EXPECT_TRUE(InState("A"));
+    k.fulfil(*animator);
+    platform.RunFrames(1);
+    EXPECT_TRUE(InState("B"));
+  }
+}
+
+TEST_F(Animator, ATriggerWaitsUntilATransitionConsumesIt) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddTrigger("go");
+  c->AddBool("ready");
+  c->AddState("A");
+  c->AddState("B");
+  c->AddTransition("A", "B")
+      .When(AnimatorConditionMode::If, "go")
+      .When(AnimatorConditionMode::If, "ready");
+  animator->SetController(c);
+  animator->SetTrigger("go");
+  platform.RunFrames(5);
+  EXPECT_TRUE(InState("A"));
+  EXPECT_TRUE(animator->GetBool("go"));  // still set: nothing used it
+  animator->SetBool("ready", true);
+  platform.RunFrames(1);
+  EXPECT_TRUE(InState("B"));
+  EXPECT_FALSE(animator->GetBool("go"));
+}
+
+TEST_F(Animator, ExitTimeWaitsForTheStateAndLoopsOfferItOncePerRun) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("leave");
+  c->AddState("Once", MakeClip("once", 1.f));
+  c->AddState("Loop", MakeClip("loop", 1.f, true));
+  c->AddState("End");
+  c->AddTransition("Once", "Loop").ExitTime(1.f);
+  c->AddTransition("Loop", "End").ExitTime(0.5f).When(AnimatorConditionMode::If, "leave");
+  animator->SetController(c);
+
+  platform.RunFrames(7);  // 0.875 s
+  EXPECT_TRUE(InState("Once"));
+  platform.RunFrames(1);  // 1 s: the clip has run once
+  EXPECT_TRUE(InState("Loop"));
+
+  platform.RunFrames(5);  // 0.625 into the loop: the exit point has just passed
+  animator->SetBool("leave", true);
+  platform.RunFrames(6);  // 1.375: not offered again yet
+  EXPECT_TRUE(InState("Loop"));
+  platform.RunFrames(1);  // 1.5
+  EXPECT_TRUE(InState("End"));
+}
+
+TEST_F(Animator, CrossFadeLastsItsShareOfTheStateBeingLeft) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("Idle", MakeClip("idle", 2.f, true));
+  c->AddState("Wave", MakeClip("wave", 4.f));
+  animator->SetController(c);
+  platform.RunFrames(1);
+
+  animator->CrossFade("Wave", 0.25f);  // a quarter of 2 s
+  EXPECT_TRUE(animator->IsInTransition(0));
+  EXPECT_TRUE(InState("Idle"));
+  EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Wave"));
+  platform.RunFrames(3);
+  EXPECT_TRUE(animator->IsInTransition(0));
+  platform.RunFrames(1);  // 0.5 s
+  EXPECT_FALSE(animator->IsInTransition(0));
+  EXPECT_TRUE(InState("Wave"));
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f / 4.f);
+  EXPECT_EQ(animator->GetNextAnimatorStateInfo(0).shortNameHash, 0);
+
+  animator->CrossFade(engine::Animator::StringToHash("Idle"), 0.f);  // by hash, at once
+  EXPECT_FALSE(animator->IsInTransition(0));
+  EXPECT_TRUE(InState("Idle"));
+
+  animator->CrossFade("Nowhere", 0.f);
+  EXPECT_TRUE(InState("Idle"));
+  EXPECT_TRUE(log->Contains("Animator: Unable to find state [Nowhere] on [Rig]"));
+  EXPECT_FALSE(animator->HasState(0, engine::Animator::StringToHash("Nowhere")));
+}
+
+TEST_F(Animator, NormalisedTimeFollowsSpeedsAndTheTimeScale) {
+  auto c = std::make_shared<AnimatorController>();
+  auto& inside = c->AddState("Inside", MakeClip("in", 2.f, true));
+  inside.tag = "Inside";
+  inside.speed = 2.f;
+  animator->SetController(c);
+
+  platform.RunFrames(4);  // 0.5 s at double speed through a 2 s clip
+  AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+  EXPECT_FLOAT_EQ(info.normalizedTime, 0.5f);
+  EXPECT_FLOAT_EQ(info.length, 1.f);
+  EXPECT_TRUE(info.loop);
+  EXPECT_TRUE(info.IsTag("Inside"));
+  EXPECT_FALSE(info.IsTag("Outside"));
+  EXPECT_TRUE(info.IsName("Base Layer.Inside"));
+  EXPECT_EQ(info.shortNameHash, engine::Animator::StringToHash("Inside"));
+
+  animator->SetSpeed(0.5f);
+  Time::SetTimeScale(0.5f);
+  platform.RunFrames(4);  // 0.5 s of frames at a quarter of the pace
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.625f);
+
+  animator->SetEnabled(false);  // a switched-off machine holds still and keeps its values
+  platform.RunFrames(10);
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.625f);
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(3).shortNameHash, 0);
+}
+
+TEST_F(Animator, PlayJumpsAndCarriesOnInTheStatePlaying) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("A", MakeClip("a", 1.f, true));
+  c->AddState("B", MakeClip("b", 1.f, true));
+  animator->SetController(c);
+  animator->Play("B", -1, 0.25f);
+  EXPECT_TRUE(InState("B"));
+  platform.RunFrames(2);
+  animator->Play("B");  // already playing: no restart
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+  animator->Play(engine::Animator::StringToHash("A"));
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.f);
+}
+
+TEST_F(Animator, ClipEventsReachHandlersOnTheAnimatorsObject) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("Grab", MakeClip("grab", 1.f, true,
+                               {{0.f, "GrabInventoryItem", "start"},
+                                {0.3f, "GrabInventoryItem", "Hat"},
+                                {0.5f, "Nobody", ""}}));
+  auto* mine = go->AddComponent<Receiver>();
+  auto* elsewhere = CreateGameObject("Other")->AddComponent<Receiver>();
+  auto* doomed = go->AddComponent<Receiver>();
+  Destroy(doomed);
+  animator->SetController(c);
+
+  platform.RunFrames(3);  // 0.375 s: the start event, then "Hat"
+  EXPECT_EQ(mine->got, (std::vector<std::string>{"start", "Hat"}));
+  EXPECT_TRUE(elsewhere->got.empty());
+  platform.RunFrames(6);  // 1.125 s: the loop comes round to its start again
+  EXPECT_EQ(mine->got, (std::vector<std::string>{"start", "Hat", "start"}));
+  EXPECT_EQ(log->Count("Animator: AnimationEvent [Nobody] on [Rig] has no receiver"), 1);
+
+  AnimationEventRegistry::Unregister(mine, "GrabInventoryItem");
+  platform.RunFrames(2);  // past 1.3 s
+  EXPECT_EQ(mine->got.size(), 3u);
+}
+
+TEST_F(Animator, StateBehavioursAreEnteredOncePerAnimator) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddTrigger("go");
+  c->AddState("A");
+  auto& b = c->AddState("B");
+  b.AddBehaviour<CountEnters>();
+  c->AddTransition("A", "B").When(AnimatorConditionMode::If, "go").Duration(0.5f);
+  auto* head = CreateGameObject("Head")->AddComponent<engine::Animator>();
+  animator->SetController(c);
+  head->SetController(c);  // shared controller, separate behaviour instances
+
+  animator->SetTrigger("go");
+  platform.RunFrames(1);  // entered as the transition starts
+  EXPECT_EQ(animator->GetBehaviour<CountEnters>()->entered, 1);
+  EXPECT_EQ(head->GetBehaviour<CountEnters>()->entered, 0);
+
+  head->CrossFade("B", 0.f, 0, 0.5f);  // from game code: entered on the next update
+  EXPECT_EQ(head->GetBehaviour<CountEnters>()->entered, 0);
+  platform.RunFrames(1);
+  EXPECT_EQ(head->GetBehaviour<CountEnters>()->entered, 1);
+  EXPECT_FLOAT_EQ(head->GetBehaviour<CountEnters>()->lastTime, 0.5f);
+}
+
+TEST_F(Animator, ParametersAreListedTypedAndGuarded) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddFloat("animSpeed", 1.f);
+  c->AddInt("explainNumber");
+  c->AddBool("isOpen");
+  c->AddTrigger("forceIdle");
+  c->AddState("Closed", MakeClip("Curtain_left_close", 1.f));
+  c->AddState("Open", MakeClip("Curtain_left_open", 1.2f));
+  c->AddState("Again", MakeClip("Curtain_left_close", 1.f));
+  animator->SetController(c);
+
+  std::vector<std::string> names, types;
+  for (auto& p : animator->parameters()) {
+    names.push_back(p.name);
+    types.push_back(ParameterTypeName(p.type));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"animSpeed", "explainNumber", "isOpen", "forceIdle"}));
+  EXPECT_EQ(types, (std::vector<std::string>{"Float", "Int", "Bool", "Trigger"}));
+  EXPECT_EQ(animator->GetFloat("animSpeed"), 1.f);
+
+  int hash = engine::Animator::StringToHash("explainNumber");
+  EXPECT_GE(hash, 0);
+  animator->SetInteger(hash, 2);
+  EXPECT_EQ(animator->GetInteger("explainNumber"), 2);
+
+  animator->SetFloat("isOpen", 1.f);
+  EXPECT_TRUE(log->Contains("Animator: Parameter [isOpen] on [Rig] is a Bool, not a Float"));
+  EXPECT_FALSE(animator->GetBool("missing"));
+  EXPECT_TRUE(log->Contains("Animator: Parameter [missing] does not exist on [Rig]"));
+
+  // The clip list holds each clip once, with its name and length.
+  auto clips = animator->animationClips();
+  ASSERT_EQ(clips.size(), 3u);
+  EXPECT_EQ(clips[1]->name, "Curtain_left_open");
+  EXPECT_FLOAT_EQ(clips[1]->length, 1.2f);
+
+  animator->SetController(nullptr);
+  EXPECT_TRUE(animator->parameters().empty());
+  platform.RunFrames(1);
+}
