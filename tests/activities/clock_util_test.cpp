@@ -1,0 +1,74 @@
+#include "activities/clock_util.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(ClockUtil, ReducesTheRunningTotalIntoOneDay) {
+  struct Case {
+    float t;
+    float reduced;
+  };
+  const Case cases[] = {{0, 0},        {43200, 43200}, {86400, 0},
+                        {-300, 86100}, {90000, 3600},  {-86400 * 2 - 60, 86340}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(ClockUtil::SecondsToClockSeconds(c.t), c.reduced);
+}
+
+TEST(ClockUtil, HoursInBothReadings) {
+  struct Case {
+    float t;
+    bool use24;
+    int hour;
+  };
+  const Case cases[] = {
+      {0, false, 12},     {46800, false, 1}, {-1, true, 23},    {43200, false, 12},
+      {43199, false, 11}, {43200, true, 12}, {86399, true, 23}, {3600, false, 1},
+      {-300, true, 23},   {-300, false, 11}, {90000, true, 1},  {0, true, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ClockUtil::SecondsToClockHours(c.t, c.use24), c.hour) << c.t << " " << c.use24;
+  EXPECT_EQ(ClockUtil::GetHour24(-1), 23);
+  EXPECT_EQ(ClockUtil::GetHour24(68700), 19);
+}
+
+TEST(ClockUtil, MinutesWithinTheHour) {
+  struct Case {
+    float t;
+    int minute;
+  };
+  const Case cases[] = {{3599, 59}, {3600, 0},   {59.9f, 0},  {60, 1},
+                        {-300, 55}, {27000, 30}, {86399, 59}, {-1, 59}};
+  for (const Case& c : cases) EXPECT_EQ(ClockUtil::SecondsToClockMinutes(c.t), c.minute) << c.t;
+}
+
+TEST(ClockUtil, WindowsIncludeBothEndsAndMayPassMidnight) {
+  struct Case {
+    int h, m, fromH, fromM, toH, toM;
+    bool inside;
+  };
+  const Case cases[] = {
+      {23, 30, 22, 0, 6, 0, true},  {5, 59, 22, 0, 6, 0, true},   {6, 1, 22, 0, 6, 0, false},
+      {6, 0, 22, 0, 6, 0, true},    {22, 0, 22, 0, 6, 0, true},   {21, 59, 22, 0, 6, 0, false},
+      {12, 0, 22, 0, 6, 0, false},  {7, 0, 7, 0, 7, 0, true},     {7, 1, 7, 0, 7, 0, false},
+      {7, 20, 7, 30, 7, 10, false}, {7, 30, 7, 30, 7, 10, false}, {7, 5, 7, 30, 7, 10, false},
+      {9, 15, 9, 0, 12, 0, true},   {12, 1, 9, 0, 12, 0, false},  {8, 59, 9, 0, 12, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ClockUtil::IsOnInterval(c.h, c.m, c.fromH, c.fromM, c.toH, c.toM), c.inside)
+        << c.h << ":" << c.m << " in " << c.fromH << ":" << c.fromM << "-" << c.toH << ":" << c.toM;
+}
+
+TEST(ClockUtil, SetTimeSplitsIntoTwoCharacters) {
+  struct Case {
+    int time;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {{7, "0", "7"}, {23, "2", "3"}, {123, "1", "2"}, {0, "0", "0"}};
+  for (const Case& c : cases) {
+    std::string a = "x", b = "y";
+    ClockUtil::SetTime(a, b, c.time);
+    EXPECT_EQ(a, c.first);
+    EXPECT_EQ(b, c.second);
+  }
+}
