@@ -1,0 +1,115 @@
+#include "engine/physics.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/headless.h"
+
+using namespace engine;
+
+namespace {
+template <class C>
+C* Place(const char* name, Vector3 pos, int layer = 0) {
+  auto* go = CreateGameObject(name);
+  go->transform()->SetPosition(pos);
+  go->SetLayer(layer);
+  return go->AddComponent<C>();
+}
+const Ray kForward({0, 0, -10}, {0, 0, 1});
+}  // namespace
+
+TEST(Physics, EveryShapeReportsItsEntryPointAndDistance) {
+  World world;
+  auto* sphere = Place<SphereCollider>("Sphere", {0, 0, 0});
+  sphere->radius = 1;
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(kForward, hit));
+  EXPECT_EQ(hit.collider, sphere);
+  EXPECT_EQ(hit.transform, sphere->transform());
+  EXPECT_NEAR(hit.distance, 9.f, 1e-4f);
+  EXPECT_NEAR(hit.point.z, -1.f, 1e-4f);
+  EXPECT_NEAR(hit.normal.z, -1.f, 1e-4f);
+  sphere->gameObject()->SetActive(false);
+
+  // A box turned 90 degrees about y and stretched: its local x (size 4) now lies along z.
+  auto* box = Place<BoxCollider>("Box", {0, 0, 0});
+  box->transform()->SetEulerAngles({0, 90, 0});
+  box->size = {4, 1, 1};
+  box->transform()->SetLocalScale({1, 1, 1});
+  ASSERT_TRUE(Physics::Raycast(kForward, hit));
+  EXPECT_EQ(hit.collider, box);
+  EXPECT_NEAR(hit.distance, 8.f, 1e-4f);
+  box->transform()->SetLocalScale({2, 1, 1});
+  ASSERT_TRUE(Physics::Raycast(kForward, hit));
+  EXPECT_NEAR(hit.distance, 6.f, 1e-4f);
+  box->gameObject()->SetActive(false);
+
+  // A capsule lying along z: the ray enters its end cap.
+  auto* cap = Place<CapsuleCollider>("Capsule", {0, 0, 0});
+  cap->direction = 2;
+  cap->radius = 0.5f;
+  cap->height = 3;
+  ASSERT_TRUE(Physics::Raycast(kForward, hit));
+  EXPECT_NEAR(hit.distance, 8.5f, 1e-4f);
+  // From the side it is hit on its cylinder.
+  ASSERT_TRUE(Physics::Raycast(Ray({-5, 0, 0.7f}, {1, 0, 0}), hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+  EXPECT_NEAR(hit.normal.x, -1.f, 1e-4f);
+  EXPECT_FALSE(Physics::Raycast(Ray({-5, 0.6f, 0}, {1, 0, 0}), hit));
+}
+
+TEST(Physics, NearestFirstMaskAndMaxDistance) {
+  World world;
+  auto* nearSphere = Place<SphereCollider>("Near", {0, 0, 0}, 0);
+  auto* farSphere = Place<SphereCollider>("Far", {0, 0, 5}, 8);
+  auto* ignored = Place<SphereCollider>("Ignored", {0, 0, -3}, Physics::IgnoreRaycastLayer);
+  auto* behind = Place<SphereCollider>("Behind", {0, 0, -20}, 0);
+  (void)behind;
+
+  std::vector<RaycastHit> all = Physics::RaycastAll(kForward);
+  ASSERT_EQ(all.size(), 2u);  // "Ignore Raycast" is not in the default mask; behind is behind
+  EXPECT_EQ(all[0].collider, nearSphere);
+  EXPECT_EQ(all[1].collider, farSphere);
+  EXPECT_EQ(Physics::RaycastAll(kForward, Physics::Infinity, Physics::AllLayers).front().collider,
+            ignored);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(kForward, hit, Physics::Infinity, LayerBit(8)));
+  EXPECT_EQ(hit.collider, farSphere);
+  // Reach: the near sphere is entered at 9.5, the far one at 14.5.
+  EXPECT_FALSE(Physics::Raycast(kForward, hit, 9.4f));
+  ASSERT_TRUE(Physics::Raycast(kForward, hit, 9.5f));
+  EXPECT_EQ(Physics::RaycastAll(kForward, 14.f).size(), 1u);
+  EXPECT_EQ(LayerBit(40), LayerBit(8));
+
+  nearSphere->SetEnabled(false);
+  ASSERT_TRUE(Physics::Raycast(kForward, hit));
+  EXPECT_EQ(hit.collider, farSphere);
+}
+
+TEST(Physics, RayStartingInsideMissesThatShape) {
+  World world;
+  Place<SphereCollider>("Sphere", {0, 0, 0});
+  Place<BoxCollider>("Box", {0, 0, 0});
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
+  EXPECT_FALSE(Physics::Raycast(Ray({0, 0, -10}, {0, 0, 0}), hit));  // no direction
+}
+
+TEST(Physics, HitTransformIsTheAttachedBodyWhenThereIsOne) {
+  World world;
+  HeadlessPlatform platform(world);
+  auto* root = CreateGameObject("Balloon");
+  root->AddComponent<Rigidbody>();
+  auto* child = CreateGameObject("Shell", root->transform());
+  auto* c = child->AddComponent<SphereCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(kForward, hit));
+  EXPECT_EQ(hit.collider, c);
+  EXPECT_EQ(hit.rigidbody, root->GetComponent<Rigidbody>());
+  EXPECT_EQ(hit.transform, root->transform());
+
+  Destroy(root);
+  platform.RunFrames(1);
+  EXPECT_FALSE(Physics::Raycast(kForward, hit));
+}
