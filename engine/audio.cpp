@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 struct Parameter {
-  float value = 0.f; // the snapshots' value once a transition is over
+  float value = 0.f;  // the snapshots' value once a transition is over
   bool overridden = false;
   float overrideValue = 0.f;
   bool moving = false;
@@ -27,16 +27,14 @@ double Now() { return World::Current() ? World::Current()->time().time : 0.0; }
 uint64_t WorldId() { return World::Current() ? World::Current()->Id() : 0; }
 
 // The snapshot-driven value of a parameter at this moment.
-float SnapshotValue(const Parameter &p) {
-  if (!p.moving)
-    return p.value;
-  if (p.world != WorldId() || p.duration <= 0.f)
-    return p.value;
+float SnapshotValue(const Parameter& p) {
+  if (!p.moving) return p.value;
+  if (p.world != WorldId() || p.duration <= 0.f) return p.value;
   double t = (Now() - p.start) / static_cast<double>(p.duration);
   t = std::clamp(t, 0.0, 1.0);
   return p.from + static_cast<float>((p.value - p.from) * t);
 }
-} // namespace
+}  // namespace
 
 struct AudioMixerState {
   std::string name;
@@ -46,12 +44,11 @@ struct AudioMixerState {
   std::weak_ptr<AudioMixerSnapshot> current;
 };
 
-AudioMixer::AudioMixer(std::string name)
-    : state_(std::make_shared<AudioMixerState>()) {
+AudioMixer::AudioMixer(std::string name) : state_(std::make_shared<AudioMixerState>()) {
   state_->name = std::move(name);
 }
 
-const std::string &AudioMixer::name() const { return state_->name; }
+const std::string& AudioMixer::name() const { return state_->name; }
 
 void AudioMixer::ExposeParameter(std::string parameter, float value) {
   Parameter p;
@@ -65,26 +62,22 @@ bool AudioMixer::HasParameter(std::string_view parameter) const {
 
 bool AudioMixer::SetFloat(std::string_view parameter, float value) {
   auto it = state_->parameters.find(parameter);
-  if (it == state_->parameters.end())
-    return false;
+  if (it == state_->parameters.end()) return false;
   it->second.overridden = true;
   it->second.overrideValue = value;
   return true;
 }
 
-bool AudioMixer::GetFloat(std::string_view parameter, float &value) const {
+bool AudioMixer::GetFloat(std::string_view parameter, float& value) const {
   auto it = state_->parameters.find(parameter);
-  if (it == state_->parameters.end())
-    return false;
-  value = it->second.overridden ? it->second.overrideValue
-                                : SnapshotValue(it->second);
+  if (it == state_->parameters.end()) return false;
+  value = it->second.overridden ? it->second.overrideValue : SnapshotValue(it->second);
   return true;
 }
 
 bool AudioMixer::ClearFloat(std::string_view parameter) {
   auto it = state_->parameters.find(parameter);
-  if (it == state_->parameters.end())
-    return false;
+  if (it == state_->parameters.end()) return false;
   it->second.overridden = false;
   return true;
 }
@@ -95,28 +88,23 @@ std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(std::string groupName) {
   return g;
 }
 
-std::vector<std::shared_ptr<AudioMixerGroup>>
-AudioMixer::FindMatchingGroups(std::string_view subPath) const {
+std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(
+    std::string_view subPath) const {
   std::vector<std::shared_ptr<AudioMixerGroup>> out;
-  for (auto &g : state_->groups)
-    if (g->name().find(subPath) != std::string::npos)
-      out.push_back(g);
+  for (auto& g : state_->groups)
+    if (g->name().find(subPath) != std::string::npos) out.push_back(g);
   return out;
 }
 
-std::shared_ptr<AudioMixerSnapshot>
-AudioMixer::AddSnapshot(std::string snapshotName) {
-  std::shared_ptr<AudioMixerSnapshot> s(
-      new AudioMixerSnapshot(std::move(snapshotName), state_));
+std::shared_ptr<AudioMixerSnapshot> AudioMixer::AddSnapshot(std::string snapshotName) {
+  std::shared_ptr<AudioMixerSnapshot> s(new AudioMixerSnapshot(std::move(snapshotName), state_));
   state_->snapshots.push_back(s);
   return s;
 }
 
-std::shared_ptr<AudioMixerSnapshot>
-AudioMixer::FindSnapshot(std::string_view snapshotName) const {
-  for (auto &s : state_->snapshots)
-    if (s->name() == snapshotName)
-      return s;
+std::shared_ptr<AudioMixerSnapshot> AudioMixer::FindSnapshot(std::string_view snapshotName) const {
+  for (auto& s : state_->snapshots)
+    if (s->name() == snapshotName) return s;
   return nullptr;
 }
 
@@ -126,13 +114,11 @@ std::shared_ptr<AudioMixerSnapshot> AudioMixer::currentSnapshot() const {
 
 void AudioMixerSnapshot::TransitionTo(float seconds) {
   auto mixer = mixer_.lock();
-  if (!mixer)
-    return;
-  for (auto &[name, target] : values_) {
+  if (!mixer) return;
+  for (auto& [name, target] : values_) {
     auto it = mixer->parameters.find(name);
-    if (it == mixer->parameters.end())
-      continue;
-    Parameter &p = it->second;
+    if (it == mixer->parameters.end()) continue;
+    Parameter& p = it->second;
     p.from = SnapshotValue(p);
     p.value = target;
     p.moving = seconds > 0.f;
@@ -140,9 +126,8 @@ void AudioMixerSnapshot::TransitionTo(float seconds) {
     p.duration = seconds;
     p.world = WorldId();
   }
-  for (auto &s : mixer->snapshots)
-    if (s.get() == this)
-      mixer->current = s;
+  for (auto& s : mixer->snapshots)
+    if (s.get() == this) mixer->current = s;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,19 +138,16 @@ struct ListenerState {
   float volume = 1.f;
   bool pause = false;
 };
-ListenerState &Listener() {
+ListenerState& Listener() {
   static ListenerState state;
-  static const bool reg =
-      (World::AddResetHook([] { state = ListenerState{}; }), true);
+  static const bool reg = (World::AddResetHook([] { state = ListenerState{}; }), true);
   (void)reg;
   return state;
 }
-} // namespace
+}  // namespace
 
 float AudioListener::volume() { return Listener().volume; }
-void AudioListener::SetVolume(float v) {
-  Listener().volume = std::clamp(v, 0.f, 1.f);
-}
+void AudioListener::SetVolume(float v) { Listener().volume = std::clamp(v, 0.f, 1.f); }
 bool AudioListener::pause() { return Listener().pause; }
 void AudioListener::SetPause(bool p) { Listener().pause = p; }
 
@@ -173,8 +155,7 @@ void AudioListener::SetPause(bool p) { Listener().pause = p; }
 // Source
 
 void AudioSource::SetClip(AudioClipPtr clip) {
-  if (clip == clip_)
-    return;
+  if (clip == clip_) return;
   Stop();
   clip_ = std::move(clip);
 }
@@ -205,8 +186,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-  if (playing_)
-    paused_ = true;
+  if (playing_) paused_ = true;
 }
 void AudioSource::UnPause() { paused_ = false; }
 
@@ -216,29 +196,24 @@ void AudioSource::SetTime(float t) {
 }
 
 void AudioSource::OnEnable() {
-  if (playOnAwake_ && clip_)
-    Play();
+  if (playOnAwake_ && clip_) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
-  if (!playing_ || paused_ || AudioListener::pause())
-    return;
-  if (Time::frameCount() == startFrame_)
-    return;
+  if (!playing_ || paused_ || AudioListener::pause()) return;
+  if (Time::frameCount() == startFrame_) return;
   float dt = Time::deltaTime();
   if (delay_ > 0.f) {
     delay_ -= dt;
-    if (delay_ > 0.f)
-      return;
+    if (delay_ > 0.f) return;
     dt = -delay_;
     delay_ = 0.f;
   }
   float len = clip_ ? clip_->length() : 0.f;
   if (len <= 0.f) {
-    if (!loop_)
-      Stop();
+    if (!loop_) Stop();
     return;
   }
   time_ += dt * pitch_;
@@ -256,4 +231,4 @@ void AudioSource::Update() {
   }
 }
 
-} // namespace engine
+}  // namespace engine

@@ -10,13 +10,13 @@
 namespace engine {
 
 class LipSync : public Component {
-public:
-  const AudioClipPtr &clip() const { return clip_; }
+ public:
+  const AudioClipPtr& clip() const { return clip_; }
   void SetClip(AudioClipPtr clip) { clip_ = std::move(clip); }
   // The lent source while it lives, else the component's own (made on
   // creation).
-  AudioSource *audioSource() const;
-  void SetAudioSource(AudioSource *source) { lent_ = Ref<AudioSource>(source); }
+  AudioSource* audioSource() const;
+  void SetAudioSource(AudioSource* source) { lent_ = Ref<AudioSource>(source); }
   bool HasLentSource() const { return lent_.get() != nullptr; }
 
   // Plays the clip from its start on the audio source; nothing without a clip.
@@ -24,14 +24,14 @@ public:
   void Stop();
   bool IsPlaying() const;
 
-protected:
+ protected:
   void Awake() override;
 
-private:
-  AudioSource *OwnSource();
+ private:
+  AudioSource* OwnSource();
   AudioClipPtr clip_;
   Ref<AudioSource> lent_;
   Ref<AudioSource> own_;
 };
 
-} // namespace engine
+}  // namespace engine

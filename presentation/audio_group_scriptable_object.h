@@ -10,11 +10,10 @@
 #include "presentation/audio_manager.h"
 
 class AudioGroupScriptableObject {
-public:
-  explicit AudioGroupScriptableObject(std::string assetName = "")
-      : name(std::move(assetName)) {}
+ public:
+  explicit AudioGroupScriptableObject(std::string assetName = "") : name(std::move(assetName)) {}
 
-  std::string name; // the asset name
+  std::string name;  // the asset name
   std::vector<AudioManager::AudioEventPtr> audioEvents;
   std::vector<engine::AudioClipPtr> audioClips;
 

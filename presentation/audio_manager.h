@@ -4,6 +4,7 @@
 // callers time their next step by it (0: nothing to wait for).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,39 +22,36 @@ class AudioManagerSource;
 class AudioGroupScriptableObject;
 
 class AudioManager : public MonoSingleton<AudioManager> {
-public:
+ public:
   enum class EAudioListUsage { PICK_ONE_RANDOM = 0, ALL_SEQUENTIAL = 1 };
   enum class EAudioChannel { NONE = 0, VOICE = 1, BACKGROUND = 2, SFX = 3 };
-  using ClipCallback = std::function<void(const engine::AudioClipPtr &)>;
+  using ClipCallback = std::function<void(const engine::AudioClipPtr&)>;
 
   // A named list of clips played at random without repeats or one after
   // another. Events are shared (std::shared_ptr): a running sequence and its
   // completions keep theirs alive.
   class AudioEventInfo : public std::enable_shared_from_this<AudioEventInfo> {
-  public:
+   public:
     AudioEventInfo() = default;
     AudioEventInfo(std::string id, std::vector<engine::AudioClipPtr> clips,
                    EAudioListUsage usage = EAudioListUsage::PICK_ONE_RANDOM)
-        : AudioEventId(std::move(id)), ArrayUsage(usage),
-          AudioClipsToPlay(std::move(clips)) {}
+        : AudioEventId(std::move(id)), ArrayUsage(usage), AudioClipsToPlay(std::move(clips)) {}
 
     std::string AudioEventId;
     EAudioListUsage ArrayUsage = EAudioListUsage::PICK_ONE_RANDOM;
-    std::vector<engine::AudioClipPtr>
-        AudioClipsToPlay; // an entry may be missing
+    std::vector<engine::AudioClipPtr> AudioClipsToPlay;  // an entry may be missing
     float AudioDelay = 0.f;
     float VolumeMultiplier = 1.f;
-    EAudioChannel AudioChannel = EAudioChannel::NONE; // carried as data only
+    EAudioChannel AudioChannel = EAudioChannel::NONE;  // carried as data only
     bool IsSpokenAudio = false;
     // Run time.
-    std::optional<std::vector<int>>
-        playHistory; // absent until the first random play
+    std::optional<std::vector<int>> playHistory;  // absent until the first random play
     int currPlayIdx = 0;
     engine::AudioClipPtr lastPlayed;
 
     float PlayRandom();
     float PlaySequential();
-    void PlayNext(const engine::AudioClipPtr &lastClip);
+    void PlayNext(const engine::AudioClipPtr& lastClip);
     void StopSequence();
     bool HasFinishedSequence() const;
     std::shared_ptr<AudioEventInfo> GetClone() const;
@@ -79,31 +77,34 @@ public:
     float delay;
     engine::AudioClipPtr clip;
     float volume;
+    std::weak_ptr<AudioEventInfo> owner;  // the sequence the clip belongs to, if any
   };
   struct AudioInProgress {
-    AudioInProgress(engine::AudioClipPtr c, bool spoken, ClipCallback done,
-                    float finish)
-        : clip(std::move(c)), isSpokenAudio(spoken),
-          onComplete(std::move(done)), finishTime(finish) {}
+    AudioInProgress(engine::AudioClipPtr c, bool spoken, ClipCallback done, float finish)
+        : clip(std::move(c)),
+          isSpokenAudio(spoken),
+          onComplete(std::move(done)),
+          finishTime(finish) {}
     engine::AudioClipPtr clip;
     bool isSpokenAudio;
     ClipCallback onComplete;
-    float finishTime; // scaled game time
+    float finishTime;  // scaled game time
+    uint64_t id = 0;   // given by the service
   };
 
   static inline bool DO_DEBUG = true;
-  static constexpr const char *LOG_PREFIX = "AudioManager: ";
-  static constexpr const char *AUDIO_GROUP_SAVE_PREFIX = "AudioManager_Group_";
+  static constexpr const char* LOG_PREFIX = "AudioManager: ";
+  static constexpr const char* AUDIO_GROUP_SAVE_PREFIX = "AudioManager_Group_";
   static constexpr float SFX_CLUSTER_DISTANCE = 0.1f;
   static constexpr float MAX_DECIBELS = 80.f;
 
   // Spoken-audio listeners: start asks a listener to play the clip now (with
   // the play's volume multiplier); stop reports its end (didFinish false: its
   // event was stopped).
-  static engine::Event<engine::AudioClipPtr, float> &OnStartSpokenAudio();
-  static engine::Event<engine::AudioClipPtr, bool> &OnStopSpokenAudio();
+  static engine::Event<engine::AudioClipPtr, float>& OnStartSpokenAudio();
+  static engine::Event<engine::AudioClipPtr, bool>& OnStopSpokenAudio();
   // Scene voice sources; they add and remove themselves.
-  static std::vector<engine::Ref<AudioManagerSource>> &voiceAudioSources();
+  static std::vector<engine::Ref<AudioManagerSource>>& voiceAudioSources();
 
   // --- Editor data
   int SfxPoolSize = 10;
@@ -134,57 +135,61 @@ public:
   // By id: an event, else a clip, else a random event holding such a clip,
   // first among the global ones, then in each loaded group. Any given override
   // plays a clone of the event.
-  float PlaySfx(std::string_view audioEventId,
-                std::optional<float> volumeMultiplier = {},
-                std::optional<float> delay = {},
-                std::optional<bool> isSpokenAudio = {});
-  float PlaySfx(const AudioEventPtr &audioEvent);
-  float PlaySfx(const engine::AudioClipPtr &clip, float volumeMultiplier,
-                float delay, bool isSpokenAudio, ClipCallback onComplete);
+  float PlaySfx(std::string_view audioEventId, std::optional<float> volumeMultiplier = {},
+                std::optional<float> delay = {}, std::optional<bool> isSpokenAudio = {});
+  float PlaySfx(const AudioEventPtr& audioEvent);
+  float PlaySfx(const engine::AudioClipPtr& clip, float volumeMultiplier, float delay,
+                bool isSpokenAudio, ClipCallback onComplete);
   void StopAllVoiceAudio();
-  void StopAudio(const AudioEventPtr &audioEvent);
+  void StopAudio(const AudioEventPtr& audioEvent);
   void StopAudio(std::string_view audioId);
   engine::AudioClipPtr GetGlobalClip(std::string_view audioClipName);
   AudioEventPtr GetAudioEventInfo(std::string_view audioEventName) const;
-  AudioManagerSource *GetNextAvalibleSfxSource();
-  void AddToGlobalClips(const engine::AudioClipPtr &clip);
-  void AddToGlobalClips(const std::vector<engine::AudioClipPtr> &clips);
-  void RemoveFromGlobalClips(const engine::AudioClipPtr &clip);
-  void RemoveFromGlobalClips(const std::vector<engine::AudioClipPtr> &clips);
+  AudioManagerSource* GetNextAvalibleSfxSource();
+  void AddToGlobalClips(const engine::AudioClipPtr& clip);
+  void AddToGlobalClips(const std::vector<engine::AudioClipPtr>& clips);
+  void RemoveFromGlobalClips(const engine::AudioClipPtr& clip);
+  void RemoveFromGlobalClips(const std::vector<engine::AudioClipPtr>& clips);
   void CheckForSuffix(engine::AudioClipPtr clip, bool didFinish);
 
   // --- Scene audio groups
-  void OnChangeScene(std::string newScene);
+  void OnChangeScene(const std::string& newScene);
   void LoadNewSceneAudioGroups();
   void UnloadPreviousSceneAudioGroups();
   bool HasLoadedGroup(std::string_view groupName) const;
 
   // --- Mixer-group volumes (decibels; a group's default level is the relative
   // volume 1)
-  void ChangeMixerGroupVolumeDecimal(std::string_view mixerGroup,
-                                     float volumeDecimal,
+  void ChangeMixerGroupVolumeDecimal(std::string_view mixerGroup, float volumeDecimal,
                                      bool doInstant = false);
-  void ChangeMuteForMixerGroup(std::string_view mixerGroup, bool isMute,
-                               bool doInstant = false);
+  void ChangeMuteForMixerGroup(std::string_view mixerGroup, bool isMute, bool doInstant = false);
   void DoMixerGroupTransition(std::string_view mixerGroup, float newDecibels,
                               bool doInstant = false);
   float GetMixerGroupCurrentVolume(std::string_view mixerGroup) const;
 
-protected:
+ protected:
   void Awake() override;
   void OnDestroy() override;
   void Init() override;
   void Update() override;
 
-private:
-  std::vector<std::string> GroupNamesFor(const std::string &sceneId) const;
+ private:
+  float PlayClip(const engine::AudioClipPtr& clip, float volumeMultiplier, float delay,
+                 bool isSpokenAudio, ClipCallback onComplete, const AudioEventPtr& owner);
+  void StopAllVoiceAudioExcept(const AudioEventInfo* starting);
+  void StopCharacterVoice();
+  void StopByName(std::string_view audioId, bool didFinish);
+  void FireCallback(uint64_t id, bool didFinish);
+  void SubscribeSceneEvents(bool subscribe);
+  std::vector<std::string> GroupNamesFor(const std::string& sceneId) const;
   float DefaultMixerLevel(std::string_view mixerGroup) const;
   void UpdateEventsInProgress();
   void UpdateDelayedSpokenAudio();
   void UpdateCompletions();
   void UpdateMixerTransitions();
-  void AddEventInProgress(const AudioEventPtr &e);
-  void RemoveEventInProgress(const AudioEventInfo *e);
+  void AddEventInProgress(const AudioEventPtr& e);
+  void RemoveEventInProgress(const AudioEventInfo* e);
 
   bool isLoadingAudio_ = false;
+  uint64_t nextCallbackId_ = 0;
 };

@@ -12,9 +12,8 @@
 #include "engine/component.h"
 
 class AudioManagerSource : public engine::Component {
-public:
-  engine::Ref<engine::AudioSource>
-      audioSource; // on the same object; taken or added
+ public:
+  engine::Ref<engine::AudioSource> audioSource;  // on the same object; taken or added
   float startDelay = 0.f;
   float totalFadeTime = 0.f;
   float currentFadeTime = 0.f;
@@ -22,26 +21,26 @@ public:
   bool isPlaying = false;
   bool isExternallyControlled = false;
   std::function<void()> onPlay;
-  bool isVoiceAudioSource = false; // editor data
+  bool isVoiceAudioSource = false;  // editor data
 
   float ActivatedTimestamp() const { return activatedTimestamp_; }
-  const std::string &SfxName() const { return sfxName_; }
+  const std::string& SfxName() const { return sfxName_; }
   bool IsPlaying() const { return isPlaying || isExternallyControlled; }
   void SetIsPlaying(bool value) { isPlaying = value; }
 
-  void Play(const engine::AudioClipPtr &clip, float volume, float delay,
-            float fadeIn, std::function<void()> onPlayAction);
+  void Play(const engine::AudioClipPtr& clip, float volume, float delay, float fadeIn,
+            std::function<void()> onPlayAction);
   void Stop();
   void StartExternalControl() { isExternallyControlled = true; }
   void StopExternalControl() { isExternallyControlled = false; }
 
-protected:
+ protected:
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
 
-private:
-  engine::AudioSource *Source();
+ private:
+  engine::AudioSource* Source();
   float activatedTimestamp_ = 0.f;
   std::string sfxName_;
 };

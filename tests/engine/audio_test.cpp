@@ -14,14 +14,12 @@ namespace {
 
 struct Audio : ::testing::Test {
   World world;
-  HeadlessPlatform platform{
-      world, 0.1f}; // ten frames a second keeps the sums readable
+  HeadlessPlatform platform{world, 0.1f};  // ten frames a second keeps the sums readable
   AudioClipPtr oneSecond = std::make_shared<AudioClip>("One", 1.f);
-  AudioSource *source =
-      CreateGameObject("Speaker")->AddComponent<AudioSource>();
+  AudioSource* source = CreateGameObject("Speaker")->AddComponent<AudioSource>();
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Audio, SourceClipRunsOutOnGameTimeUnlessLooping) {
   source->SetClip(oneSecond);
@@ -71,13 +69,13 @@ TEST_F(Audio, SourcePlayDelayedCountsAsPlayingWhileWaiting) {
   platform.RunFrames(3);
   EXPECT_TRUE(source->isPlaying());
   EXPECT_EQ(source->time(), 0.f);
-  platform.RunFrames(1); // the delay ends 0.05 s into this frame
+  platform.RunFrames(1);  // the delay ends 0.05 s into this frame
   EXPECT_NEAR(source->time(), 0.05f, 1e-4f);
 }
 
 TEST_F(Audio, SourceStopsOnDisableOnNewClipAndWithoutClip) {
   source->Play();
-  EXPECT_FALSE(source->isPlaying()); // nothing to play
+  EXPECT_FALSE(source->isPlaying());  // nothing to play
   source->SetClip(oneSecond);
   source->Play();
   source->SetClip(std::make_shared<AudioClip>("Other", 2.f));
@@ -117,7 +115,7 @@ TEST_F(Audio, SnapshotTransitionMovesUnsetParametersOverGameTime) {
   playing->SetValue("A", 0.f);
   playing->SetValue("B", -20.f);
   playing->SetValue("Unknown", 5.f);
-  mixer.SetFloat("B", -5.f); // set by script: the snapshot leaves it alone
+  mixer.SetFloat("B", -5.f);  // set by script: the snapshot leaves it alone
   playing->TransitionTo(1.f);
   EXPECT_EQ(mixer.currentSnapshot(), playing);
   platform.RunFrames(5);
@@ -136,9 +134,9 @@ TEST_F(Audio, SnapshotTransitionMovesUnsetParametersOverGameTime) {
 }
 
 TEST_F(Audio, LipSyncPlaysOnItsOwnSourceUnlessOneIsLent) {
-  GameObject *head = CreateGameObject("Head");
-  AudioSource *music = head->AddComponent<AudioSource>();
-  LipSync *lips = head->AddComponent<LipSync>();
+  GameObject* head = CreateGameObject("Head");
+  AudioSource* music = head->AddComponent<AudioSource>();
+  LipSync* lips = head->AddComponent<LipSync>();
   ASSERT_NE(lips->audioSource(), nullptr);
   EXPECT_NE(lips->audioSource(), music);
   EXPECT_FALSE(lips->HasLentSource());
@@ -156,5 +154,5 @@ TEST_F(Audio, LipSyncPlaysOnItsOwnSourceUnlessOneIsLent) {
   Destroy(source->gameObject());
   platform.RunFrames(1);
   EXPECT_FALSE(lips->HasLentSource());
-  EXPECT_NE(lips->audioSource(), nullptr); // back to its own
+  EXPECT_NE(lips->audioSource(), nullptr);  // back to its own
 }

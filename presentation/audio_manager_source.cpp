@@ -1,0 +1,94 @@
+#include "presentation/audio_manager_source.h"
+
+#include <algorithm>
+
+#include "engine/gameobject.h"
+#include "engine/log.h"
+#include "engine/text_format.h"
+#include "engine/time.h"
+#include "presentation/audio_manager.h"
+
+engine::AudioSource* AudioManagerSource::Source() {
+  if (!audioSource && gameObject() && !IsDestroying()) {
+    engine::AudioSource* s = gameObject()->GetComponent<engine::AudioSource>();
+    if (!s) s = gameObject()->AddComponent<engine::AudioSource>();
+    audioSource = s;
+  }
+  return audioSource.get();
+}
+
+void AudioManagerSource::Awake() {
+  Source();
+  if (isVoiceAudioSource) {
+    auto& voices = AudioManager::voiceAudioSources();
+    bool listed =
+        std::any_of(voices.begin(), voices.end(),
+                    [this](const engine::Ref<AudioManagerSource>& r) { return r == this; });
+    if (!listed) voices.emplace_back(this);
+  }
+}
+
+void AudioManagerSource::OnDestroy() {
+  auto& voices = AudioManager::voiceAudioSources();
+  voices.erase(
+      std::remove_if(voices.begin(), voices.end(),
+                     [this](const engine::Ref<AudioManagerSource>& r) { return !r || r == this; }),
+      voices.end());
+}
+
+void AudioManagerSource::Play(const engine::AudioClipPtr& clip, float volume, float delay,
+                              float fadeIn, std::function<void()> onPlayAction) {
+  Stop();
+  if (AudioManager::DO_DEBUG)
+    engine::Log::Notice(std::string(AudioManager::LOG_PREFIX) + "Playing [" +
+                        (clip ? clip->name() : std::string("NULL")) + "]. Volume [" +
+                        engine::FormatFloat(volume) + "]. Delay [" + engine::FormatFloat(delay) +
+                        "]. FadeIn [" + engine::FormatFloat(fadeIn) + "]");
+  onPlay = std::move(onPlayAction);
+  activatedTimestamp_ = engine::Time::realtimeSinceStartup();
+  currentFadeTime = 0.f;
+  startDelay = delay;
+  totalFadeTime = fadeIn;
+  maxVolume = volume;
+  sfxName_ = clip ? clip->name() : std::string();
+  if (engine::AudioSource* s = Source()) {
+    s->SetClip(clip);
+    s->SetVolume(delay + fadeIn > 0.f ? 0.f : volume);
+    if (delay <= 0.f && clip) {
+      if (onPlay) onPlay();
+      // The start action may have stopped or replaced this very source.
+      if (audioSource && audioSource->clip() == clip) audioSource->Play();
+    }
+  }
+  isPlaying = clip != nullptr;
+}
+
+void AudioManagerSource::Stop() {
+  if (engine::AudioSource* s = Source()) {
+    s->Stop();
+    s->SetClip(nullptr);
+  }
+  isPlaying = false;
+}
+
+void AudioManagerSource::Update() {
+  engine::AudioSource* s = audioSource.get();
+  if (isVoiceAudioSource && s) isPlaying = s->isPlaying();
+  if (!isPlaying && !isExternallyControlled) return;
+  float dt = engine::Time::deltaTime();
+  if (startDelay > 0.f) {
+    startDelay -= dt;
+    if (startDelay <= 0.f) {
+      if (onPlay) onPlay();
+      if (s) {
+        s->SetVolume(maxVolume);
+        s->Play();
+      }
+    }
+  }
+  if (totalFadeTime > currentFadeTime) {
+    currentFadeTime += dt;
+    if (s) s->SetVolume(maxVolume * std::clamp(currentFadeTime / totalFadeTime, 0.f, 1.f));
+  }
+  if (startDelay <= 0.f && s && !s->isPlaying()) isPlaying = false;
+}
