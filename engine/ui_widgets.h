@@ -1,0 +1,89 @@
+// Interface widgets on top of the element model: coloured graphics (images and rich-text
+// labels), canvas groups that fade and block a whole subtree, and pointer-down handlers that the
+// pointer input module calls for the topmost element under a new touch.
+//
+//   auto* label = go->AddComponent<engine::Label>();
+//   label->text = "x2";
+//   label->SetAlpha(0.5f);
+//   class Door : public engine::Component, public engine::IPointerDownHandler {
+//     void OnPointerDown(const engine::PointerEventData& e) override;
+//   };
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/ui.h"
+
+namespace engine {
+
+// A font of the rich-text labels; only its identity matters headless.
+struct FontAsset {
+  std::string name;
+};
+using FontAssetPtr = std::shared_ptr<const FontAsset>;
+
+// An element that draws with a colour.
+class Graphic : public UIElement {
+ public:
+  Color color = Color::white();
+  float alpha() const { return color.a; }
+  void SetAlpha(float a) { color.a = a; }
+
+  // Also blocked by a canvas group above it that does not block ray casts.
+  bool IsRaycastHit(Vector2 screenPoint) const override;
+};
+
+class Image : public Graphic {
+ public:
+  float fillAmount = 1.f;  // 0..1, for filled images
+};
+
+// A text label; rich-text tags are kept in the text as written.
+class Label : public Graphic {
+ public:
+  std::string text;
+  bool richText = true;
+  FontAssetPtr font;
+};
+
+// One opacity for an interface subtree, and whether the subtree takes pointer input.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1.f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+
+ protected:
+  bool TakesPartInFrames() const override { return false; }
+};
+
+struct PointerEventData {
+  int pointerId = 0;
+  Vector2 position;
+  GameObject* pointerPress = nullptr;  // the object whose handler was called, this frame only
+};
+
+// Implemented by components that react when a touch goes down on their element (or on an
+// element below them in the hierarchy).
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(const PointerEventData& eventData) = 0;
+};
+
+// Put once in the interface scene: every frame, each touch that began is cast against the
+// elements, and the first enabled pointer-down handler on the topmost hit or its parents is
+// called.
+class PointerInputModule : public Component {
+ public:
+  // Dispatches one press at a screen point; answers whether a handler was called.
+  static bool DispatchPointerDown(int pointerId, Vector2 screenPoint);
+
+ protected:
+  void Update() override;
+};
+
+}  // namespace engine
