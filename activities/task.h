@@ -1,7 +1,28 @@
-// Base record of one question of a level. Log lines name a task by its concrete class.
+// Base record of one question of a level: its number and spoken instruction. Log lines name a
+// task by its concrete class.
 #pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/list_extensions.h"
+#include "engine/audio.h"
 
 class Task {
  public:
   virtual ~Task() = default;
+
+  // Praise for this very task, added to the guide's choice; none unless set.
+  std::vector<KeyWeightAndCooldown> taskSpecificResponses;
+
+  int TaskNumber() const { return taskNumber_; }
+  void SetTaskNumber(int value) { taskNumber_ = value; }
+
+  virtual std::string GetTaskDescription() const { return ""; }
+  virtual void GenerateTask(int taskNumber) { taskNumber_ = taskNumber; }
+  // The instruction's clips in playing order; an entry may be missing.
+  virtual std::vector<engine::AudioClipPtr> GetInstructionAudio() const { return {}; }
+
+ private:
+  int taskNumber_ = 0;
 };
