@@ -6,6 +6,7 @@
 #include "core/events/event_manager.h"
 #include "core/vantrel_zidu_utils.h"
 #include "engine/gameobject.h"
+#include "engine/lip_sync.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/preferences.h"
@@ -17,6 +18,8 @@
 #include "presentation/audio_group_scriptable_object.h"
 #include "presentation/audio_manager_source.h"
 #include "presentation/background_music.h"
+#include "presentation/character_anim_globals.h"
+#include "presentation/character_object.h"
 
 namespace {
 
@@ -100,7 +103,13 @@ void AudioManager::SubscribeSceneEvents(bool subscribe) {
     events.ChangeSceneEvent.Remove(this, &AudioManager::OnChangeScene);
 }
 
-void AudioManager::StopCharacterVoice() {}
+void AudioManager::StopCharacterVoice() {
+  using CharacterAnimationGlobals::CharacterAnimGlobals;
+  ::CharacterObject* rig = CharacterAnimGlobals::CharacterObject();
+  if (!rig || !rig->gameObject()) return;
+  if (auto* lips = rig->gameObject()->GetComponent<engine::LipSync>())
+    if (engine::AudioSource* source = lips->audioSource()) source->Stop();
+}
 
 void AudioManager::Init() {
   for (int i = 0; i < SfxPoolSize; ++i) {

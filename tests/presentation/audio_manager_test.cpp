@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "engine/lip_sync.h"
 #include "presentation/audio_group_scriptable_object.h"
 #include "presentation/audio_manager_source.h"
+#include "presentation/character_object.h"
 #include "tests/presentation/audio_test_support.h"
 
 using audio_test::Clip;
@@ -300,4 +302,54 @@ TEST_F(AudioManagerTest, GlobalClipsAndEventsAreFoundByName) {
   EXPECT_EQ(audio->GetGlobalClip("Extra"), nullptr);  // lookups read the start-up snapshot
   audio->RemoveFromGlobalClips(extra);
   EXPECT_EQ(audio->globalAudioClips.size(), 1u);
+}
+
+TEST_F(AudioManagerTest, StopAllVoiceAudioSilencesVoiceSourcesWaitingClipsAndTheCharacter) {
+  AudioManager* audio = w->MakeService();
+  engine::GameObject* voiceObject = engine::CreateGameObject("Narrator");
+  voiceObject->SetActive(false);
+  auto* voice = voiceObject->AddComponent<AudioManagerSource>();
+  voice->isVoiceAudioSource = true;
+  voiceObject->SetActive(true);
+  ASSERT_EQ(AudioManager::voiceAudioSources().size(), 1u);
+
+  engine::GameObject* rig = engine::CreateGameObject("Quorin");
+  rig->AddComponent<CharacterObject>();
+  auto* lips = rig->AddComponent<engine::LipSync>();
+  lips->SetClip(Clip("Speech", 5.f));
+  lips->Play();
+
+  voice->Play(Clip("Line", 5.f), 1.f, 0.f, 0.f, nullptr);
+  AddListener();
+  audio->PlaySfx(Clip("Later", 1.f), 1.f, 3.f, true, nullptr);
+  w->platform.RunFrames(1);
+  EXPECT_TRUE(voice->IsPlaying());
+  audio->StopAllVoiceAudio();
+  EXPECT_FALSE(voice->IsPlaying());
+  EXPECT_FALSE(lips->IsPlaying());
+  EXPECT_TRUE(audio->delayedSpokenAudio.empty());
+  EXPECT_TRUE(w->log->Contains("AudioManager: Stopping *ALL* voice audio."));
+
+  engine::Destroy(voiceObject);
+  w->platform.RunFrames(1);
+  EXPECT_TRUE(AudioManager::voiceAudioSources().empty());
+}
+
+TEST_F(AudioManagerTest, PooledSourceWaitsItsDelayThenFadesIn) {
+  AudioManager* audio = w->MakeService();
+  AudioManagerSource* source = audio->sfxPool[0].get();
+  int started = 0;
+  source->Play(Clip("Swell", 5.f), 0.8f, 0.5f, 1.f, [&] { ++started; });
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(source->audioSource->volume(), 0.f);
+  w->platform.RunFrames(1);
+  EXPECT_EQ(started, 0);
+  w->platform.RunFrames(1);
+  EXPECT_EQ(started, 1);
+  EXPECT_TRUE(source->audioSource->isPlaying());
+  w->platform.RunFrames(2);  // the fade ran alongside the delay: 1 s in all
+  EXPECT_FLOAT_EQ(source->audioSource->volume(), 0.8f);
+  source->Stop();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(source->audioSource->clip(), nullptr);
 }

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "core/events/event_manager.h"
+#include "engine/animator.h"
+#include "engine/timeline.h"
 #include "presentation/audio_listener_manager.h"
 #include "presentation/audio_manager_source.h"
+#include "presentation/background_music.h"
 #include "presentation/general_sound_effects.h"
+#include "presentation/intro_bg_music_trigger.h"
 #include "presentation/sfx_player.h"
 #include "presentation/simple_sound_events.h"
 #include "presentation/sound_event_indexed.h"
+#include "presentation/sound_trigger_props.h"
 #include "tests/presentation/audio_test_support.h"
+#include "ui/intro_manager.h"
 
 namespace {
 
@@ -111,4 +117,52 @@ TEST_F(SoundComponents, SfxPlayerMakesACopyOfItsTemplate) {
       "PopSound", [](engine::GameObject& root) { root.AddComponent<engine::AudioSource>(); }};
   player->PlayPop();
   EXPECT_NE(engine::World::Get().Find("PopSound (Clone)"), nullptr);
+}
+
+TEST_F(SoundComponents, PropStatesAskForTheirSoundByNameEachTimeTheyAreEntered) {
+  std::vector<std::string> requests;
+  EventManager::SoundEvents().PlayPropSoundEvent.Add(
+      nullptr, [&](const std::string& sound, float delay) {
+        requests.push_back(sound + "@" + engine::FormatFloat(delay));
+      });
+  auto* animator = engine::CreateGameObject("Owl")->AddComponent<engine::Animator>();
+  SoundTriggerPropTT owl;
+  owl.soundTT = SoundTT::Owl;
+  owl.delay = 0.5f;
+  SoundTriggerPropShared curtains;
+  curtains.soundShared = SoundShared::Curtains;
+  SoundTriggerRelativity tick;
+  tick.soundRelativity = SoundRelativity::ClockTick;
+  engine::AnimatorStateInfo info;
+  owl.OnStateEnter(*animator, info, 0);
+  owl.OnStateEnter(*animator, info, 0);
+  curtains.OnStateEnter(*animator, info, 0);
+  tick.OnStateEnter(*animator, info, 0);
+  EXPECT_EQ(requests,
+            (std::vector<std::string>{"Owl@0.5", "Owl@0.5", "Curtains@0", "ClockTick@0"}));
+  EXPECT_STREQ(ToString(SoundTT::LightSwitcher), "LightSwitcher");
+}
+
+TEST_F(SoundComponents, IntroMusicStartsOnlyFromHalfASecondIntoTheTimeline) {
+  w.MakeService();
+  engine::CreateGameObject("BackgroundMusic")->AddComponent<BackgroundMusic>();
+  engine::CreateGameObject("Intro")->AddComponent<IntroManager>();
+  auto* director = engine::CreateGameObject("Timeline")->AddComponent<engine::PlayableDirector>();
+  engine::GameObject* go = engine::CreateGameObject("Trigger");
+  go->SetActive(false);
+  auto* trigger = go->AddComponent<IntroBGMusicTrigger>();
+  trigger->director = director;
+  trigger->bgMusic = audio_test::Clip("IntroLoop", 30.f);
+  director->time = 0.4;
+  go->SetActive(true);
+  EXPECT_FALSE(w.log->Contains("IntroManager.StartIntroBGAudioLoop"));
+  go->SetActive(false);
+  director->time = 0.5;
+  go->SetActive(true);
+  EXPECT_EQ(BackgroundMusic::Instance()->audioSource->clip(), trigger->bgMusic);
+  EXPECT_TRUE(w.log->Contains(
+      "AudioManager: ChangeMixerGroupVolumeDecimal [Background] to [1.222]. New decibels [17.76]"));
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_EQ(w.log->Count("IntroManager.StartIntroBGAudioLoop"), 2);
 }

@@ -1,0 +1,18 @@
+#include "ui/intro_manager.h"
+
+#include "core/globals.h"
+#include "engine/log.h"
+#include "presentation/audio_manager.h"
+#include "presentation/background_music.h"
+
+void IntroManager::StartIntroBGAudioLoop(const engine::AudioClipPtr& clip) {
+  engine::Log::Notice("IntroManager.StartIntroBGAudioLoop");
+  if (hasStartedBGAudioLoop_) return;
+  hasStartedBGAudioLoop_ = true;
+  if (BackgroundMusic* music = BackgroundMusic::Instance()) {
+    music->PlayNewBackgroundMusic(clip, 0.f);
+    music->SetBackgroundMusicVolume(1.f);
+  }
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->ChangeMixerGroupVolumeDecimal(Globals::MIXER_ID_BACKGROUND, 1.222f, false);
+}
