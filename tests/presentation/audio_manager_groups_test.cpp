@@ -143,3 +143,11 @@ TEST(AudioSceneGroups, ChangingScenesDropsAndAddsOnlyTheDifference) {
   EXPECT_FALSE(audio->IsLoadingAudio());
   EXPECT_EQ(audio->PlaySfx("clip_g3"), 1.f);
 }
+
+TEST(AudioSceneGroups, CopyAudioClipsListsTheGroupsClips) {
+  audio_test::AudioWorld w;
+  AudioGroupScriptableObject group("ST_QAndA");
+  group.audioClips = {audio_test::Clip("Q1", 1.f), nullptr};
+  group.CopyAudioClips();
+  EXPECT_TRUE(w.log->Contains("Copied Audio Clips:, size2\nQ1\nNULL\n"));
+}
