@@ -35,12 +35,15 @@ class HubEvent {
 
   // Owner and operation; removable by the same pair. An owner that is a scene object (or
   // component) is tracked: once it is destroyed its handler is never called again.
-  template <class C>
-  void Add(C* owner, void (C::*method)(Args...)) {
+  // The operation may be one the owner's class inherits.
+  template <class O, class C>
+  requires std::is_base_of_v<C, O>
+  void Add(O* owner, void (C::*method)(Args...)) {
     if (!owner || !method) return;
     Entry e = MakeEntry(owner);
     e.key = KeyOf(method);
-    e.fn = [owner, method](Args... a) { (owner->*method)(std::forward<Args>(a)...); };
+    C* target = owner;
+    e.fn = [target, method](Args... a) { (target->*method)(std::forward<Args>(a)...); };
     Append(std::move(e));
   }
 
@@ -54,8 +57,9 @@ class HubEvent {
   HubHandlerId Add(Handler fn) { return Add(static_cast<const engine::Object*>(nullptr), fn); }
 
   // Removes the last entry equal to (owner, operation); anything else leaves the list as it is.
-  template <class C>
-  bool Remove(C* owner, void (C::*method)(Args...)) {
+  template <class O, class C>
+  requires std::is_base_of_v<C, O>
+  bool Remove(O* owner, void (C::*method)(Args...)) {
     if (!owner || !method) return false;
     const Key k = KeyOf(method);
     const void* raw = RawOf(owner);
@@ -122,9 +126,13 @@ class HubEvent {
     k.set = true;
     return k;
   }
+  // The address of the whole owner, whichever base the caller names it by.
   template <class C>
   static const void* RawOf(C* owner) {
-    return static_cast<const void*>(owner);
+    if constexpr (std::is_polymorphic_v<C>)
+      return owner ? dynamic_cast<const void*>(owner) : nullptr;
+    else
+      return static_cast<const void*>(owner);
   }
   template <class C>
   static Entry MakeEntry(C* owner) {

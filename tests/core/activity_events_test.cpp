@@ -23,11 +23,19 @@ std::string EventLine(const std::string& text) {
 
 class TellingTimeTask : public Task {};
 
+// The hub only reads these; inactive objects keep their own behaviour out of the way.
+template <class T>
+T* Dormant(const std::string& name) {
+  auto* go = engine::CreateGameObject(name);
+  go->SetActive(false);
+  return go->AddComponent<T>();
+}
+
 class ActivityEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    activity = engine::CreateGameObject("TellingTimeActivity(Clone)")->AddComponent<Activity>();
-    level = engine::CreateGameObject("Level3")->AddComponent<Level>();
+    activity = Dormant<Activity>("TellingTimeActivity(Clone)");
+    level = Dormant<Level>("Level3");
     level->levelNumber = 3;
     tutorial.ActvitiyName = "TellingTime";
     sequence.questionID = "QA_07";

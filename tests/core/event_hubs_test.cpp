@@ -32,6 +32,8 @@ class Listener : public engine::Component {
   }
 };
 
+class DerivedListener : public Listener {};
+
 // An owner that is not a scene object.
 struct PlainOwner {
   int hits = 0;
@@ -55,10 +57,16 @@ class EventHubs : public ::testing::Test {
 }  // namespace
 
 TEST_F(EventHubs, EveryRaiseWritesItsLineEvenWithoutListeners) {
-  auto* minute = engine::CreateGameObject("MinuteHand")->AddComponent<ClockHandControl>();
-  minute->HandType = TimePeriod::Minutes;
-  auto* hour = engine::CreateGameObject("HourHand")->AddComponent<ClockHandControl>();
-  hour->HandType = TimePeriod::Hours;
+  // The hub only reads the hands' kinds; inactive objects keep the hands' own set-up away.
+  auto dormantHand = [](const char* name, TimePeriod kind) {
+    auto* go = engine::CreateGameObject(name);
+    go->SetActive(false);
+    auto* hand = go->AddComponent<ClockHandControl>();
+    hand->HandType = kind;
+    return hand;
+  };
+  ClockHandControl* minute = dormantHand("MinuteHand", TimePeriod::Minutes);
+  ClockHandControl* hour = dormantHand("HourHand", TimePeriod::Hours);
   struct Row {
     std::function<void()> raise;
     Texts lines;
@@ -200,6 +208,20 @@ TEST_F(EventHubs, OwnersOutsideTheSceneAndLambdasSubscribeToo) {
   EventManager::SceneEvents().SceneReady();
   EXPECT_EQ(plain.hits, 1);
   EXPECT_EQ(lambdaHits, 1);
+}
+
+TEST_F(EventHubs, AnInheritedOperationIsRemovableThroughEitherClass) {
+  auto* derived = engine::CreateGameObject("derived")->AddComponent<DerivedListener>();
+  derived->calls = &calls;
+  derived->tag = "derived";
+  HubEvent<>& ready = EventManager::SceneEvents().SceneReadyEvent;
+  ready.Add(derived, &Listener::OnReady);
+  ready.Add(derived, &Listener::OnReady);
+  EXPECT_TRUE(ready.Remove(static_cast<Listener*>(derived), &Listener::OnReady));
+  EventManager::SceneEvents().SceneReady();
+  EXPECT_EQ(calls, Texts{"derived"});
+  EXPECT_TRUE(ready.Remove(derived, &Listener::OnReady));
+  EXPECT_EQ(ready.Count(), 0);
 }
 
 TEST_F(EventHubs, GameStartedMarksTheGameStartedBeforeItsHandlers) {
