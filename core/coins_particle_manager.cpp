@@ -1,0 +1,39 @@
+#include "core/coins_particle_manager.h"
+
+#include "core/component_provider.h"
+#include "core/game_object_extensions.h"
+#include "engine/log.h"
+#include "ui/coins_particle_to_corner.h"
+#include "ui/particles_to_target.h"
+
+namespace {
+
+void SwitchOverlayCamera(bool on) {
+  if (engine::Camera* above = ComponentProvider::AboveCamera()) above->SetEnabled(on);
+}
+
+}  // namespace
+
+void CoinsParticleManager::Init() { SwitchOverlayCamera(false); }
+
+void CoinsParticleManager::BurstCoinsFromPosition(engine::Camera* camera,
+                                                  engine::Vector3 objectPos) {
+  SwitchOverlayCamera(true);
+  engine::Camera* above = ComponentProvider::AboveCamera();
+  if (!camera || !above) {
+    engine::Log::Error("CoinsParticleManager: No camera to burst coins from.");
+    return;
+  }
+  engine::Vector3 screen = camera->WorldToScreenPoint(objectPos);
+  engine::Vector3 world = GameObjectExtensions::_GetScreenToWorldPosition(
+      gameObject(), above, engine::Vector2(screen.x, screen.y));
+  if (ParticlesToTarget* burst = coinsFromTransform.get()) burst->Burst(world);
+  // Earlier scheduled calls stay: the first of them switches the camera off.
+  Invoke("DisableCamera", 5.f, &CoinsParticleManager::DisableCamera);
+}
+
+void CoinsParticleManager::BurstCoinsOnCorner() {
+  if (CoinsParticleToCorner* burst = coinsOnCorner.get()) burst->Burst();
+}
+
+void CoinsParticleManager::DisableCamera() { SwitchOverlayCamera(false); }
