@@ -84,8 +84,8 @@ class Event {
       snapshot.push_back(e.slot);
     }
     if (anyDead) Prune();
+    // A handler removed during this raise is still called: changes count from the next raise.
     for (auto& s : snapshot) {
-      if (!s->alive) continue;  // removed during this raise: the removal counts from now
       if (s->hasOwner && !s->owner.get()) continue;
       s->fn(args...);
     }
@@ -105,7 +105,6 @@ class Event {
     Fn fn;
     Ref<Object> owner;
     bool hasOwner = false;
-    bool alive = true;
   };
   struct Entry {
     HandlerId id;
@@ -134,14 +133,10 @@ class Event {
     entries_.push_back(Entry{id, owner, slot->owner, owner != nullptr, key, slot});
     return id;
   }
-  void Erase(typename std::vector<Entry>::iterator it) {
-    it->slot->alive = false;
-    entries_.erase(it);
-  }
+  void Erase(typename std::vector<Entry>::iterator it) { entries_.erase(it); }
   void Prune() {
     for (auto it = entries_.begin(); it != entries_.end();) {
       if (it->hasOwner && !it->owner.get()) {
-        it->slot->alive = false;
         it = entries_.erase(it);
       } else {
         ++it;

@@ -31,12 +31,12 @@ TEST(Event, RaiseCallsTheHandlersSubscribedWhenItBeganInOrder) {
   ev.Add(a, &Listener::OnValue);
   ev.Add(nullptr, [&](int v) {
     out.push_back("x" + std::to_string(v));
-    ev.Remove(b, &Listener::OnValue);  // removal inside a raise counts from the next raise
+    ev.Remove(b, &Listener::OnValue);  // b is still called in this raise
     if (!late) late = ev.Add([&](int w) { out.push_back("late" + std::to_string(w)); });
   });
   ev.Add(b, &Listener::OnValue);
   ev.Raise(1);
-  EXPECT_EQ(out, (std::vector<std::string>{"a1", "x1"}));
+  EXPECT_EQ(out, (std::vector<std::string>{"a1", "x1", "b1"}));
   out.clear();
   ev.Raise(2);
   EXPECT_EQ(out, (std::vector<std::string>{"a2", "x2", "late2"}));
