@@ -1,0 +1,179 @@
+#include "activities/clock_hand_control.h"
+
+#include <cmath>
+#include <utility>
+
+#include "activities/drag_rotate.h"
+#include "activities/grow_and_shrink.h"
+#include "core/game_object_extensions.h"
+#include "engine/gameobject.h"
+#include "presentation/particle_controller.h"
+
+namespace {
+
+constexpr unsigned char kFadedAlpha = 100;
+constexpr unsigned char kFullAlpha = 255;
+
+// Rounded half away from zero.
+int RoundHalfAway(float v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+void ClockHandControl::Awake() { Init(); }
+
+void ClockHandControl::Init() {
+  if (hasDoneInit) return;
+  DragRotate* drag = GetComponent<DragRotate>();
+  // Without its drag input the hand cannot be set up; a later call may still find one.
+  if (!drag) return;
+  dragRotate_ = engine::Ref<DragRotate>(drag);
+  drag->TouchCallback([this](engine::Vector2 p) { OnTouch(p); });
+  drag->MoveCallback([this](engine::Vector2 p) { OnMove(p); });
+  drag->ReleaseCallback([this](engine::Vector2 p) { OnRelease(p); });
+  oldAngle_ = Angle();
+  if (disableParticlesOnStart) ParticlesEnable(false);
+  hasDoneInit = true;
+}
+
+float ClockHandControl::Angle() const {
+  // Read to a thousandth of a degree: the rotation round trip must not move a hand that was
+  // set to a dial position off it (177 degrees is 29.5 minutes, not 29.4999).
+  float angle = std::round(transform()->eulerAngles().z * 1000.f) / 1000.f;
+  return angle >= 360.f ? 0.f : angle;
+}
+
+void ClockHandControl::SetAngle(float value) {
+  oldAngle_ = Angle();
+  GameObjectExtensions::_TurnToZ(gameObject(), value);
+  if (engine::GameObject* ghost = ghostHand.get()) GameObjectExtensions::_TurnToZ(ghost, value);
+}
+
+float ClockHandControl::SecondsInFullRotation() const {
+  switch (HandType) {
+    case TimePeriod::Seconds:
+      return 60.f;
+    case TimePeriod::Minutes:
+      return 3600.f;
+    case TimePeriod::Hours:
+      return 43200.f;
+  }
+  return 0.f;
+}
+
+float ClockHandControl::SecondsPerDegree() const { return SecondsInFullRotation() / 360.f; }
+
+float ClockHandControl::DegreesPerNumber() const {
+  switch (HandType) {
+    case TimePeriod::Seconds:
+    case TimePeriod::Minutes:
+      return 6.f;
+    case TimePeriod::Hours:
+      return 30.f;
+  }
+  return 0.f;
+}
+
+float ClockHandControl::Seconds() const { return Angle() * SecondsPerDegree(); }
+
+void ClockHandControl::SetSeconds(float value) {
+  const float full = SecondsInFullRotation();
+  if (full <= 0.f) return;
+  double v = value - full * std::floor(static_cast<double>(value) / full);
+  v = v < 0.0 ? 0.0 : (v > full ? full : v);
+  SetAngle(static_cast<float>(v / SecondsPerDegree()));
+}
+
+float ClockHandControl::AngleToSeconds(float angle) const { return angle * SecondsPerDegree(); }
+
+int ClockHandControl::CrossedTwelve() const {
+  const float angle = Angle();
+  if (oldAngle_ > 270.f && angle < 90.f) return 1;
+  if (oldAngle_ < 90.f && angle > 270.f) return -1;
+  return 0;
+}
+
+int ClockHandControl::NearestClockNumber() const {
+  switch (HandType) {
+    case TimePeriod::Hours: {
+      const int n = RoundHalfAway(Seconds() / 3600.f);
+      return n == 12 ? 0 : n;
+    }
+    case TimePeriod::Minutes: {
+      const int n = RoundHalfAway(Seconds() / 60.f);
+      return n == 60 ? 0 : n;
+    }
+    case TimePeriod::Seconds: {
+      const int n = RoundHalfAway(Seconds());
+      return n == 60 ? 0 : n;
+    }
+  }
+  return 0;
+}
+
+float ClockHandControl::NearestClockNumberToAngle() const {
+  const float angle = static_cast<float>(NearestClockNumber()) * DegreesPerNumber();
+  return angle == 360.f ? 0.f : angle;
+}
+
+void ClockHandControl::DragEnable(bool enabled) {
+  Init();
+  DragRotate* drag = dragRotate_.get();
+  if (!drag || drag->enabled() == enabled) return;
+  drag->SetEnabled(enabled);
+  if (engine::GameObject* tab = dragTab.get()) {
+    const engine::Vector3 size = engine::Vector3::one() * dragTabSize;
+    if (enabled)
+      GrowAndShrink::Grow(tab, 0.5f, size, nullptr);
+    else
+      GrowAndShrink::Shrink(tab, 0.5f, size, nullptr);
+  }
+}
+
+bool ClockHandControl::IsDraggable() {
+  Init();
+  DragRotate* drag = dragRotate_.get();
+  return drag && drag->enabled();
+}
+
+void ClockHandControl::ParticlesEnable(bool isOn) {
+  if (auto* particles = GetComponentInChildren<ParticleController>(true))
+    particles->SetEmitting(isOn);
+}
+
+void ClockHandControl::Faded(bool isFaded) {
+  GameObjectExtensions::_SetFade(gameObject(), isFaded ? kFadedAlpha : kFullAlpha);
+}
+
+engine::HandlerId ClockHandControl::AddTouchCallback(HandCallback callback,
+                                                     const engine::Object* owner) {
+  return touchEvent.Add(owner, std::move(callback));
+}
+engine::HandlerId ClockHandControl::AddMoveCallback(HandCallback callback,
+                                                    const engine::Object* owner) {
+  return moveEvent.Add(owner, std::move(callback));
+}
+engine::HandlerId ClockHandControl::AddReleaseCallback(HandCallback callback,
+                                                       const engine::Object* owner) {
+  return releaseEvent.Add(owner, std::move(callback));
+}
+
+void ClockHandControl::OnTouch(engine::Vector2 /*screenPos*/) { touchEvent.Raise(this); }
+
+void ClockHandControl::OnMove(engine::Vector2 /*screenPos*/) {
+  if (doZeroLock) {
+    const float a = oldAngle_;
+    const float b = Angle();
+    if (a > 240.f && a < 360.f && b >= 0.f && b < 120.f)
+      SetAngle(-0.2f);  // passed twelve clockwise: rest just before it
+    else if (a >= 0.f && a < 120.f && b > 240.f && b < 360.f)
+      SetAngle(0.2f);  // passed backwards: rest just after it
+    oldAngle_ = Angle();
+  }
+  moveEvent.Raise(this);
+  oldAngle_ = Angle();
+}
+
+void ClockHandControl::OnRelease(engine::Vector2 /*screenPos*/) {
+  releaseEvent.Raise(this);
+  oldAngle_ = Angle();
+}

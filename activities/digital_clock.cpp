@@ -1,0 +1,47 @@
+#include "activities/digital_clock.h"
+
+#include <string>
+
+#include "activities/clock_util.h"
+#include "core/events/event_manager.h"
+#include "engine/animator.h"
+#include "engine/log.h"
+#include "engine/ui_widgets.h"
+
+namespace {
+
+void ShowTwoDigits(engine::Label* first, engine::Label* second, int value) {
+  std::string a, b;
+  ClockUtil::SetTime(a, b, value);
+  if (first) first->text = a;
+  if (second) second->text = b;
+}
+
+}  // namespace
+
+void DigitalClock::Awake() {
+  if (!animator || !textMeshProHour1 || !textMeshProHour2 || !textMeshProMin1 || !textMeshProMin2)
+    engine::Log::Error("DigitalClock: [" + name() + "] is missing a reference");
+}
+
+void DigitalClock::OnEnable() {
+  ClockEvents& clock = EventManager::ClockEvents();
+  clock.EnableDigitalClockEvent.Add(this, &DigitalClock::OnEnableDigitalClock);
+  clock.UpdateTimeEvent.Add(this, &DigitalClock::OnTimeUpdated);
+}
+
+void DigitalClock::OnDisable() {
+  ClockEvents& clock = EventManager::ClockEvents();
+  clock.EnableDigitalClockEvent.Remove(this, &DigitalClock::OnEnableDigitalClock);
+  clock.UpdateTimeEvent.Remove(this, &DigitalClock::OnTimeUpdated);
+}
+
+void DigitalClock::OnTimeUpdated(float time) {
+  ShowTwoDigits(textMeshProHour1.get(), textMeshProHour2.get(), ClockUtil::GetHour24(time));
+  ShowTwoDigits(textMeshProMin1.get(), textMeshProMin2.get(),
+                ClockUtil::SecondsToClockMinutes(time));
+}
+
+void DigitalClock::OnEnableDigitalClock(bool enable) {
+  if (engine::Animator* a = animator.get()) a->SetBool("enabled", enable);
+}

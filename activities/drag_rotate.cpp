@@ -1,0 +1,86 @@
+#include "activities/drag_rotate.h"
+
+#include <cmath>
+
+#include "core/component_provider.h"
+#include "core/game_object_extensions.h"
+#include "core/touch_input.h"
+#include "core/vector_extensions.h"
+#include "engine/camera.h"
+#include "engine/gameobject.h"
+#include "engine/physics.h"
+#include "engine/time.h"
+
+void DragRotate::Awake() {
+  touchInput = ComponentProvider::TouchInput;
+  camera = engine::Ref<engine::Camera>(ComponentProvider::Camera());
+  // The router reads this only when it starts.
+  if (TouchInput* router = touchInput.get()) router->swipeDistance = 1;
+  // Switched off before it was ever enabled (the clock does so on creation): the collider
+  // follows that state too.
+  if (!enabled())
+    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
+}
+
+void DragRotate::OnEnable() {
+  if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(true);
+  // A router made after this hand is still found.
+  if (!touchInput) touchInput = ComponentProvider::TouchInput;
+  TouchInput* router = touchInput.get();
+  if (!router) return;
+  router->AddInputCallbacks(
+      gameObject(), [this](engine::Vector2 p) { OnRelease(p); },
+      [this](engine::Vector2 p) { OnTouch(p); }, [this](engine::Vector2 p) { OnMove(p); },
+      [this](engine::Vector2 p) { OnRelease(p); });
+}
+
+void DragRotate::OnDisable() {
+  if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
+  if (TouchInput* router = touchInput.get()) router->RemovInputCallbacks(gameObject());
+}
+
+void DragRotate::OnTouch(engine::Vector2 screenPos) {
+  UpdateRotation(screenPos);
+  if (touchCallback) touchCallback(screenPos);
+}
+
+void DragRotate::OnMove(engine::Vector2 screenPos) {
+  UpdateRotation(screenPos);
+  if (moveCallback) moveCallback(screenPos);
+}
+
+void DragRotate::OnRelease(engine::Vector2 screenPos) {
+  UpdateRotation(screenPos);
+  if (releaseCallback) releaseCallback(screenPos);
+}
+
+float DragRotate::TargetAngle(engine::Vector2 screenPos) {
+  if (!camera) camera = engine::Ref<engine::Camera>(ComponentProvider::Camera());
+  const engine::Vector3 local =
+      GameObjectExtensions::_GetScreenToLocalPosition(gameObject(), camera.get(), screenPos);
+  return VectorExtensions::_AngleFromUp({local.x, local.y});
+}
+
+void DragRotate::UpdateRotation(engine::Vector2 screenPos) {
+  const float target = TargetAngle(screenPos);
+  GameObjectExtensions::_TurnToZ(gameObject(), target);
+  oldAngle = target;
+}
+
+void DragRotateWithMaxSpeed::UpdateRotation(engine::Vector2 screenPos) {
+  const float target = TargetAngle(screenPos);
+  const float present = transform()->localEulerAngles().z;
+  float diff = target - present;
+  diff -= 360.f * std::floor(diff / 360.f);  // into [0, 360)
+  if (diff > 180.f) diff -= 360.f;
+  const float speed = maxSpeedByDistance ? maxSpeedByDistance(std::fabs(diff)) : 0.f;
+  const float step = speed * engine::Time::unscaledDeltaTime();
+  float angle;
+  if (std::fabs(diff) < step)
+    angle = target;
+  else
+    angle = present + (diff < 0.f ? -step : step);
+  GameObjectExtensions::_TurnToZ(gameObject(), angle);
+  oldAngle = angle;
+  if (engine::GameObject* ghost = ghostHand.get()) GameObjectExtensions::_TurnToZ(ghost, target);
+}

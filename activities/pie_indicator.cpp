@@ -1,0 +1,98 @@
+#include "activities/pie_indicator.h"
+
+#include <memory>
+
+#include "core/interpolator.h"
+#include "core/monobehaviours_extensions.h"
+#include "engine/gameobject.h"
+#include "engine/math.h"
+#include "engine/render.h"
+
+namespace {
+
+std::shared_ptr<engine::Material> MaterialOf(engine::Renderer* r) {
+  return r ? r->material() : nullptr;
+}
+
+}  // namespace
+
+void PieIndicator::Awake() { Init(); }
+
+void PieIndicator::Init() {
+  if (hasDoneInit) return;
+  hasDoneInit = true;
+  renderer = engine::Ref<engine::Renderer>(GetComponent<engine::Renderer>());
+  if (auto mat = MaterialOf(renderer.get())) engine::Color::RGBToHSV(mat->color(), h, s, v);
+  gameObject()->SetActive(false);
+}
+
+void PieIndicator::Show() {
+  Init();
+  if (visible) return;
+  visible = true;
+  gameObject()->SetActive(true);
+  SetAlpha(displayAlpha);
+  Invoke("Pulse", PULSE_INTERVAL, &PieIndicator::Pulse);
+}
+
+void PieIndicator::Hide() {
+  visible = false;
+  gameObject()->SetActive(false);
+  SetAlpha(0.f);
+  StopPulse();
+}
+
+void PieIndicator::SetColored(bool colored, bool pulse) {
+  if (isColored == colored) return;
+  isColored = colored;
+  StopPulse();
+  auto mat = MaterialOf(renderer.get());
+  if (!colored) {
+    if (mat) mat->SetColor(engine::Color(0.f, 0.f, 0.f, DISCOLORED_ALPHA));
+    return;
+  }
+  if (mat) {
+    engine::Color c = engine::Color::HSVToRGB(h, s, v);
+    c.a = displayAlpha;
+    mat->SetColor(c);
+  }
+  if (pulse) Invoke("Pulse", PULSE_INTERVAL, &PieIndicator::Pulse);
+}
+
+void PieIndicator::SetAlpha(float alpha) {
+  auto mat = MaterialOf(renderer.get());
+  if (!mat) return;
+  engine::Color c = mat->color();
+  c.a = engine::Mathf::Clamp01(alpha);
+  mat->SetColor(c);
+}
+
+void PieIndicator::StopPulse() {
+  CancelInvoke();
+  StopAllCoroutines();
+}
+
+void PieIndicator::Pulse() {
+  // A hidden slice has nothing to pulse (and no routine can run on it).
+  if (!gameObject()->activeInHierarchy()) return;
+  const int c = pulseCounter++;
+  const bool down = c % 2 == 0;
+  engine::Ref<PieIndicator> self(this);
+  MonobehavioursExtensions::_Interpolate(
+      this, PULSE_SPEED,
+      [self](float value, bool finished) {
+        if (PieIndicator* p = self.get()) p->OnPulse(value, finished);
+      },
+      down ? displayAlpha : PULSE_ALPHA, down ? PULSE_ALPHA : displayAlpha, Interpolator::Smooth);
+}
+
+void PieIndicator::OnPulse(float progress, bool finished) {
+  SetAlpha(progress);
+  if (!finished) return;
+  if (pulseCounter < PULSE_TIMES) {
+    Pulse();
+    return;
+  }
+  pulseCounter = 0;
+  Invoke("Pulse", PULSE_INTERVAL, &PieIndicator::Pulse);
+}
