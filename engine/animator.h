@@ -5,10 +5,12 @@
 //
 //   auto c = std::make_shared<AnimatorController>("Curtain");
 //   c->AddBool("isOpen");
-//   auto& closed = c->AddState("Closed", closedClip);  // the first state is the default
+//   c->AddState("Closed", closedClip);  // the first state is the default
 //   c->AddState("Open", openClip);
 //   c->AddTransition("Closed", "Open").When(AnimatorConditionMode::If, "isOpen");
 //   go->AddComponent<Animator>()->SetController(c);
+//
+// A disabled or inactive animator holds still and keeps its state and parameters.
 //
 // Build a controller completely before handing it to an animator; the animator resolves names
 // once, when it takes the controller. Controllers may be shared (a body and a head).
