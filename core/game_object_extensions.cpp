@@ -1,0 +1,209 @@
+#include "core/game_object_extensions.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/monobehaviours_extensions.h"
+#include "core/vector_extensions.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace {
+
+void MissingObject(const char* operation) {
+  engine::Log::Warning(std::string("GameObjectExtensions: ") + operation + " needs a game object");
+}
+
+// The one program-wide game-object interpolation. `token` names the occupant, so that only its
+// own routine can free the slot.
+struct Slot {
+  bool busy = false;
+  uint64_t token = 0;
+  engine::Ref<engine::GameObject> object;
+};
+
+Slot& TheSlot() {
+  static Slot slot;
+  static const bool reset = (engine::World::AddResetHook([] {
+                               Slot& s = TheSlot();
+                               s.busy = false;
+                               s.object.Reset();
+                               ++s.token;
+                             }),
+                             true);
+  (void)reset;
+  return slot;
+}
+
+// Lives in the routine's frame (inside its callback); the engine destroys the frame however the
+// routine ends, and with it this guard, which frees the slot.
+struct SlotRelease {
+  explicit SlotRelease(uint64_t t) : token(t) {}
+  SlotRelease(const SlotRelease&) = delete;
+  SlotRelease& operator=(const SlotRelease&) = delete;
+  ~SlotRelease() {
+    Slot& s = TheSlot();
+    if (s.busy && s.token == token) {
+      s.busy = false;
+      s.object.Reset();
+    }
+  }
+  const uint64_t token;
+};
+
+template <class V>
+engine::Coroutine Occupy(engine::GameObject* gameObject, engine::Component* component,
+                         float duration, std::function<void(engine::GameObject*, V, bool)> callback,
+                         V from, V to, Interpolator interpolator) {
+  if (!gameObject || !component) {
+    engine::Log::Warning("GameObjectExtensions: _Interpolate needs a game object and a component");
+    return {};
+  }
+  Slot& slot = TheSlot();
+  if (slot.busy) {
+    engine::Log::Notice("Can't start new Interpolation for " + gameObject->name() +
+                        " (GameObject) before current one finish");
+    return {};
+  }
+  slot.busy = true;
+  slot.object = engine::Ref<engine::GameObject>(gameObject);
+  auto release = std::make_shared<const SlotRelease>(++slot.token);
+  std::function<void(V, bool)> step = [release, callback = std::move(callback)](V value,
+                                                                                bool finished) {
+    Slot& s = TheSlot();
+    engine::GameObject* object = s.token == release->token ? s.object.get() : nullptr;
+    if (callback) callback(object, value, finished);
+  };
+  return MonobehavioursExtensions::_Interpolate(component, duration, std::move(step), from, to,
+                                                interpolator);
+}
+
+float RoundTo8Bit(float channel) {
+  return std::round(engine::Mathf::Clamp01(channel) * 255.f) / 255.f;
+}
+
+}  // namespace
+
+engine::Vector3 GameObjectExtensions::_GetScreenToWorldPosition(engine::GameObject* gameObject,
+                                                                engine::Camera* camera,
+                                                                engine::Vector2 screenPos) {
+  if (!gameObject || !camera) {
+    engine::Log::Warning(
+        "GameObjectExtensions: _GetScreenToWorldPosition needs a game object and a camera");
+    return {};
+  }
+  float depth = gameObject->transform()->position().z - camera->transform()->position().z;
+  return camera->ScreenToWorldPoint({screenPos.x, screenPos.y, depth});
+}
+
+engine::Vector3 GameObjectExtensions::_GetScreenToLocalPosition(engine::GameObject* gameObject,
+                                                                engine::Camera* camera,
+                                                                engine::Vector2 screenPos) {
+  if (!gameObject || !camera) {
+    engine::Log::Warning(
+        "GameObjectExtensions: _GetScreenToLocalPosition needs a game object and a camera");
+    return {};
+  }
+  return _GetScreenToWorldPosition(gameObject, camera, screenPos) -
+         gameObject->transform()->position();
+}
+
+void GameObjectExtensions::_TurnToZ(engine::GameObject* gameObject, engine::Vector2 pos) {
+  if (!gameObject) return MissingObject("_TurnToZ");
+  _TurnToZ(gameObject, VectorExtensions::_AngleFromUp(pos));
+}
+
+void GameObjectExtensions::_TurnToZ(engine::GameObject* gameObject, float angle) {
+  if (!gameObject) return MissingObject("_TurnToZ");
+  engine::Transform* t = gameObject->transform();
+  engine::Vector3 e = t->eulerAngles();
+  t->SetEulerAngles({e.x, e.y, angle});
+}
+
+void GameObjectExtensions::_TurnToLocalZ(engine::GameObject* gameObject, float angle) {
+  if (!gameObject) return MissingObject("_TurnToLocalZ");
+  _TurnToLocalZ(gameObject->transform(), angle);
+}
+
+void GameObjectExtensions::_TurnToLocalZ(engine::Transform* transform, float angle) {
+  if (!transform) return MissingObject("_TurnToLocalZ");
+  engine::Vector3 e = transform->localEulerAngles();
+  transform->SetLocalEulerAngles({e.x, e.y, angle});
+}
+
+void GameObjectExtensions::_SetPositionByAngle(engine::GameObject* gameObject, float angleDegrees,
+                                               float distance) {
+  if (!gameObject) return MissingObject("_SetPositionByAngle");
+  engine::Transform* t = gameObject->transform();
+  float a = angleDegrees * engine::Mathf::Deg2Rad;
+  t->SetLocalPosition({std::sin(a) * distance, std::cos(a) * distance, t->localPosition().z});
+}
+
+std::string GameObjectExtensions::_GetPath(engine::GameObject* gameObject) {
+  if (!gameObject) {
+    MissingObject("_GetPath");
+    return {};
+  }
+  std::string path = gameObject->name();
+  for (engine::Transform* p = gameObject->transform()->parent(); p; p = p->parent())
+    path = p->gameObject()->name() + "/" + path;
+  return path;
+}
+
+void GameObjectExtensions::_SetVisibility(engine::GameObject* gameObject, bool visible) {
+  if (!gameObject) return MissingObject("_SetVisibility");
+  for (auto* r : gameObject->GetComponentsInChildren<engine::Renderer>(true))
+    r->SetEnabled(visible);
+  for (auto* c : gameObject->GetComponentsInChildren<engine::Collider>(true))
+    c->SetEnabled(visible);
+  for (auto* e : gameObject->GetComponentsInChildren<engine::UIElement>(true))
+    e->SetEnabled(visible);
+}
+
+void GameObjectExtensions::_SetColliderEnabled(engine::GameObject* gameObject, bool colliderOn) {
+  if (!gameObject) return MissingObject("_SetColliderEnabled");
+  for (auto* c : gameObject->GetComponentsInChildren<engine::Collider>(true))
+    c->SetEnabled(colliderOn);
+}
+
+void GameObjectExtensions::_SetFade(engine::GameObject* gameObject, uint8_t alphaValue) {
+  if (!gameObject) return MissingObject("_SetFade");
+  for (auto* r : gameObject->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    std::shared_ptr<engine::Material> shared = r->sharedMaterial();
+    if (!shared || !shared->HasColor("_Color")) continue;
+    std::shared_ptr<engine::Material> m = r->material();
+    engine::Color c = m->GetColor("_Color");
+    m->SetColor("_Color", {RoundTo8Bit(c.r), RoundTo8Bit(c.g), RoundTo8Bit(c.b),
+                           static_cast<float>(alphaValue) / 255.f});
+  }
+}
+
+engine::Coroutine GameObjectExtensions::_Interpolate(engine::GameObject* gameObject,
+                                                     engine::Component* component, float duration,
+                                                     FloatCallback callback, float from, float to,
+                                                     Interpolator interpolator) {
+  return Occupy<float>(gameObject, component, duration, std::move(callback), from, to,
+                       interpolator);
+}
+
+engine::Coroutine GameObjectExtensions::_Interpolate(engine::GameObject* gameObject,
+                                                     engine::Component* component, float duration,
+                                                     Vector2Callback callback, engine::Vector2 from,
+                                                     engine::Vector2 to,
+                                                     Interpolator interpolator) {
+  return Occupy<engine::Vector2>(gameObject, component, duration, std::move(callback), from, to,
+                                 interpolator);
+}
+
+engine::Coroutine GameObjectExtensions::_Interpolate(engine::GameObject* gameObject,
+                                                     engine::Component* component, float duration,
+                                                     Vector3Callback callback, engine::Vector3 from,
+                                                     engine::Vector3 to,
+                                                     Interpolator interpolator) {
+  return Occupy<engine::Vector3>(gameObject, component, duration, std::move(callback), from, to,
+                                 interpolator);
+}

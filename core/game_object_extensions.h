@@ -1,0 +1,83 @@
+// Scene-object helpers: screen and dial placement, turning, paths, visibility of everything an
+// object contains, mesh fades, and an interpolation reported with its object (one at a time for
+// the whole program).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/interpolator.h"
+#include "engine/camera.h"
+#include "engine/gameobject.h"
+#include "engine/math.h"
+#include "engine/routine.h"
+#include "engine/transform.h"
+
+class GameObjectExtensions {
+ public:
+  using FloatCallback =
+      std::function<void(engine::GameObject* gameObject, float value, bool finished)>;
+  using Vector2Callback =
+      std::function<void(engine::GameObject* gameObject, engine::Vector2 value, bool finished)>;
+  using Vector3Callback =
+      std::function<void(engine::GameObject* gameObject, engine::Vector3 value, bool finished)>;
+
+  // The world point `camera` shows at `screenPos`, at the object's depth (its world z minus the
+  // camera's world z).
+  static engine::Vector3 _GetScreenToWorldPosition(engine::GameObject* gameObject,
+                                                   engine::Camera* camera,
+                                                   engine::Vector2 screenPos);
+  // That point less the object's world position.
+  static engine::Vector3 _GetScreenToLocalPosition(engine::GameObject* gameObject,
+                                                   engine::Camera* camera,
+                                                   engine::Vector2 screenPos);
+
+  // World rotation (current x, current y, the angle of `pos` from up).
+  static void _TurnToZ(engine::GameObject* gameObject, engine::Vector2 pos);
+  // World rotation (current x, current y, `angle`).
+  static void _TurnToZ(engine::GameObject* gameObject, float angle);
+  // Local rotation (current x, current y, `angle`).
+  static void _TurnToLocalZ(engine::GameObject* gameObject, float angle);
+  static void _TurnToLocalZ(engine::Transform* transform, float angle);
+  // Local position on a dial: 0 degrees straight up, angles clockwise; local z kept.
+  static void _SetPositionByAngle(engine::GameObject* gameObject, float angleDegrees,
+                                  float distance);
+
+  // "Root/Parent/Object".
+  static std::string _GetPath(engine::GameObject* gameObject);
+
+  // Switches every renderer, collider and interface element (images, labels) on the object and
+  // beneath it, inactive ones included, without deactivating anything.
+  static void _SetVisibility(engine::GameObject* gameObject, bool visible);
+  static void _SetColliderEnabled(engine::GameObject* gameObject, bool colliderOn);
+  // For every mesh renderer on the object and beneath it whose material has "_Color": alpha
+  // becomes alphaValue / 255 and red, green and blue are rounded to 8-bit steps.
+  static void _SetFade(engine::GameObject* gameObject, uint8_t alphaValue);
+
+  // The T on the descendant at the relative `path` ("Child/Grandchild"), or none.
+  template <class T>
+  static T* GetComponentAtPath(engine::GameObject* gameObject, std::string_view path) {
+    if (!gameObject) return nullptr;
+    engine::Transform* t = gameObject->transform()->Find(path);
+    return t ? t->gameObject()->GetComponent<T>() : nullptr;
+  }
+
+  // The interpolation of MonobehavioursExtensions run by `component`, each step reported with
+  // `gameObject` (none once that object is gone). Only one runs at a time in the whole program:
+  // while one runs, another is refused with a notice. The slot frees itself whenever the running
+  // one ends: finished, stopped, or its component deactivated or destroyed.
+  static engine::Coroutine _Interpolate(engine::GameObject* gameObject,
+                                        engine::Component* component, float duration,
+                                        FloatCallback callback, float from, float to,
+                                        Interpolator interpolator);
+  static engine::Coroutine _Interpolate(engine::GameObject* gameObject,
+                                        engine::Component* component, float duration,
+                                        Vector2Callback callback, engine::Vector2 from,
+                                        engine::Vector2 to, Interpolator interpolator);
+  static engine::Coroutine _Interpolate(engine::GameObject* gameObject,
+                                        engine::Component* component, float duration,
+                                        Vector3Callback callback, engine::Vector3 from,
+                                        engine::Vector3 to, Interpolator interpolator);
+};
