@@ -1,0 +1,88 @@
+// The single-touch router: objects subscribe with up to four callbacks (tap, touch, move,
+// release); each frame the router looks at the first touch only, finds the subscribed object it
+// concerns by a ray from the main camera, and calls that object's callbacks. A touch that began
+// on an object keeps that object (focus) until it ends; other touches reach no object while
+// they are over the interface. Each router instance keeps its own focus and subscribers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/gameobject.h"
+#include "engine/math.h"
+
+class TouchInput : public engine::Component {
+ public:
+  // Screen position in pixels.
+  using Callback = std::function<void(engine::Vector2 position)>;
+  // One callback per subscribed object, keyed by the object's instance id (never reused).
+  using CallbackMap = std::unordered_map<uint64_t, Callback>;
+
+  TouchInput() = default;
+
+  // Swipe threshold in percent of the screen height, read once when the router starts.
+  int swipeDistance = 5;
+  engine::Vector3 firstPos;  // where the current gesture began (z always 0)
+  engine::Vector3 lastPos;   // latest position seen for the touch being handled
+  float dragDistance = 0.f;  // the swipe threshold in pixels
+  engine::Ref<engine::GameObject> focusedObject;
+  CallbackMap tapDict;
+  CallbackMap touchDict;
+  CallbackMap moveDict;
+  CallbackMap releaseDict;
+  // A subscribed object; the id outlives the object, so a destroyed one can still be purged.
+  struct Listener {
+    engine::Ref<engine::GameObject> object;
+    uint64_t id = 0;
+  };
+  // Every subscribed object once, in subscription order.
+  std::vector<Listener> listenersList;
+
+  void AddInputCallbacks(engine::GameObject* target, Callback OnTap, Callback OnTouch,
+                         Callback OnMove, Callback OnRelease);
+  void AddTapCallback(engine::GameObject* target, Callback OnTap);
+  void AddDragCallbacks(engine::GameObject* target, Callback OnTouch, Callback OnMove,
+                        Callback OnRelease);
+  void RemoveTapCallback(engine::GameObject* target);
+  // Removes the touch, move and release callbacks.
+  void RemoveReleaseCallback(engine::GameObject* target);
+  void RemovInputCallbacks(engine::GameObject* target);
+  // Whether any map holds the object; if none does, the object leaves the list.
+  bool CheckHasListeners(engine::GameObject* target);
+  // Drops every destroyed object from the list and the four maps.
+  void RemoveNullCallbacks();
+
+  void SubscribeObject(engine::GameObject* target);
+  void SubscribeTap(engine::GameObject* target, Callback callback);
+  void SubscribeTouch(engine::GameObject* target, Callback callback);
+  void SubscribeMove(engine::GameObject* target, Callback callback);
+  void SubscribeRelease(engine::GameObject* target, Callback callback);
+  // Replaces any entry of the object.
+  void Subscribe(CallbackMap& map, engine::GameObject* target, Callback callback);
+  bool RemoveFromList(CallbackMap& map, engine::GameObject* target);
+  bool ListContains(const CallbackMap& map, engine::GameObject* target) const;
+
+  bool HasInput() const;
+  engine::Vector2 GetInput() const;
+  bool DistanceTriggeredRelease() const;
+
+  void HandleInput(engine::Vector2 position);
+  void HandleEvent(engine::GameObject* target);
+  void OnTouchDetected(engine::GameObject* target, engine::Vector2 position);
+  void OnMoveDetected(engine::GameObject* target, engine::Vector2 position);
+  void OnReleaseDetected(engine::GameObject* target, engine::Vector2 position);
+  void OnTapDetected(engine::GameObject* target);
+  bool IsPointerOverUIObject() const;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  // Calls the object's callback in `map`, if any, with `position`.
+  void Call(const CallbackMap& map, engine::GameObject* target, engine::Vector3 position);
+  bool warnedNoCamera_ = false;  // once per touch
+};
