@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,23 +27,40 @@ class Event {
  public:
   using Fn = std::function<void(Args...)>;
 
-  // A handler without an owner lives until removed. With an owner it dies with the owner.
-  HandlerId Add(Fn fn) { return Push(nullptr, {}, std::move(fn)); }
-  HandlerId Add(const Object* owner, Fn fn) { return Push(owner, {}, std::move(fn)); }
+  // A handler without an owner lives until removed. With an owner that is a scene object (or
+  // component) it dies with the owner.
+  HandlerId Add(Fn fn) { return Add(static_cast<const Object*>(nullptr), std::move(fn)); }
+  HandlerId Add(const Object* owner, Fn fn) {
+    if (!fn) return 0;
+    Entry e = MakeEntry(owner);
+    e.slot->fn = std::move(fn);
+    return Push(std::move(e));
+  }
 
-  template <class C>
-  HandlerId Add(C* owner, void (C::*method)(Args...)) {
-    return Push(owner, KeyOf(method), [owner, method](Args... a) { (owner->*method)(a...); });
+  // Owner and operation, removable by the same pair. The operation may be one the owner's class
+  // inherits; the owner need not be a scene object (then it is not tracked).
+  template <class O, class C>
+    requires std::is_base_of_v<C, O>
+  HandlerId Add(O* owner, void (C::*method)(Args...)) {
+    if (!owner || !method) return 0;
+    Entry e = MakeEntry(owner);
+    e.key = KeyOf(method);
+    C* target = owner;
+    e.slot->fn = [target, method](Args... a) { (target->*method)(a...); };
+    return Push(std::move(e));
   }
 
   // Removes the most recently added entry equal to (owner, method); false when none.
-  template <class C>
-  bool Remove(C* owner, void (C::*method)(Args...)) {
-    Key k = KeyOf(method);
-    const Object* o = owner;
+  template <class O, class C>
+    requires std::is_base_of_v<C, O>
+  bool Remove(O* owner, void (C::*method)(Args...)) {
+    if (!owner || !method) return false;
+    const Key k = KeyOf(method);
+    const void* raw = RawOf(owner);
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-      if (it->ownerRaw == o && it->key == k && (!it->hasOwner || it->owner.get())) {
-        Erase(std::next(it).base());
+      // A dead entry may share the address of a newer owner: never match it.
+      if (it->ownerRaw == raw && it->key == k && !(it->slot->tracked && !it->slot->owner.get())) {
+        entries_.erase(std::next(it).base());
         return true;
       }
     }
@@ -52,13 +70,14 @@ class Event {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [id](const Entry& e) { return e.id == id; });
     if (it == entries_.end()) return false;
-    Erase(it);
+    entries_.erase(it);
     return true;
   }
   // Removes every handler of one owner.
-  void RemoveAll(const Object* owner) {
-    for (auto it = entries_.begin(); it != entries_.end();)
-      it = it->ownerRaw == owner ? entries_.erase(it) : std::next(it);
+  template <class O>
+  void RemoveAll(const O* owner) {
+    const void* raw = RawOf(owner);
+    std::erase_if(entries_, [raw](const Entry& e) { return e.ownerRaw == raw; });
   }
   void Clear() { entries_.clear(); }
 
@@ -66,27 +85,29 @@ class Event {
   int Count() const {
     int n = 0;
     for (auto& e : entries_)
-      if (!e.hasOwner || e.owner.get()) ++n;
+      if (!e.slot->tracked || e.slot->owner.get()) ++n;
     return n;
   }
   bool Empty() const { return Count() == 0; }
 
   void Raise(Args... args) {
-    // Snapshot by value: handlers may change the list (or this event's owner) while we call.
+    // Snapshot: handlers may change the list (or destroy owners) while we call.
     std::vector<std::shared_ptr<Slot>> snapshot;
     snapshot.reserve(entries_.size());
     bool anyDead = false;
     for (auto& e : entries_) {
-      if (e.hasOwner && !e.owner.get()) {
+      if (e.slot->tracked && !e.slot->owner.get()) {
         anyDead = true;
         continue;
       }
       snapshot.push_back(e.slot);
     }
-    if (anyDead) Prune();
+    if (anyDead)
+      std::erase_if(entries_,
+                    [](const Entry& e) { return e.slot->tracked && !e.slot->owner.get(); });
     // A handler removed during this raise is still called: changes count from the next raise.
     for (auto& s : snapshot) {
-      if (s->hasOwner && !s->owner.get()) continue;
+      if (s->tracked && !s->owner.get()) continue;
       s->fn(args...);
     }
   }
@@ -94,7 +115,7 @@ class Event {
 
  private:
   struct Key {
-    unsigned char bytes[sizeof(void (Object::*)())] = {};
+    unsigned char bytes[2 * sizeof(void*)] = {};
     bool set = false;
     bool operator==(const Key& o) const {
       return set == o.set && std::memcmp(bytes, o.bytes, sizeof(bytes)) == 0;
@@ -104,15 +125,13 @@ class Event {
   struct Slot {
     Fn fn;
     Ref<Object> owner;
-    bool hasOwner = false;
+    bool tracked = false;
   };
   struct Entry {
-    HandlerId id;
-    const Object* ownerRaw;
-    Ref<Object> owner;
-    bool hasOwner;
+    HandlerId id = 0;
+    const void* ownerRaw = nullptr;
     Key key;
-    std::shared_ptr<Slot> slot;
+    std::shared_ptr<Slot> slot = std::make_shared<Slot>();
   };
 
   template <class M>
@@ -123,25 +142,32 @@ class Event {
     k.set = true;
     return k;
   }
-
-  HandlerId Push(const Object* owner, Key key, Fn fn) {
-    auto slot = std::make_shared<Slot>();
-    slot->fn = std::move(fn);
-    slot->hasOwner = owner != nullptr;
-    if (owner) slot->owner = Ref<Object>(const_cast<Object*>(owner));
-    HandlerId id = ++nextId_;
-    entries_.push_back(Entry{id, owner, slot->owner, owner != nullptr, key, slot});
-    return id;
+  // The address of the whole owner, whichever base the caller names it by.
+  template <class C>
+  static const void* RawOf(const C* owner) {
+    if constexpr (std::is_polymorphic_v<C>)
+      return owner ? dynamic_cast<const void*>(owner) : nullptr;
+    else
+      return static_cast<const void*>(owner);
   }
-  void Erase(typename std::vector<Entry>::iterator it) { entries_.erase(it); }
-  void Prune() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-      if (it->hasOwner && !it->owner.get()) {
-        it = entries_.erase(it);
-      } else {
-        ++it;
+  template <class C>
+  static Entry MakeEntry(const C* owner) {
+    Entry e;
+    e.ownerRaw = RawOf(owner);
+    if constexpr (std::is_base_of_v<Object, C>) {
+      if (owner) {
+        const Object* obj = owner;
+        e.slot->owner = Ref<Object>(const_cast<Object*>(obj));
+        e.slot->tracked = true;
       }
     }
+    return e;
+  }
+  HandlerId Push(Entry e) {
+    e.id = ++nextId_;
+    HandlerId id = e.id;
+    entries_.push_back(std::move(e));
+    return id;
   }
 
   std::vector<Entry> entries_;
