@@ -5,6 +5,7 @@
 #include "activities/clock_hand_control.h"
 #include "activities/clock_number_control.h"
 #include "activities/clock_util.h"
+#include "activities/extensions.h"
 #include "core/events/event_manager.h"
 #include "core/game_object_extensions.h"
 #include "core/interpolator.h"
@@ -92,6 +93,10 @@ void ClockControl::SetTime24(int hours, int minutes) {
   engine::Log::Notice("SetTime24 " + std::to_string(hours) + ":" + std::to_string(minutes) +
                       " [24h format] TargetTime- Clocktime" + engine::FormatFloat(clockTime));
   SyncHandsToClock();
+  // The hands start from here, as after an animation: the first drag must not read the jump
+  // as a pass over twelve.
+  for (auto& h : hands)
+    if (h) h->RefreshAngle();
   EventManager::ClockEvents().UpdateTime(clockTime);
 }
 
@@ -339,14 +344,14 @@ void ClockControl::AnimateClock(const std::string& /*activityName*/) {
   for (auto& h : hands)
     if (h) h->ParticlesEnable(false);
   if (engine::Animator* a = animator.get()) a->SetTrigger("playSuccess");
-  if (!ExplosionPrefab.build) return;
+  if (!Extensions::IsSet(ExplosionPrefab)) return;
   engine::GameObject* burst = engine::World::Get().Instantiate(ExplosionPrefab, transform());
   burst->transform()->SetLocalPosition({0.f, 0.f, -0.1f});
   burst->transform()->SetLocalScale(engine::Vector3::one());
 }
 
 void ClockControl::PlayPopSound() {
-  if (popSound.build) engine::World::Get().Instantiate(popSound);
+  if (Extensions::IsSet(popSound)) engine::World::Get().Instantiate(popSound);
 }
 
 void ClockControl::HandTouched(ClockHandControl* hand) {

@@ -39,7 +39,7 @@ void ClockNumberControl::Visible(bool isVisible) {
 }
 
 void ClockNumberControl::Explode() {
-  if (numberExplosionPrefab.build) {
+  if (Extensions::IsSet(numberExplosionPrefab)) {
     engine::GameObject* burst =
         engine::World::Get().Instantiate(numberExplosionPrefab, transform());
     burst->transform()->SetLocalPosition({0.f, 0.f, -0.1f});

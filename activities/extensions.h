@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/routine.h"
+#include "engine/world.h"
 
 class Extensions {
  public:
@@ -12,4 +13,7 @@ class Extensions {
   // the end.
   static engine::Routine Tweeng(float duration, std::function<void(float)> vary, float aa,
                                 float zz);
+
+  // Whether an editor template slot holds a template (a name or a build step).
+  static bool IsSet(const engine::Template& t) { return t.build || !t.name.empty(); }
 };

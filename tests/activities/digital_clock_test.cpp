@@ -1,0 +1,63 @@
+#include "activities/digital_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/events/event_manager.h"
+#include "engine/animator.h"
+#include "engine/gameobject.h"
+#include "engine/ui_widgets.h"
+#include "engine/world.h"
+
+namespace {
+
+engine::Ref<engine::Label> AddLabel(engine::GameObject& root, const char* name) {
+  return engine::Ref<engine::Label>(
+      engine::CreateGameObject(name, root.transform())->AddComponent<engine::Label>());
+}
+
+}  // namespace
+
+TEST(DigitalClock, ShowsTheTwentyFourHourTimeInFourDigits) {
+  engine::World world;
+  DigitalClock* display = nullptr;
+  engine::Template t{"Digital", [&](engine::GameObject& root) {
+                       auto controller = std::make_shared<engine::AnimatorController>("Digital");
+                       controller->AddBool("enabled");
+                       auto* animator = root.AddComponent<engine::Animator>();
+                       animator->SetController(controller);
+                       display = root.AddComponent<DigitalClock>();
+                       display->animator = engine::Ref<engine::Animator>(animator);
+                       display->textMeshProHour1 = AddLabel(root, "H1");
+                       display->textMeshProHour2 = AddLabel(root, "H2");
+                       display->textMeshProMin1 = AddLabel(root, "M1");
+                       display->textMeshProMin2 = AddLabel(root, "M2");
+                     }};
+  engine::World::Get().Instantiate(t, nullptr, true);
+  auto shown = [&] {
+    return display->textMeshProHour1->text + display->textMeshProHour2->text + ":" +
+           display->textMeshProMin1->text + display->textMeshProMin2->text;
+  };
+  struct Case {
+    float time;
+    const char* text;
+  };
+  const Case cases[] = {{7 * 3600.f + 300.f, "07:05"},
+                        {23 * 3600.f + 59 * 60.f, "23:59"},
+                        {0.f, "00:00"},
+                        {-300.f, "23:55"},
+                        {13 * 3600.f + 1800.f, "13:30"}};
+  for (const Case& c : cases) {
+    EventManager::ClockEvents().UpdateTime(c.time);
+    EXPECT_EQ(shown(), c.text);
+  }
+  EventManager::ClockEvents().EnableDigitalClock(true);
+  EXPECT_TRUE(display->animator->GetBool("enabled"));
+  display->SetEnabled(false);
+  EventManager::ClockEvents().EnableDigitalClock(false);
+  EXPECT_TRUE(display->animator->GetBool("enabled"));
+  EventManager::ClockEvents().UpdateTime(3600.f);
+  EXPECT_EQ(shown(), "13:30");
+}
