@@ -114,7 +114,8 @@ void PlayerStatus::AddCoins(int earnedCoins, int multiplier) {
   coins_ = static_cast<int>(total);
   Preferences::SetInt(PLAYER_COINS_PARAM, coins_);
   EventManager::PlayerEvents().UpdateUI();
-  MonoSingleton<OutfitManager>::Instance()->SetValueForThreshold(coins_);
+  if (OutfitManager* outfits = MonoSingleton<OutfitManager>::Instance())
+    outfits->SetValueForThreshold(coins_);
   if (coins_ != oldCoins) EventManager::PlayerEvents().CoinsChanged(oldCoins, coins_);
 }
 
@@ -137,7 +138,7 @@ void PlayerStatus::ResetPlayerStatus() {
     Preferences::DeleteKey(key);
   Load();
   EventManager::PlayerEvents().UpdateUI();
-  MonoSingleton<OutfitManager>::Instance()->ResetArmourSet();
+  if (OutfitManager* outfits = MonoSingleton<OutfitManager>::Instance()) outfits->ResetArmourSet();
 }
 
 bool PlayerStatus::AddPrefsVarIfNeeded(const std::string& prefsVar) {

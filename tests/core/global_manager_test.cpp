@@ -122,7 +122,7 @@ TEST_F(GlobalManagerTest, RegistersTheFeaturePagesInOrderOnCreation) {
   engine::SceneManager::LoadScene("Global");
   std::vector<std::string> titles;
   for (auto& page : VTDebugMenuManager::initialMenus()) titles.push_back(page->MenuName);
-  EXPECT_EQ(titles, (std::vector<std::string>{"General", "Player Status", "Telling Time",
+  ASSERT_EQ(titles, (std::vector<std::string>{"General", "Player Status", "Telling Time",
                                               "Experiencing Time", "Outfit Menu", "Relativtiy"}));
 
   auto general = VTDebugMenuManager::initialMenus()[0];

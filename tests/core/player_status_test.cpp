@@ -346,3 +346,17 @@ TEST_F(PlayerStatusTest, DebugPageShowsTheProfileAndChangesCoins) {
   EXPECT_NE(page->textAreaText().find("Has set Age: True" + r + "Age: 8" + r + "Coins: 0" + r),
             std::string::npos);
 }
+
+TEST(PlayerStatusCoins, CoinsAreStillPaidOnceTheOutfitManagerIsGone) {
+  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+  engine::World w;
+  engine::HeadlessPlatform platform(w);
+  engine::Destroy(OutfitManager::Instance()->gameObject());
+  platform.RunFrames(1);
+  EXPECT_EQ(OutfitManager::Instance(), nullptr);  // a surviving singleton that has gone
+  PlayerStatus& p = PlayerStatus::GetInstance();
+  p.AddCoins(25, 2);
+  EXPECT_EQ(p.Coins(), 50);
+  p.ResetPlayerStatus();
+  EXPECT_EQ(p.Coins(), 0);
+}
