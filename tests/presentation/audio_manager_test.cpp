@@ -353,3 +353,24 @@ TEST_F(AudioManagerTest, PooledSourceWaitsItsDelayThenFadesIn) {
   EXPECT_FALSE(source->IsPlaying());
   EXPECT_EQ(source->audioSource->clip(), nullptr);
 }
+
+TEST_F(AudioManagerTest, CompletionsStartDelaysAndWaitingSpeechFollowTheTimeScale) {
+  AudioManager* audio = w->MakeService();
+  engine::Time::SetTimeScale(0.5f);
+  bool done = false;
+  EXPECT_EQ(audio->PlaySfx(Clip("Slow", 1.f), 1.f, 0.5f, false,
+                           [&](const engine::AudioClipPtr&) { done = true; }),
+            1.5f);
+  SpokenListener* listener = AddListener();
+  audio->PlaySfx(Clip("Later", 1.f), 1.f, 1.f, true, nullptr);
+  w->platform.RunFrames(3);  // 0.375 s of game time
+  EXPECT_FALSE(audio->sfxPool[0]->audioSource->isPlaying());
+  w->platform.RunFrames(1);  // 0.5 s: the pooled clip's delay is up
+  EXPECT_TRUE(audio->sfxPool[0]->audioSource->isPlaying());
+  EXPECT_TRUE(listener->heard.empty());
+  w->platform.RunFrames(4);  // 1 s: the spoken clip's delay is up
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"start Later 1"}));
+  EXPECT_FALSE(done);
+  w->platform.RunFrames(4);  // 1.5 s
+  EXPECT_TRUE(done);
+}
