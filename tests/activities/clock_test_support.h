@@ -120,9 +120,9 @@ inline void AddNumber(engine::GameObject& ring, int index,
 
 }  // namespace clock_test
 
-// Builds the rig in the active scene. The clock's hooks run after the whole tree exists, as in
-// a scene load.
-inline ClockRig BuildClockRig(bool withNumbers = true) {
+// Builds the rig in the active scene (the clock under `parent` when given). The clock's hooks run
+// after the whole tree exists, as in a scene load.
+inline ClockRig BuildClockRig(bool withNumbers = true, engine::Transform* parent = nullptr) {
   ClockRig rig;
   engine::GameObject* cam = engine::CreateGameObject("Main Camera");
   cam->SetTag("MainCamera");
@@ -144,17 +144,17 @@ inline ClockRig BuildClockRig(bool withNumbers = true) {
         clock_test::AddHand(root, "MinuteHand", TimePeriod::Minutes, 3.5f, 0.1f, &rig.minuteHand,
                             &rig.minuteSelector);
         std::vector<engine::Ref<ClockNumberControl>> numbers;
-        if (withNumbers) {
-          engine::GameObject* ring = engine::CreateGameObject("Numbers", root.transform());
+        engine::GameObject* ring = engine::CreateGameObject("Numbers", root.transform());
+        if (withNumbers)
           for (int i = 0; i < 24; ++i) clock_test::AddNumber(*ring, i, numbers);
-        }
         auto controller = std::make_shared<engine::AnimatorController>("Clock");
         controller->AddTrigger("playSuccess");
         root.AddComponent<engine::Animator>()->SetController(controller);
         auto* clock = root.AddComponent<ClockControl>();
         clock->numbers = numbers;
+        clock->indicatorsParent = engine::Ref<engine::GameObject>(ring);
         rig.clock = clock;
       }};
-  engine::World::Get().Instantiate(clockTemplate, nullptr, true);
+  engine::World::Get().Instantiate(clockTemplate, parent, true);
   return rig;
 }
