@@ -43,8 +43,13 @@ class VantrelZiduUtils {
   static std::string ToText(const T& v) {
     if constexpr (std::is_same_v<T, bool>) {
       return engine::FormatBool(v);
+    } else if constexpr (std::is_same_v<T, char>) {
+      return std::string(1, v);
+    } else if constexpr (std::is_same_v<T, float>) {
+      return engine::FormatFloat(v);
     } else if constexpr (std::is_floating_point_v<T>) {
-      return engine::FormatFloat(static_cast<float>(v));
+      // Narrowing a double first would not read back to the same value.
+      return engine::FormatDouble(static_cast<double>(v));
     } else if constexpr (std::is_integral_v<T>) {
       return std::to_string(v);
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {

@@ -16,6 +16,9 @@ TEST(VantrelZiduUtils, ListsToText) {
             "Study,,Global");
   EXPECT_EQ(VantrelZiduUtils::ArrayToCsv(std::vector<float>{0.75f, 1.f}), "0.75,1");
   EXPECT_EQ(VantrelZiduUtils::ArrayToCsv(std::vector<bool>{true, false}), "True,False");
+  // Doubles keep their own shortest form; characters are written as themselves.
+  EXPECT_EQ(VantrelZiduUtils::ArrayToCsv(std::vector<double>{0.123456789, 2.5}), "0.123456789,2.5");
+  EXPECT_EQ(VantrelZiduUtils::ArrayToCsv(std::vector<char>{'a', 'b'}), "a,b");
 }
 
 TEST(VantrelZiduUtils, IntegersFromText) {
