@@ -1,11 +1,262 @@
 #include "activities/telling_time_activity.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
+#include "activities/activity_manager.h"
+#include "activities/clock_control.h"
+#include "activities/telling_time_level.h"
+#include "core/events/event_manager.h"
+#include "core/game_status.h"
+#include "core/player_status.h"
 #include "diagnostics/vt_debug_menu.h"
+#include "diagnostics/vt_debug_menu_button.h"
 #include "diagnostics/vt_debug_menu_manager.h"
+#include "engine/text_format.h"
+#include "engine/world.h"
+#include "ui/menu_manager.h"
+#include "ui/repeat_instruction_button.h"
+#include "ui/telling_time_hud.h"
+
+namespace {
+
+engine::Ref<TellingTimeLevel>& CurrentLevelRef() {
+  static engine::Ref<TellingTimeLevel> level;
+  static const bool reset = (engine::World::AddResetHook([] { level.Reset(); }), true);
+  (void)reset;
+  return level;
+}
+
+PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
+
+}  // namespace
+
+TellingTimeLevel* TellingTimeActivity::currentLevel() { return CurrentLevelRef().get(); }
+
+TellingTimeActivity* TellingTimeActivity::Instance() {
+  if (!ActivityManager::Exists()) return nullptr;
+  for (Activity* a : ActivityManager::Instance()->GetAllActivities())
+    if (auto* found = dynamic_cast<TellingTimeActivity*>(a)) return found;
+  return nullptr;
+}
+
+bool TellingTimeActivity::IsClockShowingAM() const {
+  const ClockControl* clock = clockControl.get();
+  return clock ? clock->IsAM() : true;
+}
+
+// --- Life cycle
+
+void TellingTimeActivity::Awake() {
+  Activity::Awake();
+  if (allLevelsUnlocked)
+    Profile().DebugOnlySetActivityUnlockedLevel(ACTITIY_TYPE_STRING, TT_LEVELS_COUNT);
+}
+
+void TellingTimeActivity::_OnEnable() {
+  std::vector<LevelTemplate> enabled;
+  for (const LevelTemplate& t : levels)
+    if (t.prefab.build && t.isLevelEnabled) enabled.push_back(t);
+  levels = std::move(enabled);
+  ActivityEvents& ev = EventManager::ActivityEvents();
+  ev.LevelSelectedEvent.Add(this, &TellingTimeActivity::OnLevelSelected);
+  ev.LevelCompletedEvent.Add(this, &TellingTimeActivity::OnLevelComplete);
+}
+
+void TellingTimeActivity::_OnDisable() {
+  ActivityEvents& ev = EventManager::ActivityEvents();
+  ev.LevelSelectedEvent.Remove(this, &TellingTimeActivity::OnLevelSelected);
+  ev.LevelCompletedEvent.Remove(this, &TellingTimeActivity::OnLevelComplete);
+}
+
+void TellingTimeActivity::OnActivityStart() {
+  if (GameStatus::GetInstance().InSceneTransition()) return;
+  LoadLevel(0);
+}
+
+int TellingTimeActivity::GetNumTasks() const {
+  const TellingTimeLevel* level = currentLevel();
+  return level ? level->TotalLevelTasks() : 0;
+}
+
+// --- Levels
+
+Level* TellingTimeActivity::StartFreePlayInstead() {
+  nextLevelNumber = 0;
+  Level* level = StartNextLevel();
+  Profile().ResetPreviousPlayedLevel(ACTITIY_TYPE_STRING);
+  return level;
+}
+
+void TellingTimeActivity::LoadLevel(int levelNumber) {
+  Level* level = StartLevelByNumber(levelNumber);
+  if (!level) level = StartFreePlayInstead();
+  InitLevel(dynamic_cast<TellingTimeLevel*>(level));
+}
+
+void TellingTimeActivity::InitLevel(TellingTimeLevel* level) {
+  if (!level) return;
+  Profile().SetActivityLevel(ACTITIY_TYPE_STRING, level->levelNumber);
+  CurrentLevelRef() = engine::Ref<TellingTimeLevel>(level);
+  level->clockControl = clockControl;
+  EventManager::ActivityEvents().RefreshProgress(ACTITIY_TYPE_STRING, level->levelNumber,
+                                                 level->totalLevelTasks);
+}
+
+void TellingTimeActivity::OnLevelComplete(const std::string&, Level* level, int, int) {
+  if (!level) return;
+  // Never above the last lesson: after it comes lesson 1 again.
+  const int next = std::min(level->levelNumber + 1, TT_LEVELS_COUNT);
+  Profile().SetActivityLevel(ACTITIY_TYPE_STRING, next);
+  if (MenuManager* menus = MenuManager::Instance())
+    if (TellingTimeHud* hud = menus->GetMenu<TellingTimeHud>())
+      if (LevelMenuList* list = hud->levelMenuList.get()) list->LoadMenuItems(ACTITIY_TYPE_STRING);
+}
+
+void TellingTimeActivity::_OnLevelCompleted() {
+  Level* level = StartNextLevel();
+  if (!level) level = StartFreePlayInstead();
+  InitLevel(dynamic_cast<TellingTimeLevel*>(level));
+}
+
+void TellingTimeActivity::OnLevelSelected(const LevelItem& levelItem) {
+  nextLevelNumber = levelItem.levelNumber;
+  InitLevel(dynamic_cast<TellingTimeLevel*>(StartNextLevel()));
+}
+
+// --- Debug pages
+
+namespace {
+
+std::string TwoDigits(int n) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d", n);
+  return buffer;
+}
+
+using Page = std::shared_ptr<VTDebugMenu>;
+using Button = std::shared_ptr<VTDebugMenuButton>;
+
+Button MakeButton(const std::string& label, std::function<void()> onPress) {
+  return std::make_shared<VTDebugMenuButton>(label, std::move(onPress));
+}
+
+std::string CurrentTaskText() {
+  TellingTimeLevel* level = TellingTimeActivity::currentLevel();
+  TellingTimeTask* task = level ? level->CurrentTask() : nullptr;
+  if (!task) return "Current level is null";
+  const std::string& r = VTDebugMenu::TEXT_RETURN;
+  return "Current task: " + std::to_string(task->Hours) + ":" + TwoDigits(task->Minutes) + r + r +
+         "Minutes source type: " + TimeUtil::MinuteSourceTypeName(level->minuteSourceType) + r +
+         "Use AM/PM: " + engine::FormatBool(level->useAMPM) + r +
+         "Use 24H format: " + engine::FormatBool(level->use24hFormat) + r +
+         "Use Half Qaurter: " + engine::FormatBool(level->useHalfQuarter) + r +
+         "Use Period of Day: " + engine::FormatBool(level->usePeriodOfDay) + r +
+         "Force Instruction next hour: " + engine::FormatBool(level->forceInstructionToNextHour) +
+         r;
+}
+
+// Changes the current task's time and announces it again.
+void ChangeTask(int hourStep, int minuteStep) {
+  TellingTimeLevel* level = TellingTimeActivity::currentLevel();
+  TellingTimeTask* task = level ? level->CurrentTask() : nullptr;
+  if (!task) return;
+  task->Hours = ((task->Hours + hourStep) % 24 + 24) % 24;
+  task->Minutes = ((task->Minutes + minuteStep) % 60 + 60) % 60;
+  level->DebugBroadcastNewTask();
+}
+
+Page BuildCurrentTaskPage() {
+  auto page = std::make_shared<VTDebugMenu>("Current Task");
+  page->AddInfoTextFunction(CurrentTaskText, false);
+  VTDebugMenu* raw = page.get();
+  for (int i = 0; i < 5; ++i) page->AddButton(MakeButton("", nullptr));
+  page->AddButton(MakeButton("Refresh", [raw] { raw->RefreshText(); }));
+  page->AddButton(MakeButton("Repeat Instruction", [] {
+    if (RepeatInstructionButton* button = RepeatInstructionButton::Instance())
+      button->RepeatInstruction();
+  }));
+  const auto change = [raw](int h, int m) {
+    return [raw, h, m] {
+      ChangeTask(h, m);
+      raw->RefreshText();
+    };
+  };
+  page->AddButton(MakeButton("Decrease\n\rHour", change(-1, 0)));
+  page->AddButton(MakeButton("Increase\n\rHour", change(1, 0)));
+  page->AddButton(MakeButton("Decrease\n\rMinute", change(0, -5)));
+  page->AddButton(MakeButton("Increase\n\rMinute", change(0, 5)));
+  page->AddButton(MakeButton("Generate\n\rNew Task", [raw] {
+    TellingTimeLevel* level = TellingTimeActivity::currentLevel();
+    if (level && level->CurrentTask()) level->DebugGenerateNewTask();
+    raw->RefreshText();
+  }));
+  return page;
+}
+
+Page BuildTutorialsPage() {
+  const std::string activity = TellingTimeActivity::ACTITIY_TYPE_STRING;
+  const int count = TellingTimeActivity::TT_LEVELS_COUNT;
+  auto page = std::make_shared<VTDebugMenu>("Telling Time\n\rTutorials");
+  page->AddInfoTextFunction(
+      [activity, count] {
+        std::string text;
+        for (int level = 1; level <= count; ++level)
+          text += "Has seen Tutorial for Level " + TwoDigits(level) + " : " +
+                  engine::FormatBool(Profile().GetTutorialSeen(activity, level)) +
+                  VTDebugMenu::TEXT_RETURN;
+        return text;
+      },
+      false);
+  VTDebugMenu* raw = page.get();
+  const auto setAll = [raw, activity, count](bool seen) {
+    return [raw, activity, count, seen] {
+      for (int level = 1; level <= count; ++level) Profile().SetTutorialSeen(activity, level, seen);
+      raw->RefreshText();
+    };
+  };
+  page->AddButton(MakeButton("Set All\n\rViewed", setAll(true)));
+  page->AddButton(MakeButton("Set All\n\rUnviewed", setAll(false)));
+  for (int level = 1; level <= count; ++level) {
+    page->AddButton(MakeButton("Toggle\n\rLevel " + TwoDigits(level), [raw, activity, level] {
+      Profile().SetTutorialSeen(activity, level, !Profile().GetTutorialSeen(activity, level));
+      raw->RefreshText();
+    }));
+  }
+  return page;
+}
+
+Page BuildLevelProgressPage() {
+  const std::string activity = TellingTimeActivity::ACTITIY_TYPE_STRING;
+  auto page = std::make_shared<VTDebugMenu>("Telling Time\n\rLevel Progress");
+  page->AddInfoTextFunction(
+      [activity] {
+        return "Current Max Level Reached : " + TwoDigits(Profile().GetUnlockedLevel(activity));
+      },
+      false);
+  VTDebugMenu* raw = page.get();
+  const auto set = [raw, activity](std::function<int(int)> next) {
+    return [raw, activity, next] {
+      Profile().DebugOnlySetActivityUnlockedLevel(activity,
+                                                  next(Profile().GetUnlockedLevel(activity)));
+      raw->RefreshText();
+    };
+  };
+  page->AddButton(
+      MakeButton("Unlock All", set([](int) { return TellingTimeActivity::TT_LEVELS_COUNT; })));
+  page->AddButton(MakeButton("Increase\n\rMax Level", set([](int n) { return n + 1; })));
+  page->AddButton(MakeButton("Decrease\n\rMax Level", set([](int n) { return n - 1; })));
+  return page;
+}
+
+}  // namespace
 
 void TellingTimeActivity::AddDebugMenu() {
   if (!VTDebugMenuManager::IS_DEBUG_MENU_ENABLED) return;
-  VTDebugMenuManager::RegisterRootDebugMenu(std::make_shared<VTDebugMenu>("Telling Time"));
+  auto root = std::make_shared<VTDebugMenu>("Telling Time");
+  root->AddButton(std::make_shared<VTDebugMenuButton>(BuildCurrentTaskPage()));
+  root->AddButton(std::make_shared<VTDebugMenuButton>(BuildTutorialsPage()));
+  root->AddButton(std::make_shared<VTDebugMenuButton>(BuildLevelProgressPage()));
+  VTDebugMenuManager::RegisterRootDebugMenu(root);
 }

@@ -1,11 +1,54 @@
-// The telling-time activity. For now only its debug page, which the start-up behaviour
-// registers among the features' root pages.
+// The activity of the telling-time room ("TellingTime"). It keeps the enabled level templates
+// (0 is free play, 1 to 17 the lessons), loads free play when it starts, hands the room's clock
+// to each level it starts, records the last played and highest unlocked level in the profile,
+// moves on when a level's celebration ends and starts the level a selection names.
 #pragma once
 
+#include <string>
+
 #include "activities/activity.h"
+#include "core/level_item.h"
+#include "engine/object.h"
+
+class ClockControl;
+class ObjectToPointTo;
+class TellingTimeLevel;
 
 class TellingTimeActivity : public Activity {
  public:
-  // Registers the "Telling Time" root page (while the debug menu is enabled).
+  static constexpr int TT_LEVELS_COUNT = 17;
+  static constexpr const char* ACTITIY_TYPE_STRING = "TellingTime";
+
+  // The level most recently handed over by InitLevel; none once it is gone.
+  static TellingTimeLevel* currentLevel();
+  // The oldest registered telling-time activity.
+  static TellingTimeActivity* Instance();
+
+  // --- Editor data
+  bool allLevelsUnlocked = true;  // creating the activity unlocks every lesson
+  engine::Ref<ClockControl> clockControl;
+  engine::Ref<ObjectToPointTo> hourHandDragIndicator;
+  engine::Ref<ObjectToPointTo> minHandDragIndicator;
+
+  bool IsClockShowingAM() const;
+
+  void OnActivityStart() override;
+  int GetNumTasks() const override;
+  // Starts that level, or free play when there is none (the last played level back to 1).
+  void LoadLevel(int levelNumber);
+  void InitLevel(TellingTimeLevel* level);
+  void OnLevelComplete(const std::string& name, Level* level, int coins, int starsEarned);
+  void OnLevelSelected(const LevelItem& levelItem);
+
+  // Builds and registers the "Telling Time" debug pages.
   static void AddDebugMenu();
+
+ protected:
+  void Awake() override;
+  void _OnEnable() override;
+  void _OnDisable() override;
+  void _OnLevelCompleted() override;
+
+ private:
+  Level* StartFreePlayInstead();
 };

@@ -1,0 +1,54 @@
+#include "activities/hours_level.h"
+
+#include <cmath>
+
+#include "activities/clock_control.h"
+#include "activities/clock_hand_control.h"
+#include "activities/clock_util.h"
+
+void HoursLevel::_OnStart() {
+  SetActiveHand(TimePeriod::Hours, false);
+  SetHoursNumbersActiveExclusively();
+}
+
+void HoursLevel::_StartNextTask() {
+  TellingTimeTask* task = GetNextTask();
+  if (!task) return;
+  SetActiveHand(TimePeriod::Hours, true);
+  NextTaskEvent(task);
+  if (numTasksCompleted == 0) ShowHelpingHourHand();
+}
+
+void HoursLevel::ShowIndicator() {
+  if (ClockControl* clock = clockControl.get(); clock && currentTask)
+    clock->HighlightNumberByIndex(HourIndex(currentTask->Hours));
+}
+
+int HoursLevel::ChosenHour(ClockHandControl* hand) const {
+  if (useAMPM || use24hFormat) {
+    // The half of the day comes from the clock: its time to the nearest hour.
+    const ClockControl* clock = clockControl.get();
+    const float t = ClockUtil::SecondsToClockSeconds(clock ? clock->GetClockTime() : 0.f);
+    return static_cast<int>(std::lround(t / 3600.f)) % 24;
+  }
+  const int n = hand ? hand->NearestClockNumber() : 0;
+  return n == 0 ? 12 : n;
+}
+
+void HoursLevel::_OnPositionSelected(ClockHandControl* hand) {
+  if (!currentTask || !hand || hand->HandType != TimePeriod::Hours) return;
+  const int chosen = ChosenHour(hand);
+  if (ClockControl* clock = clockControl.get()) clock->SnapMinutes(0, RIGHT_ANSWER_SNAP_TIME);
+  int target = currentTask->Hours;
+  if (!(useAMPM || use24hFormat) && target % 12 == 0) target = 12;
+  if (chosen == target)
+    Invoke("DelayedRightAnswer", RIGHT_ANSWER_SNAP_TIME, &HoursLevel::DelayedRightAnswer);
+  else
+    Invoke("WrongAnswer", RIGHT_ANSWER_SNAP_TIME, &TellingTimeLevel::WrongAnswer);
+}
+
+void HoursLevel::DelayedRightAnswer() {
+  if (ClockControl* clock = clockControl.get(); clock && currentTask)
+    clock->PlaySuccess(HourIndex(currentTask->Hours), true);
+  TaskCompleted();
+}

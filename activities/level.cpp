@@ -1,0 +1,114 @@
+#include "activities/level.h"
+
+#include "core/events/event_manager.h"
+#include "core/player_status.h"
+#include "diagnostics/activity_analytics_agent.h"
+#include "diagnostics/level_analytics_agent.h"
+#include "engine/gameobject.h"
+#include "presentation/quorin_animation_manager.h"
+#include "ui/main_hud.h"
+#include "ui/menu_manager.h"
+
+void Level::SetWrongAnswers(int value) {
+  if (value > 0 && value > wrongAnswers) {
+    if (ActivityAnalyticsAgent::Exists())
+      ActivityAnalyticsAgent::Instance()->OnWrongAnswer(ActivityName);
+    if (LevelAnalyticsAgent::Exists()) LevelAnalyticsAgent::Instance()->OnWrongAnswer(ActivityName);
+  }
+  wrongAnswers = value;
+}
+
+std::string Level::GetStarsSaveKey(const std::string& activityName, int levelNumber) {
+  return activityName + "_Lvl" + std::to_string(levelNumber) + "_Stars";
+}
+
+int Level::GetStars(const std::string& activityName, int levelNumber) {
+  return PlayerStatus::GetInstance().GetIntValue(GetStarsSaveKey(activityName, levelNumber), 0);
+}
+
+int Level::CurrentStars() const { return GetStars(ActivityName, levelNumber); }
+
+int Level::StarsForWrongAnswers(int wrongAnswerCount) {
+  if (wrongAnswerCount <= 0) return 3;
+  if (wrongAnswerCount == 1) return 2;
+  if (wrongAnswerCount <= 3) return 1;
+  return 0;
+}
+
+// --- Life cycle
+
+void Level::Awake() { GenerateTasks(); }
+
+void Level::OnEnable() {
+  ActivityEvents& ev = EventManager::ActivityEvents();
+  ev.EndTutorialEvent.Add(this, &Level::HandleEndTutorial);
+  ev.LevelSelectedEvent.Add(this, &Level::OnLevelSelected);
+  ev.LevelCompletedCelebrationCompleteEvent.Add(this, &Level::HandleCelebrationsComplete);
+  totalWrongAnswers = 0;
+  _OnEnable();
+}
+
+void Level::OnDisable() {
+  ActivityEvents& ev = EventManager::ActivityEvents();
+  ev.EndTutorialEvent.Remove(this, &Level::HandleEndTutorial);
+  ev.LevelSelectedEvent.Remove(this, &Level::OnLevelSelected);
+  ev.LevelCompletedCelebrationCompleteEvent.Remove(this, &Level::HandleCelebrationsComplete);
+  _OnDisable();
+}
+
+void Level::Start() {
+  if (MenuManager* menus = MenuManager::Instance()) menus->ShowMenu("ActivityStartScreen");
+  if (MainHud* hud = MainHud::instance.get()) hud->MoveElementsOut();
+}
+
+void Level::OnDestroy() {
+  if (LevelAnalyticsAgent::Exists())
+    LevelAnalyticsAgent::Instance()->OnLevelFinish(ActivityName, this);
+  _OnDestroy();
+}
+
+void Level::OnReadyForTutorial() {
+  if (MenuManager* menus = MenuManager::Instance()) menus->ShowMenu("MainHud");
+  ActivityEvents& ev = EventManager::ActivityEvents();
+  ev.LevelStarted(ActivityName, this);
+  ev.RequestTutorial(ActivityName, this);
+  _OnStart();
+}
+
+void Level::OnEndTutorial(const std::string&, Level*) {}
+
+void Level::OnLevelCelebrationsComplete(const std::string&, Level* lvl, int, int starsEarned) {
+  if (lvl != this || CurrentStars() >= starsEarned) return;
+  PlayerStatus::GetInstance().SetIntValue(StarSaveKey(), starsEarned);
+}
+
+bool Level::IsTaskForThisLevel(const Task*) const { return false; }
+
+// --- Announcements
+
+void Level::TaskCompletedEvent(Task* task, int coinsEarned) {
+  EventManager::ActivityEvents().TaskCompleted(ActivityName, task, coinsEarned);
+}
+
+void Level::NextTaskEvent(Task* task) {
+  EventManager::ActivityEvents().NextTask(ActivityName, task);
+}
+
+void Level::CelebrateEvent() { EventManager::ActivityEvents().Celebrate(ActivityName); }
+
+void Level::LevelCompleted() {
+  EventManager::ActivityEvents().LevelCompleted(ActivityName, this, coinsOnLevelComplete,
+                                                GetStars());
+  engine::Destroy(gameObject());
+}
+
+void Level::OnSublevelDowngrade() {
+  if (LevelAnalyticsAgent::Exists())
+    LevelAnalyticsAgent::Instance()->OnSubLevelDowngrade(ActivityName);
+}
+
+void Level::OnLevelSelected(const LevelItem&) {
+  if (QuorinAnimationManager::Exists())
+    QuorinAnimationManager::Instance()->StopCurrentAnimAndClearQueue(true);
+  engine::Destroy(gameObject());
+}

@@ -1,0 +1,12 @@
+// The telling-time HUD ("TellingTimeHud"). For now the menu and its level list, whose tiles the
+// activity rebuilds when a level unlocks.
+#pragma once
+
+#include "activities/level_menu_list.h"
+#include "engine/object.h"
+#include "ui/menu_base.h"
+
+class TellingTimeHud : public MenuBase {
+ public:
+  engine::Ref<LevelMenuList> levelMenuList;  // editor data
+};
