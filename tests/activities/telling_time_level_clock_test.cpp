@@ -180,7 +180,9 @@ TEST_F(TellingTimeLevelClockTest, NumberRingsByOperation) {
     EXPECT_EQ(Shown(7), c.hourShown);
     EXPECT_EQ(Faded(7), c.hourFaded);
     EXPECT_EQ(Shown(19), c.minuteShown);
-    if (c.minuteShown) EXPECT_EQ(Faded(19), c.minuteFaded);
+    if (c.minuteShown) {
+      EXPECT_EQ(Faded(19), c.minuteFaded);
+    }
   }
 }
 
