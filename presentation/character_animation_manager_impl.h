@@ -392,7 +392,11 @@ void CharacterAnimationManager<T>::StopAnim(const std::string& animId) {
     if (!*it || !EndsWith((*it)->EventId, animId)) continue;
     AnimationEventPtr e = *it;
     Debug("Remvoing anim [" + animId + "] from the queue");
-    e->onComplete.Invoke();
+    // Taken out first: the same configured event may wait again further back, and its callback
+    // must not run a second time when that entry completes.
+    AnimationCallback callback = std::move(e->onComplete);
+    e->onComplete.Reset();
+    callback.Invoke();
     // The callback may have changed the queue: remove this entry wherever it is now.
     auto at = std::find(animationQueue.begin(), animationQueue.end(), e);
     if (at != animationQueue.end()) animationQueue.erase(at);

@@ -146,6 +146,22 @@ TEST_F(CharacterAnimationQueue, StopAnimByTheEndOfTheIdRemovesOneQueuedEvent) {
   EXPECT_EQ(calls, (std::vector<std::string>{"explain on", "wave"}));
 }
 
+TEST_F(CharacterAnimationQueue, AConfiguredEventStoppedWhileWaitingTwiceRunsItsCallbackOnce) {
+  director->GlobalAnimEvents = {Event("Cheer", {Change(EType::TRIGGER, "wave")}, 0.5f)};
+  director->QueueAnimation("wave", Note("wave"));  // 2 s, in front of both
+  director->QueueAnimation("Cheer", Note("first"));
+  director->QueueAnimation("Cheer", Note("second"));
+  director->StopAnim("Cheer");  // the first waiting entry goes
+  EXPECT_EQ(calls, (std::vector<std::string>{"second"}));
+  EXPECT_EQ(director->animationQueue.size(), 1u);
+
+  w.platform.RunFrames(9);  // the wave ends, the remaining entry plays
+  EXPECT_EQ(director->animEventInProgress->EventId, "Cheer");
+  w.platform.RunFrames(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"second", "wave"}));
+  EXPECT_EQ(log().Count("CharAnimManager: Animation event [Cheer] complete."), 1);
+}
+
 TEST_F(CharacterAnimationQueue, ClearingTheQueueStillSwitchesOffItsBools) {
   r.body->SetBool("explain", true);
   r.head->SetBool("explain", true);
