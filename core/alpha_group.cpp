@@ -5,6 +5,7 @@
 #include "engine/gameobject.h"
 #include "engine/math.h"
 #include "engine/render.h"
+#include "engine/text3d.h"
 #include "engine/ui_widgets.h"
 
 void AlphaGroup::SetAlpha(float value) {
@@ -13,6 +14,13 @@ void AlphaGroup::SetAlpha(float value) {
   if (!go) return;
   // The object may be inactive (alpha 0): its children are reached all the same.
   for (engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>(true)) {
+    // 3D text keeps its colour on itself rather than in a material.
+    if (auto* text = dynamic_cast<engine::Text3D*>(r)) {
+      engine::Color c = text->color();
+      c.a = alpha;
+      text->SetColor(c);
+      continue;
+    }
     std::shared_ptr<engine::Material> m = r->sharedMaterial();
     if (!m || !m->HasColor("_Color")) continue;
     std::shared_ptr<engine::Material> own = r->material();

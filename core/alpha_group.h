@@ -1,5 +1,5 @@
-// One alpha (0 to 1) for every renderer colour, image and label under an object; the object is
-// deactivated at alpha 0 and activated again above it.
+// One alpha (0 to 1) for every renderer colour, image, label and 3D text under an object; the
+// object is deactivated at alpha 0 and activated again above it.
 #pragma once
 
 #include "engine/component.h"

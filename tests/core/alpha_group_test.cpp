@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/render.h"
+#include "engine/text3d.h"
 #include "engine/ui_widgets.h"
 
 TEST(AlphaGroup, ClampsAppliesToEveryChildAndSwitchesTheObject) {
@@ -25,6 +26,8 @@ TEST(AlphaGroup, ClampsAppliesToEveryChildAndSwitchesTheObject) {
   auto* uncoloured =
       engine::CreateGameObject("Plain", root->transform())->AddComponent<engine::MeshRenderer>();
   uncoloured->SetSharedMaterial(plain);
+  auto* dial = engine::CreateGameObject("Dial", root->transform())->AddComponent<engine::Text3D>();
+  dial->SetColor(engine::Color(0.1f, 0.2f, 0.3f, 1.f));
 
   group->SetAlpha(1.4f);
   EXPECT_EQ(group->Alpha(), 1.f);
@@ -34,6 +37,7 @@ TEST(AlphaGroup, ClampsAppliesToEveryChildAndSwitchesTheObject) {
   EXPECT_EQ(coloured->material()->GetColor("_Color"), engine::Color(1.f, 0.5f, 0.f, 0.5f));
   EXPECT_EQ(shared->GetColor("_Color").a, 1.f);  // the shared material is left alone
   EXPECT_FALSE(uncoloured->material()->HasColor("_Color"));
+  EXPECT_EQ(dial->color(), engine::Color(0.1f, 0.2f, 0.3f, 0.5f));
 
   group->SetAlpha(0.f);
   EXPECT_FALSE(root->activeSelf());
