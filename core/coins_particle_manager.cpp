@@ -18,12 +18,13 @@ void CoinsParticleManager::Init() { SwitchOverlayCamera(false); }
 
 void CoinsParticleManager::BurstCoinsFromPosition(engine::Camera* camera,
                                                   engine::Vector3 objectPos) {
-  SwitchOverlayCamera(true);
   engine::Camera* above = ComponentProvider::AboveCamera();
+  // Checked before the overlay camera goes on: no burst means no delayed switch-off either.
   if (!camera || !above) {
     engine::Log::Error("CoinsParticleManager: No camera to burst coins from.");
     return;
   }
+  SwitchOverlayCamera(true);
   engine::Vector3 screen = camera->WorldToScreenPoint(objectPos);
   engine::Vector3 world = GameObjectExtensions::_GetScreenToWorldPosition(
       gameObject(), above, engine::Vector2(screen.x, screen.y));

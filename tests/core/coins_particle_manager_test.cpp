@@ -157,4 +157,10 @@ TEST_F(CoinBurstTest, TheOverlayCameraIsOnOnlyAroundSceneBursts) {
   EXPECT_TRUE(above->enabled());
   platform.RunSeconds(0.5f);  // 5 s after the first burst
   EXPECT_FALSE(above->enabled());
+
+  // Without a camera to look through nothing bursts, and the overlay camera stays off.
+  platform.RunSeconds(5.f);
+  manager->BurstCoinsFromPosition(nullptr, {2, 1, 0});
+  EXPECT_TRUE(log->Contains("CoinsParticleManager: No camera to burst coins from."));
+  EXPECT_FALSE(above->enabled());
 }
