@@ -28,13 +28,15 @@ void VTDebugMenu::AddInfoTextFunction(std::function<std::string()> textAreaFunct
                                       bool addTextRefreshButton) {
   getTextAreaText_ = std::move(textAreaFunction);
   if (addTextRefreshButton) {
-    // The page outlives none of its buttons, so a weak link is enough and makes no cycle.
+    // A weak link makes no cycle. A button kept beyond its shared page does nothing; only a
+    // page that is not shared at all (its owner keeps it alive) is reached directly.
     std::weak_ptr<VTDebugMenu> self = weak_from_this();
+    bool shared = !self.expired();
     VTDebugMenu* raw = this;
-    AddButton(std::make_shared<VTDebugMenuButton>("Refresh Info", [self, raw] {
+    AddButton(std::make_shared<VTDebugMenuButton>("Refresh Info", [self, shared, raw] {
       if (auto page = self.lock()) {
         page->RefreshText();
-      } else {
+      } else if (!shared) {
         raw->RefreshText();
       }
     }));

@@ -53,6 +53,11 @@ TEST(VTDebugMenu, InfoTextIsReadWhenShownOrRefreshed) {
   page->AddInfoTextFunction([] { return std::string("other"); }, false);
   page->RefreshText();
   EXPECT_EQ(page->textAreaText(), "other");
+
+  // A refresh button kept after its page has gone does nothing.
+  std::shared_ptr<VTDebugMenuButton> kept = page->navButtons()[2];
+  page.reset();
+  kept->Press();
 }
 
 TEST(VTDebugMenu, ComputedLabelsAreReadOnShowAndAfterAPress) {
