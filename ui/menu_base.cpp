@@ -11,8 +11,8 @@ void MenuBase::Awake() {
   moveElements.clear();
   for (TransitionElement* e : GetComponentsInChildren<TransitionElement>(true))
     if (e->DoTransitionWithParentMenu) moveElements.emplace_back(e);
-  EventManager::SceneEvents().ChangeSceneEvent.Add(this, &MenuBase::OnSceneChangeRequested);
   MenuManager::RegisterMenu(gameObject());
+  EventManager::SceneEvents().ChangeSceneEvent.Add(this, &MenuBase::OnSceneChangeRequested);
 }
 
 void MenuBase::OnDestroy() {
