@@ -204,7 +204,9 @@ void TellingTimeLevel::CheckIndicatorColor() {
   bool coloured = true;
   // Coloured only in the right half of the day.
   if (TaskUses24Reading()) coloured = (clock->GetHour24() < 12) == (T < 12);
-  clock->SetIndicatorsColoredByIndex(coloured, HourIndex(T), MinuteIndex(currentTask->Minutes));
+  const int minuteIndex = MinuteIndex(currentTask->Minutes);
+  // A minutes-only task (hour -1) has no hour number to colour.
+  clock->SetIndicatorsColoredByIndex(coloured, T < 0 ? minuteIndex : HourIndex(T), minuteIndex);
 }
 
 void TellingTimeLevel::ShowHelpingHourHand() {
@@ -261,9 +263,11 @@ void TellingTimeLevel::CheckStopFullRotationHelper() {
 // --- Clock callbacks
 
 void TellingTimeLevel::OnHandTouch(ClockHandControl*) {
-  if (ClockControl* clock = clockControl.get()) clock->StopHandIndicators();
   StopFullTurnHint();
   idleTimer = 0.f;
+  // Between tasks a touch changes only the idle timer and the hint.
+  if (!currentTask) return;
+  if (ClockControl* clock = clockControl.get()) clock->StopHandIndicators();
   if (!hasClearedDragIndicators) {
     if (MenuManager* menus = MenuManager::Instance()) menus->HideMenu("ObjectPointerLayer");
     hasClearedDragIndicators = true;

@@ -337,6 +337,35 @@ TEST_F(TellingTimeLevelClockTest, IndicatorColourFollowsTheHalfOfTheDay) {
   EXPECT_TRUE(minuteSlice->isColored);
 }
 
+TEST_F(TellingTimeLevelClockTest, AMinutesOnlyTaskColoursOnlyItsMinuteNumber) {
+  auto* level = Spawn<MinutesLevel>([](MinutesLevel& l) {
+    l.useAMPM = true;
+    l.finalTime = {15, 0};
+    l.sublevels.push_back(Sublevel(Preset(-1, 35)));
+  });
+  RunSetUp();
+  EndTutorial(level);
+  EXPECT_FALSE(rig.clock->numbers[19]->pieIndicator->isColored);
+  EXPECT_TRUE(rig.clock->numbers[11]->pieIndicator->isColored);
+}
+
+TEST_F(TellingTimeLevelClockTest, ATouchBetweenTasksOnlyResetsTheTimerAndTheHint) {
+  auto* level = Spawn<FreeHandsLevel>(
+      [](FreeHandsLevel& l) { l.sublevels.push_back(Sublevel(Preset(4, 20))); });
+  RunSetUp();
+  ASSERT_EQ(level->CurrentTask(), nullptr);
+  rig.clock->SetHandControlable(TimePeriod::Hours, true);
+  auto* sparks = rig.hourHand->GetComponentInChildren<engine::ParticleSystem>(true);
+  EXPECT_TRUE(sparks->isPlaying());
+  Helper()->Play(0.f, 90.f);
+  level->idleTimer = 2.f;
+  rig.hourHand->OnTouch({});
+  EXPECT_FALSE(Helper()->isPlaying());
+  EXPECT_FLOAT_EQ(level->idleTimer, 0.f);
+  EXPECT_TRUE(sparks->isPlaying());
+  EXPECT_FALSE(level->hasClearedDragIndicators);
+}
+
 TEST_F(TellingTimeLevelClockTest, TouchesReachOnlyTheLiveLevel) {
   auto* first = Spawn<CountingLevel>(
       [](CountingLevel& l) { l.sublevels.push_back(Sublevel(Preset(4, 20))); });
