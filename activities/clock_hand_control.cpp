@@ -27,9 +27,17 @@ void ClockHandControl::Init() {
   // Without its drag input the hand cannot be set up; a later call may still find one.
   if (!drag) return;
   dragRotate_ = engine::Ref<DragRotate>(drag);
-  drag->TouchCallback([this](engine::Vector2 p) { OnTouch(p); });
-  drag->MoveCallback([this](engine::Vector2 p) { OnMove(p); });
-  drag->ReleaseCallback([this](engine::Vector2 p) { OnRelease(p); });
+  // The drag input may outlive this component on the object: hold it by handle.
+  engine::Ref<ClockHandControl> self(this);
+  drag->TouchCallback([self](engine::Vector2 p) {
+    if (ClockHandControl* hand = self.get()) hand->OnTouch(p);
+  });
+  drag->MoveCallback([self](engine::Vector2 p) {
+    if (ClockHandControl* hand = self.get()) hand->OnMove(p);
+  });
+  drag->ReleaseCallback([self](engine::Vector2 p) {
+    if (ClockHandControl* hand = self.get()) hand->OnRelease(p);
+  });
   oldAngle_ = Angle();
   if (disableParticlesOnStart) ParticlesEnable(false);
   hasDoneInit = true;
