@@ -104,7 +104,9 @@ int Activity::NextLevelNumberAfter(int n, int templateCount) {
   const int next = n + 1;
   if (next < templateCount || templateCount <= 1) return next;
   const int span = templateCount - 1;
-  return next - span * (next / span);
+  const int wrapped = next - span * (next / span);
+  // Two templates would wrap to 0, the free play: the lessons start again at 1.
+  return wrapped == 0 ? 1 : wrapped;
 }
 
 Level* Activity::StartLevelByNumber(int levelNumber) {
