@@ -10,6 +10,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "engine/ui_widgets.h"
 #include "engine/world.h"
 
 namespace {
@@ -64,7 +65,9 @@ engine::Coroutine Occupy(engine::GameObject* gameObject, engine::Component* comp
     return {};
   }
   Slot& slot = TheSlot();
-  if (slot.busy) {
+  // The slot holds its object: once that object is gone the slot counts as empty, even while
+  // the old routine still runs (its steps then report none, and it cannot free the new one).
+  if (slot.busy && slot.object) {
     engine::Log::Notice("Can't start new Interpolation for " + gameObject->name() +
                         " (GameObject) before current one finish");
     return {};
@@ -160,8 +163,8 @@ void GameObjectExtensions::_SetVisibility(engine::GameObject* gameObject, bool v
     r->SetEnabled(visible);
   for (auto* c : gameObject->GetComponentsInChildren<engine::Collider>(true))
     c->SetEnabled(visible);
-  for (auto* e : gameObject->GetComponentsInChildren<engine::UIElement>(true))
-    e->SetEnabled(visible);
+  for (auto* i : gameObject->GetComponentsInChildren<engine::Image>(true)) i->SetEnabled(visible);
+  for (auto* l : gameObject->GetComponentsInChildren<engine::Label>(true)) l->SetEnabled(visible);
 }
 
 void GameObjectExtensions::_SetColliderEnabled(engine::GameObject* gameObject, bool colliderOn) {

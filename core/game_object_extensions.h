@@ -48,7 +48,7 @@ class GameObjectExtensions {
   // "Root/Parent/Object".
   static std::string _GetPath(engine::GameObject* gameObject);
 
-  // Switches every renderer, collider and interface element (images, labels) on the object and
+  // Switches every renderer, collider, interface image and interface label on the object and
   // beneath it, inactive ones included, without deactivating anything.
   static void _SetVisibility(engine::GameObject* gameObject, bool visible);
   static void _SetColliderEnabled(engine::GameObject* gameObject, bool colliderOn);
@@ -66,8 +66,9 @@ class GameObjectExtensions {
 
   // The interpolation of MonobehavioursExtensions run by `component`, each step reported with
   // `gameObject` (none once that object is gone). Only one runs at a time in the whole program:
-  // while one runs, another is refused with a notice. The slot frees itself whenever the running
-  // one ends: finished, stopped, or its component deactivated or destroyed.
+  // while one runs on a live object, another is refused with a notice. The slot frees itself
+  // whenever the running one ends (finished, stopped, or its component deactivated or
+  // destroyed) and counts as empty once its object is destroyed.
   static engine::Coroutine _Interpolate(engine::GameObject* gameObject,
                                         engine::Component* component, float duration,
                                         FloatCallback callback, float from, float to,

@@ -9,6 +9,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "engine/ui_widgets.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -95,7 +96,9 @@ TEST_F(GameObjectExtensionsTest, VisibilitySwitchesEverythingBeneathWithoutDeact
   auto* root = engine::CreateGameObject("Button");
   auto* r = root->AddComponent<engine::MeshRenderer>();
   auto* child = engine::CreateGameObject("Label", root->transform());
-  auto* label = child->AddComponent<engine::UIElement>();
+  auto* label = child->AddComponent<engine::Label>();
+  auto* icon = child->AddComponent<engine::Image>();
+  auto* hitArea = child->AddComponent<engine::UIElement>();  // neither image nor label
   auto* hidden = engine::CreateGameObject("Hidden", child->transform());
   auto* col = hidden->AddComponent<engine::BoxCollider>();
   hidden->SetActive(false);
@@ -103,12 +106,14 @@ TEST_F(GameObjectExtensionsTest, VisibilitySwitchesEverythingBeneathWithoutDeact
   GameObjectExtensions::_SetVisibility(root, false);
   EXPECT_FALSE(r->enabled());
   EXPECT_FALSE(label->enabled());
+  EXPECT_FALSE(icon->enabled());
   EXPECT_FALSE(col->enabled());
+  EXPECT_TRUE(hitArea->enabled());
   EXPECT_TRUE(root->activeSelf());
   EXPECT_TRUE(child->activeSelf());
 
   GameObjectExtensions::_SetVisibility(root, true);
-  EXPECT_TRUE(r->enabled() && label->enabled() && col->enabled());
+  EXPECT_TRUE(r->enabled() && label->enabled() && icon->enabled() && col->enabled());
 
   GameObjectExtensions::_SetColliderEnabled(root, false);
   EXPECT_FALSE(col->enabled());
@@ -215,4 +220,42 @@ TEST_F(GameObjectExtensionsTest, StepsReportNoneOnceTheObjectIsGone) {
   ASSERT_GE(objects.size(), 2u);
   EXPECT_EQ(objects.front(), target);
   EXPECT_EQ(objects.back(), nullptr);
+}
+
+TEST_F(GameObjectExtensionsTest, SlotCountsAsEmptyOnceItsObjectIsGone) {
+  auto* owner = engine::CreateGameObject("Owner")->AddComponent<Owner>();
+  auto* coin = engine::CreateGameObject("Coin");
+  auto* star = engine::CreateGameObject("Star");
+  std::vector<GameObject*> oldSteps;
+  GameObjectExtensions::_Interpolate(
+      coin, owner, 10.f, [&](GameObject* go, float, bool) { oldSteps.push_back(go); }, 0.f, 1.f,
+      Interpolator::Linear);
+  engine::Destroy(coin);
+  platform.RunFrames(1);  // the old routine keeps running on its live owner
+
+  std::vector<std::pair<GameObject*, bool>> newSteps;
+  GameObjectExtensions::_Interpolate(
+      star, owner, 0.5f,
+      [&](GameObject* go, float, bool done) {
+        newSteps.push_back({go, done});
+      },
+      0.f, 1.f, Interpolator::Linear);
+  EXPECT_FALSE(log->ContainsSubstring("Can't start new Interpolation"));
+  ASSERT_FALSE(newSteps.empty());
+  EXPECT_EQ(newSteps.front().first, star);
+
+  // The old routine, still running, neither reports the new object nor frees its slot.
+  oldSteps.clear();
+  platform.RunFrames(1);
+  ASSERT_FALSE(oldSteps.empty());
+  for (GameObject* go : oldSteps) EXPECT_EQ(go, nullptr);
+  auto* moon = engine::CreateGameObject("Moon");
+  GameObjectExtensions::_Interpolate(
+      moon, owner, 1.f, [](GameObject*, float, bool) {}, 0.f, 1.f, Interpolator::Linear);
+  EXPECT_TRUE(log->Contains(
+      "Can't start new Interpolation for Moon (GameObject) before current one finish"));
+
+  platform.RunFrames(3);
+  EXPECT_EQ(newSteps.back(), (std::pair<GameObject*, bool>{star, true}));
+  for (auto& s : newSteps) EXPECT_EQ(s.first, star);
 }
