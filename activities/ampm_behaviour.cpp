@@ -8,8 +8,11 @@
 #include "engine/ui_widgets.h"
 
 void AMPMBehaviour::Awake() {
-  if (!animator || !amImage || !pmImage || !amText || !pmText)
+  if (!animator || !amImage || !pmImage || !amText || !pmText) {
+    // A missing editor reference switches the dial off instead of stopping the game.
     engine::Log::Error("AMPMBehaviour: [" + name() + "] is missing a reference");
+    SetEnabled(false);
+  }
 }
 
 void AMPMBehaviour::OnEnable() {

@@ -14,8 +14,11 @@
 void ClockNumberControl::Awake() {
   text = engine::Ref<engine::Text3D>(GetComponentInChildren<engine::Text3D>(true));
   animator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
+  // A missing editor reference switches the number off instead of stopping the game; the
+  // clock's calls on it skip the missing part.
   if (!text) engine::Log::Error("ClockNumberControl: [" + name() + "] has no text");
   if (!pieIndicator) engine::Log::Error("ClockNumberControl: [" + name() + "] has no pieIndicator");
+  if (!text || !pieIndicator) SetEnabled(false);
 }
 
 void ClockNumberControl::TurnOnGlow() {

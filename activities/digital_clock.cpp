@@ -20,8 +20,11 @@ void ShowTwoDigits(engine::Label* first, engine::Label* second, int value) {
 }  // namespace
 
 void DigitalClock::Awake() {
-  if (!animator || !textMeshProHour1 || !textMeshProHour2 || !textMeshProMin1 || !textMeshProMin2)
+  if (!animator || !textMeshProHour1 || !textMeshProHour2 || !textMeshProMin1 || !textMeshProMin2) {
+    // A missing editor reference switches the display off instead of stopping the game.
     engine::Log::Error("DigitalClock: [" + name() + "] is missing a reference");
+    SetEnabled(false);
+  }
 }
 
 void DigitalClock::OnEnable() {

@@ -75,11 +75,32 @@ TEST_F(AMPMBehaviourTest, TheSwitchMovesTheDialAndDisablingStopsListening) {
   EXPECT_FALSE(dial->animator->GetBool("enabled"));
 }
 
-TEST(AMPMBehaviour, MissingReferencesAreReported) {
+TEST(AMPMBehaviour, MissingReferencesAreReportedAndSwitchTheDialOff) {
   engine::World world;
   engine::ScopedLogCapture log;
   auto* dial = engine::CreateGameObject("Bare")->AddComponent<AMPMBehaviour>();
   EXPECT_TRUE(log->Contains("AMPMBehaviour: [Bare] is missing a reference"));
+  EXPECT_FALSE(dial->enabled());
   dial->OnTimeUpdated(100.f);
   dial->OnEnableAmpm(true);
+
+  // One reference short: the dial stays off and does not follow the clock.
+  AMPMBehaviour* partial = nullptr;
+  engine::Template t{
+      "Partial", [&](engine::GameObject& root) {
+        partial = root.AddComponent<AMPMBehaviour>();
+        partial->animator = engine::Ref<engine::Animator>(root.AddComponent<engine::Animator>());
+        partial->amImage = engine::Ref<engine::Image>(
+            engine::CreateGameObject("AM", root.transform())->AddComponent<engine::Image>());
+        partial->pmImage = engine::Ref<engine::Image>(
+            engine::CreateGameObject("PM", root.transform())->AddComponent<engine::Image>());
+        partial->amText = engine::Ref<engine::Label>(
+            engine::CreateGameObject("AMText", root.transform())->AddComponent<engine::Label>());
+        partial->amImage->fillAmount = 0.7f;
+      }};
+  engine::World::Get().Instantiate(t, nullptr, true);
+  EXPECT_TRUE(log->Contains("AMPMBehaviour: [Partial] is missing a reference"));
+  EXPECT_FALSE(partial->enabled());
+  EventManager::ClockEvents().UpdateTime(6 * 3600.f);
+  EXPECT_FLOAT_EQ(partial->amImage->fillAmount, 0.7f);
 }

@@ -118,11 +118,13 @@ TEST(ClockNumberControl, GlowFadeAndVisibility) {
   EXPECT_NEAR(number->transform()->localPosition().y, 0.f, 1e-5f);
 }
 
-TEST(ClockNumberControl, MissingReferencesAreReportedAndTolerated) {
+TEST(ClockNumberControl, MissingReferencesAreReportedAndSwitchTheNumberOff) {
   engine::World world;
   engine::ScopedLogCapture log;
   ClockNumberControl* number = MakeNumber(false, false);
   EXPECT_TRUE(log->Contains("ClockNumberControl: [Number] has no pieIndicator"));
+  EXPECT_FALSE(number->enabled());
+  EXPECT_TRUE(MakeNumber(false)->enabled());
   number->TurnOnGlow();
   number->SetColored(true);
   number->TurnOffGlow();

@@ -8,6 +8,7 @@
 #include "core/events/event_manager.h"
 #include "engine/animator.h"
 #include "engine/gameobject.h"
+#include "engine/log.h"
 #include "engine/ui_widgets.h"
 #include "engine/world.h"
 
@@ -60,4 +61,23 @@ TEST(DigitalClock, ShowsTheTwentyFourHourTimeInFourDigits) {
   EXPECT_TRUE(display->animator->GetBool("enabled"));
   EventManager::ClockEvents().UpdateTime(3600.f);
   EXPECT_EQ(shown(), "13:30");
+}
+
+TEST(DigitalClock, AMissingLabelIsReportedAndSwitchesTheDisplayOff) {
+  engine::World world;
+  engine::ScopedLogCapture log;
+  DigitalClock* display = nullptr;
+  engine::Template t{"Digital", [&](engine::GameObject& root) {
+                       display = root.AddComponent<DigitalClock>();
+                       display->animator =
+                           engine::Ref<engine::Animator>(root.AddComponent<engine::Animator>());
+                       display->textMeshProHour1 = AddLabel(root, "H1");
+                       display->textMeshProHour2 = AddLabel(root, "H2");
+                       display->textMeshProMin1 = AddLabel(root, "M1");
+                     }};
+  engine::World::Get().Instantiate(t, nullptr, true);
+  EXPECT_TRUE(log->Contains("DigitalClock: [Digital] is missing a reference"));
+  EXPECT_FALSE(display->enabled());
+  EventManager::ClockEvents().UpdateTime(7 * 3600.f + 300.f);
+  EXPECT_EQ(display->textMeshProHour2->text, "");
 }
