@@ -27,6 +27,13 @@ std::string ReadOut(float seconds) {
          std::to_string(ClockUtil::SecondsToClockMinutes(seconds));
 }
 
+// hours * 3600 + minutes * 60, worked out in floating point: a request from the hub may carry
+// any integers, and the integer product could overflow.
+float SecondsOf(int hours, int minutes) {
+  return static_cast<float>(static_cast<double>(hours) * 3600.0 +
+                            static_cast<double>(minutes) * 60.0);
+}
+
 }  // namespace
 
 // --- Life cycle
@@ -89,7 +96,7 @@ int ClockControl::GetHour24() const { return ClockUtil::GetHour24(clockTime); }
 bool ClockControl::IsAM() const { return GetHour24() < 12; }
 
 void ClockControl::SetTime24(int hours, int minutes) {
-  clockTime = static_cast<float>(hours * 3600 + minutes * 60);
+  clockTime = SecondsOf(hours, minutes);
   engine::Log::Notice("SetTime24 " + std::to_string(hours) + ":" + std::to_string(minutes) +
                       " [24h format] TargetTime- Clocktime" + engine::FormatFloat(clockTime));
   SyncHandsToClock();
@@ -107,7 +114,7 @@ void ClockControl::GotoTime24(int hours, int minutes, float duration) {
   clockTime = ClockUtil::SecondsToClockSeconds(clockTime);
   for (auto& h : hands)
     if (h) h->DragEnable(false);
-  AnimateTo(static_cast<float>(hours * 3600 + minutes * 60), duration);
+  AnimateTo(SecondsOf(hours, minutes), duration);
 }
 
 void ClockControl::SnapMinutes(int targetMinute, float duration) {

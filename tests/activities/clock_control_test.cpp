@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,35 @@ TEST_F(ClockControlTest, GotoTime24AnimatesToTheExactTimeWithDraggingOff) {
   clock->GotoTime24(23, 0, 0.f);
   EXPECT_FLOAT_EQ(clock->clockTime, 82800.f);
   EXPECT_FALSE(clock->animating);
+}
+
+TEST_F(ClockControlTest, OutOfRangeTimesAreReducedByTheReaders) {
+  Settle();
+  struct Case {
+    int hours, minutes;
+    int hour, minute;
+  };
+  const Case cases[] = {{24, 0, 0, 0},
+                        {25, 90, 2, 30},
+                        {-1, 0, 23, 0},
+                        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), -1, -1},
+                        {std::numeric_limits<int>::min(), 0, -1, -1}};
+  for (const Case& c : cases) {
+    clock->SetTime24(c.hours, c.minutes);
+    EXPECT_GE(Hour(), 0);
+    EXPECT_LT(Hour(), 24);
+    if (c.hour >= 0) {
+      EXPECT_EQ(Hour(), c.hour) << c.hours << ":" << c.minutes;
+    }
+    if (c.minute >= 0) {
+      EXPECT_EQ(Minute(), c.minute) << c.hours << ":" << c.minutes;
+    }
+    // The same request through the hub, animated.
+    EventManager::ClockEvents().GotoTime(c.hours, c.minutes, 0.f);
+    EXPECT_FALSE(clock->animating);
+    EXPECT_GE(Hour(), 0);
+    EXPECT_LT(Hour(), 24);
+  }
 }
 
 TEST_F(ClockControlTest, TheClockAnswersAGoToTimeRequestOnTheHub) {
