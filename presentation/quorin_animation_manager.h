@@ -30,7 +30,7 @@ class QuorinAnimationManager : public CharacterAnimationManager<QuorinAnimationM
   void DoMotivationalPhrase(bool wasWrongAnswer, AnimationCallback onComplete);
   void CancelMotivationalPhrase();
 
-  // Seconds until the last spoken clip of the present explanation ends (scaled game time).
+  // The game time at which the last spoken clip of the present explanation ends.
   float explanationEndTime = 0.f;
 
  protected:
