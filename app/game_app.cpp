@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "content/content.h"
+#include "core/scenes.h"
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
+#include "engine/scene.h"
 #include "engine/world.h"
 
 int RunGame(const GameOptions& options) {
@@ -29,16 +32,20 @@ int RunGame(const GameOptions& options) {
     engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
   }
 
-  uint32_t seed = options.seed ? *options.seed
-                               : static_cast<uint32_t>(std::chrono::steady_clock::now()
-                                                           .time_since_epoch()
-                                                           .count());
+  uint32_t seed =
+      options.seed
+          ? *options.seed
+          : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Random::Seed(seed);
 
   int frames = 0;
   {
     engine::World world;
     engine::HeadlessPlatform platform(world);
+    RegisterContent();
+    // The start-up screens that load "Global" after the splash are not built yet; the game
+    // starts straight from the global scene.
+    engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
     platform.RunSeconds(options.seconds);
     platform.Quit();
     frames = static_cast<int>(world.time().frameCount);

@@ -1,0 +1,29 @@
+// The game's sounds: every clip with its length, the audio events built from them, and the two
+// audio groups the audio service loads (the global one and the telling-time room's).
+#pragma once
+
+#include <memory>
+
+class AudioGroupScriptableObject;
+
+class AudioCatalogue {
+ public:
+  // Resource names of the audio groups (the audio service loads scene groups by these).
+  static constexpr const char* GLOBAL_GROUP = "AudioGroup_Global";
+  static constexpr const char* TELLING_TIME_GROUP = "AudioGroup_TellingTime";
+
+  // Music tracks.
+  static constexpr const char* MUSIC_INTRO = "IntroTheme";
+  static constexpr const char* MUSIC_DEFAULT = "StudyTheme";
+  static constexpr const char* MUSIC_TELLING_TIME = "TellingTimeTheme";
+
+  // The voice lines of the free-play intro and of each lesson's tutorial ("TT_Tutorial_01" ...).
+  static constexpr const char* FREE_PLAY_INTRO = "TTFreePlayIntro";
+  static constexpr const char* TUTORIAL_VOICE_PREFIX = "TT_Tutorial_";
+
+  // The clip the level-finished sound plays.
+  static constexpr const char* LEVEL_FINISHED_CLIP = "LevelFinished";
+
+  // Registers every clip and both groups with the resources (again replaces them).
+  static void Register();
+};

@@ -1,0 +1,77 @@
+#include "content/quorin_character.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/gameobject.h"
+#include "engine/lip_sync.h"
+#include "engine/transform.h"
+#include "presentation/character_anim_globals.h"
+#include "presentation/character_object.h"
+
+namespace {
+
+using engine::AnimatorConditionMode;
+using engine::MakeClip;
+
+// Idle by default; explains while "explain" is set (in "explainNumber" variants), celebrates
+// while "celebrate" is set, and walks to the front of the stage while "isFront" is set.
+engine::AnimatorControllerPtr QuorinController() {
+  auto c = std::make_shared<engine::AnimatorController>("Quorin");
+  c->AddTrigger("forceIdle");
+  c->AddBool("explain");
+  c->AddInt("explainNumber");
+  c->AddBool("celebrate");
+  c->AddInt("celebrateNumber");
+  c->AddBool("isFront");
+  c->AddFloat("speed");
+  c->AddState("Idle", MakeClip("quorin_idle", 4.f, true));
+  c->AddState("Explain", MakeClip("quorin_explain", 2.5f, true));
+  c->AddState("Celebrate", MakeClip("quorin_celebrate", 3.f, true));
+  c->AddState("Front", MakeClip("quorin_front", 1.2f));
+  c->AddTransition("Idle", "Explain").When(AnimatorConditionMode::If, "explain");
+  c->AddTransition("Explain", "Idle").When(AnimatorConditionMode::IfNot, "explain");
+  c->AddTransition("Idle", "Celebrate").When(AnimatorConditionMode::If, "celebrate");
+  c->AddTransition("Celebrate", "Idle").When(AnimatorConditionMode::IfNot, "celebrate");
+  c->AddTransition("Idle", "Front").When(AnimatorConditionMode::If, "isFront");
+  c->AddTransition("Front", "Idle").When(AnimatorConditionMode::IfNot, "isFront");
+  c->AddAnyStateTransition("Idle").When(AnimatorConditionMode::If, "forceIdle");
+  return c;
+}
+
+}  // namespace
+
+void BuildQuorinCharacter(engine::Transform* parent) {
+  engine::GameObject* root = engine::CreateGameObject("Quorin", parent);
+  root->transform()->SetLocalPosition({-4.5f, -3.f, -1.f});
+  root->AddComponent<engine::LipSync>();
+
+  const engine::AnimatorControllerPtr controller = QuorinController();
+  engine::GameObject* model = engine::CreateGameObject("Model", root->transform());
+  engine::GameObject* body = engine::CreateGameObject("Body", model->transform());
+  auto* bodyAnimator = body->AddComponent<engine::Animator>();
+  bodyAnimator->SetController(controller);
+  engine::GameObject* head = engine::CreateGameObject("Head", model->transform());
+  head->transform()->SetLocalPosition({0.f, 1.7f, 0.f});
+  auto* headAnimator = head->AddComponent<engine::Animator>();
+  headAnimator->SetController(controller);
+
+  auto* rig = root->AddComponent<CharacterObject>();
+  rig->CharAnimator = engine::Ref<engine::Animator>(bodyAnimator);
+  rig->HeadAnimator = engine::Ref<engine::Animator>(headAnimator);
+
+  using CharacterAnimationGlobals::ECharConnectionPoint;
+  auto joint = [&](const char* name, ECharConnectionPoint type, engine::Vector3 at) {
+    engine::GameObject* go = engine::CreateGameObject(name, body->transform());
+    go->transform()->SetLocalPosition(at);
+    CharacterAnimationGlobals::ConnectionLocation location;
+    location.ConnectionType = type;
+    location.ConnectionJoint = engine::Ref<engine::GameObject>(go);
+    rig->ConnectionLocations.push_back(location);
+  };
+  joint("HandR", ECharConnectionPoint::RIGHT_HAND, {0.5f, 1.f, 0.f});
+  joint("HandL", ECharConnectionPoint::LEFT_HAND, {-0.5f, 1.f, 0.f});
+  joint("Neck", ECharConnectionPoint::NECK, {0.f, 1.5f, 0.f});
+  joint("Crown", ECharConnectionPoint::CROWN, {0.f, 2.1f, 0.f});
+}

@@ -1,0 +1,22 @@
+// The builders of the game's scenes, one per scene, registered by RegisterContent.
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+// "Global": the start-up behaviour, which loads the shared scenes and the first room.
+void BuildGlobalScene(engine::Scene& scene);
+// "Shared_Code": the services that live for the whole run (activities, audio, music, touch,
+// back key, analytics, debug menu, outfits, questions and answers).
+void BuildSharedCodeScene(engine::Scene& scene);
+// "Shared_Theatre": the stage every room plays on: main camera, camera director, curtains,
+// the theatre's outside and inside views, and Quorin.
+void BuildSharedTheatreScene(engine::Scene& scene);
+// "Shared_UI": the menu registry, the HUDs and screens, coin bursts and the streak pop-up.
+void BuildSharedUIScene(engine::Scene& scene);
+// "TellingTime": the telling-time room with its clock face and activity.
+void BuildTellingTimeScene(engine::Scene& scene);
+
+// The scene-group asset "SharedScenes": the scenes kept loaded for the whole run.
+void RegisterSharedScenesAsset();

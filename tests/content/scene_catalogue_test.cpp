@@ -1,0 +1,108 @@
+// Every registered scene loads, runs and unloads cleanly, twice in a row: no error in the log,
+// nothing of the scene left behind but the managers that are meant to survive scene loads, and
+// (under the sanitizers) no invalid access on the way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/content.h"
+#include "core/scene_utils.h"
+#include "core/scenes.h"
+#include "engine/gameobject.h"
+#include "engine/headless.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+
+namespace {
+
+int CountSubtree(engine::Transform* t) {
+  int n = 1;
+  for (engine::Transform* child : t->children()) n += CountSubtree(child);
+  return n;
+}
+
+int PersistentObjects(engine::World& world) {
+  int n = 0;
+  if (engine::Scene* bucket = world.persistentScene())
+    for (engine::GameObject* root : bucket->GetRootGameObjects())
+      n += CountSubtree(root->transform());
+  return n;
+}
+
+std::string Errors(const engine::CaptureSink& log) {
+  std::string out;
+  for (const engine::LogRecord& r : log.Records())
+    if (r.level == engine::LogLevel::Error) out += r.text + "\n";
+  return out;
+}
+
+class ContentScenes : public ::testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST(ContentSceneList, NamesTheCatalogueScenesAndRegistersThemAll) {
+  engine::World world;
+  RegisterContent();
+  const std::set<std::string> names(ContentSceneNames().begin(), ContentSceneNames().end());
+  EXPECT_EQ(names,
+            (std::set<std::string>{Scenes::Global, Scenes::Shared_Code, Scenes::Shared_Theatre,
+                                   Scenes::Shared_UI, Scenes::TellingTime}));
+  for (const std::string& name : ContentSceneNames())
+    EXPECT_TRUE(engine::SceneManager::HasScene(name)) << name;
+  // The shared scenes named by the "SharedScenes" asset are among them, in load order.
+  EXPECT_EQ(
+      SceneUtils::GetSharedSceneNames(),
+      (std::vector<std::string>{Scenes::Shared_Code, Scenes::Shared_Theatre, Scenes::Shared_UI}));
+}
+
+TEST_P(ContentScenes, LoadsRunsAndUnloadsCleanlyTwice) {
+  const std::string name = GetParam();
+  engine::World world;
+  engine::HeadlessPlatform platform(world);
+  engine::ScopedLogCapture log;
+  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+  engine::Random::Seed(7);
+  RegisterContent();
+
+  // A room needs the run's services around it, as at start-up.
+  const std::vector<std::string>& shared = SceneUtils::GetSharedSceneNames();
+  const bool isShared = std::find(shared.begin(), shared.end(), name) != shared.end();
+  if (name != Scenes::Global && !isShared) {
+    for (const std::string& s : shared)
+      ASSERT_NE(engine::SceneManager::LoadScene(s, engine::LoadSceneMode::Additive), nullptr) << s;
+  }
+  platform.RunFrames(2);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int before = world.objectCount() - PersistentObjects(world);
+    engine::Scene* scene = engine::SceneManager::LoadScene(name, engine::LoadSceneMode::Additive);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_GT(scene->rootCount() + PersistentObjects(world), 0);
+    platform.RunSeconds(3.f);
+
+    ASSERT_TRUE(engine::SceneManager::UnloadScene(name));
+    platform.RunFrames(3);
+    EXPECT_EQ(engine::SceneManager::GetSceneByName(name), nullptr);
+    // The global scene brings the whole game with it; every other scene leaves nothing but
+    // its surviving managers.
+    if (name != Scenes::Global) {
+      EXPECT_EQ(world.objectCount() - PersistentObjects(world), before);
+    }
+  }
+  EXPECT_EQ(Errors(*log), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, ContentScenes, ::testing::ValuesIn(ContentSceneNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });

@@ -1,0 +1,112 @@
+// The real start-up, headless: from the global scene to the telling-time activity running free
+// play, with the guide speaking, in a bounded number of frames.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "activities/activity_manager.h"
+#include "activities/free_style_level.h"
+#include "activities/telling_time_activity.h"
+#include "content/content.h"
+#include "core/game_status.h"
+#include "core/player_status.h"
+#include "core/scene_utils.h"
+#include "core/scenes.h"
+#include "engine/headless.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/world.h"
+#include "presentation/audio_manager.h"
+
+namespace {
+
+class ContentStartup : public ::testing::Test {
+ protected:
+  ContentStartup() {
+    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+    engine::Random::Seed(42);
+    RegisterContent();
+    engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
+  }
+
+  bool SpokeClip(const std::string& clip) {
+    return log->ContainsSubstring("AudioManager: PlaySfx, audio clip [" + clip + "]");
+  }
+
+  engine::World world;
+  engine::HeadlessPlatform platform{world};
+  engine::ScopedLogCapture log;
+};
+
+}  // namespace
+
+TEST_F(ContentStartup, ReachesFreePlayOfTheTellingTimeActivity) {
+  // Four asynchronous loads, the activity's request and spawn, its start and the level's.
+  ASSERT_TRUE(platform.RunUntil(
+      [] { return dynamic_cast<FreeStyleLevel*>(TellingTimeActivity::currentLevel()) != nullptr; },
+      15));
+
+  for (const std::string& shared : SceneUtils::GetSharedSceneNames())
+    EXPECT_TRUE(SceneUtils::IsSceneLoadedByName(shared)) << shared;
+  EXPECT_EQ(SceneUtils::GetSharedSceneNames().size(), 3u);
+  ASSERT_NE(engine::SceneManager::GetActiveScene(), nullptr);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), Scenes::TellingTime);
+  EXPECT_EQ(GameStatus::GetInstance().CurrentScene(), Scenes::TellingTime);
+  EXPECT_TRUE(GameStatus::GetInstance().GameStarted());
+
+  ASSERT_TRUE(ActivityManager::Exists());
+  EXPECT_EQ(ActivityManager::Instance()->NumActivities(), 1);
+  TellingTimeActivity* activity = TellingTimeActivity::Instance();
+  ASSERT_NE(activity, nullptr);
+  EXPECT_EQ(activity->_ActivityType(), "TellingTime");
+  EXPECT_EQ(activity->GetLevelsList().size(), 18u);
+  EXPECT_TRUE(log->Contains("<color=green>LogEvent: RequestActivity TellingTime</color>"));
+  EXPECT_TRUE(log->Contains("No Scene transistion. Assuming direct load."));
+  // Lessons unlock one after another: a fresh profile has not unlocked them all.
+  EXPECT_LT(PlayerStatus::GetInstance().GetUnlockedLevel("TellingTime"),
+            TellingTimeActivity::TT_LEVELS_COUNT);
+}
+
+TEST_F(ContentStartup, TheFreePlayIntroIsSpokenThenTheFirstInstruction) {
+  // The level sets the clock up for a second, then the start screen shows and is played.
+  ASSERT_TRUE(platform.RunUntil(
+      [this] {
+        return log->Contains(
+            "<color=green>LogEvent: StartTutorial TellingTime for level: 0</color>");
+      },
+      60));
+  ASSERT_TRUE(platform.RunUntil([this] { return SpokeClip("TTFreePlayIntro"); }, 30));
+  EXPECT_TRUE(SpokeClip("StartLevel"));
+
+  // The intro's end starts the first task; the guide speaks its instruction.
+  ASSERT_TRUE(platform.RunUntil(
+      [this] {
+        return log->ContainsSubstring("PlayExplanation AudioClip[] called. Instruction Clips [");
+      },
+      240));
+  EXPECT_TRUE(log->Contains("<color=green>LogEvent: EndTutorial TellingTime for level: 0</color>"));
+  FreeStyleLevel* level = dynamic_cast<FreeStyleLevel*>(TellingTimeActivity::currentLevel());
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(level->CurrentTask(), nullptr);
+  for (const auto& clip : level->CurrentTask()->GetInstructionAudio())
+    EXPECT_NE(clip, nullptr) << "a word of the instruction has no recording";
+
+  // Nothing on the way there went wrong.
+  for (const engine::LogRecord& r : log->Records())
+    EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+}
+
+TEST_F(ContentStartup, AQuitAfterTheStartUpTearsTheActivityDownOnce) {
+  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 15));
+  platform.RunSeconds(2.f);
+  platform.Quit();
+  EXPECT_EQ(GameStatus::GetInstance().CurrentState(), GameStatus::State::FINISHED);
+  engine::SceneManager::UnloadScene(Scenes::TellingTime);
+  platform.RunFrames(2);
+  EXPECT_EQ(log->Count("Activity Destroyed [TellingTimeActivity (Clone)]"), 1);
+  EXPECT_EQ(ActivityManager::Instance()->NumActivities(), 0);
+  EXPECT_EQ(TellingTimeActivity::currentLevel(), nullptr);
+}
