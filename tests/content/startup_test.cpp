@@ -56,6 +56,10 @@ TEST_F(ContentStartup, ReachesFreePlayOfTheTellingTimeActivity) {
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), Scenes::TellingTime);
   EXPECT_EQ(GameStatus::GetInstance().CurrentScene(), Scenes::TellingTime);
   EXPECT_TRUE(GameStatus::GetInstance().GameStarted());
+  // The game has started: the theatre shows its inside, and its outside is gone.
+  platform.RunFrames(1);
+  EXPECT_NE(world.Find("Stage"), nullptr);
+  EXPECT_EQ(world.Find("Facade"), nullptr);
 
   ASSERT_TRUE(ActivityManager::Exists());
   EXPECT_EQ(ActivityManager::Instance()->NumActivities(), 1);
