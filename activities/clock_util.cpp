@@ -50,7 +50,7 @@ bool ClockUtil::IsOnInterval(int hour, int min, int fromH, int fromM, int toH, i
 void ClockUtil::SetTime(std::string& t1, std::string& t2, int time) {
   const std::string text = std::to_string(time);
   if (text.size() == 1) {
-    t1 = "0";
+    t1.assign(1, '0');
     t2 = text;
     return;
   }
