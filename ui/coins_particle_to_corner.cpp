@@ -2,11 +2,11 @@
 
 #include "core/component_provider.h"
 #include "core/game_object_extensions.h"
-#include "core/monobehaviours_extensions.h"
 #include "engine/gameobject.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "ui/particle_flight.h"
 
 void CoinsParticleToCorner::Awake() {
   particleSystem = GetComponent<engine::ParticleSystem>();
@@ -43,27 +43,7 @@ void CoinsParticleToCorner::MoveParticle() {
                          static_cast<float>(engine::Screen::height()) - yOffset);
   engine::Vector3 goal =
       GameObjectExtensions::_GetScreenToWorldPosition(gameObject(), camera, corner);
-  engine::Vector3 goalScale(scale, scale, scale);
-  engine::Ref<CoinsParticleToCorner> self(this);
-  MonobehavioursExtensions::_PlayDelayed(
-      this,
-      [self, goal, goalScale] {
-        CoinsParticleToCorner* me = self.get();
-        if (!me) return;
-        MonobehavioursExtensions::_Interpolate(
-            me, me->duration,
-            [self](engine::Vector3 v, bool done) {
-              if (auto* m = self.get()) m->Move(v, done);
-            },
-            me->transform()->position(), goal, Interpolator::Smooth);
-        MonobehavioursExtensions::_Interpolate(
-            me, me->duration,
-            [self](engine::Vector3 v, bool done) {
-              if (auto* m = self.get()) m->Scale(v, done);
-            },
-            engine::Vector3::one(), goalScale, Interpolator::Smooth);
-      },
-      moveDelay);
+  StartParticleFlight(this, goal, scale);
 }
 
 void CoinsParticleToCorner::Move(engine::Vector3 value, bool finished) {

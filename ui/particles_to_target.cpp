@@ -2,10 +2,10 @@
 
 #include "core/component_provider.h"
 #include "core/game_object_extensions.h"
-#include "core/monobehaviours_extensions.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "ui/particle_flight.h"
 
 void ParticlesToTarget::Awake() {
   particleSystem = GetComponent<engine::ParticleSystem>();
@@ -51,27 +51,7 @@ void ParticlesToTarget::MoveObject() {
   engine::Vector3 seen = targetCamera->WorldToScreenPoint(goalObject->transform()->position());
   engine::Vector3 goal = GameObjectExtensions::_GetScreenToWorldPosition(
       gameObject(), camera, engine::Vector2(seen.x, seen.y));
-  engine::Vector3 goalScale(scale, scale, scale);
-  engine::Ref<ParticlesToTarget> self(this);
-  MonobehavioursExtensions::_PlayDelayed(
-      this,
-      [self, goal, goalScale] {
-        ParticlesToTarget* me = self.get();
-        if (!me) return;
-        MonobehavioursExtensions::_Interpolate(
-            me, me->duration,
-            [self](engine::Vector3 v, bool done) {
-              if (auto* m = self.get()) m->Move(v, done);
-            },
-            me->transform()->position(), goal, Interpolator::Smooth);
-        MonobehavioursExtensions::_Interpolate(
-            me, me->duration,
-            [self](engine::Vector3 v, bool done) {
-              if (auto* m = self.get()) m->Scale(v, done);
-            },
-            engine::Vector3::one(), goalScale, Interpolator::Smooth);
-      },
-      moveDelay);
+  StartParticleFlight(this, goal, scale);
 }
 
 void ParticlesToTarget::Move(engine::Vector3 value, bool finished) {
