@@ -71,8 +71,11 @@ void Level::OnReadyForTutorial() {
   if (MenuManager* menus = MenuManager::Instance()) menus->ShowMenu("MainHud");
   ActivityEvents& ev = EventManager::ActivityEvents();
   ev.LevelStarted(ActivityName, this);
-  ev.RequestTutorial(ActivityName, this);
+  // The kind sets up its hands and numbers before the tutorial is asked for: with no tutorial
+  // the request ends it at once and the first task starts inside it, which must find the
+  // face already prepared rather than have its hand locked afterwards.
   _OnStart();
+  ev.RequestTutorial(ActivityName, this);
 }
 
 void Level::OnEndTutorial(const std::string&, Level*) {}

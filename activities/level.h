@@ -37,8 +37,9 @@ class Level : public engine::Component {
   static int StarsForWrongAnswers(int wrongAnswerCount);
 
   // --- Overridable steps
-  // The level begins: HUD, level-started, the tutorial request, then _OnStart. Play on the
-  // start screen calls it.
+  // The level begins: HUD, level-started, _OnStart, then the tutorial request (whose end
+  // starts the first task, possibly before the request returns). Play on the start screen
+  // calls it.
   virtual void OnReadyForTutorial();
   virtual void GenerateTasks() {}
   virtual void OnEndTutorial(const std::string& activity, Level* level);

@@ -295,10 +295,12 @@ void TellingTimeLevel::FinishRestart() {
   GenerateTasks();
   if (ClockControl* clock = clockControl.get()) clock->StopAllGlows();
   if (TellingTimeText::Exists()) TellingTimeText::Instance()->ClearTexts();
-  EventManager::ActivityEvents().RequestTutorial(ActivityName, this);
   if (LevelMenuProgress::Exists()) LevelMenuProgress::Instance()->SetProgress(0);
+  // As on the first start: the face is set up and the restart over before the request, since
+  // a level without a tutorial starts its first task inside it.
   _OnStart();
   restarting = false;
+  EventManager::ActivityEvents().RequestTutorial(ActivityName, this);
 }
 
 // --- Judging

@@ -97,7 +97,14 @@ TEST_F(LevelTest, RaisingWrongAnswersReportsToAnalytics) {
 
 TEST_F(LevelTest, ReadyForTutorialAnnouncesTheStartAndAsksForTheTutorial) {
   CountingLevel* level = Make(5);
+  // The kind's set-up comes before the request: without a tutorial the first task starts
+  // inside it.
+  int startedAtRequest = -1;
+  EventManager::ActivityEvents().RequestTutorialEvent.Add([&](const std::string&, Level* l) {
+    startedAtRequest = static_cast<CountingLevel*>(l)->started;
+  });
   level->OnReadyForTutorial();
+  EXPECT_EQ(startedAtRequest, 1);
   const auto texts = log->Texts();
   const auto at = [&](const std::string& line) {
     return std::find(texts.begin(), texts.end(), line) - texts.begin();

@@ -1,8 +1,11 @@
-// A whole hours level played headless: the activity starts the level, the tutorial request finds
-// no tutorial, and every task is answered by dragging the hour hand with scripted touches, the
-// first by resting on the number, the others by letting go on it, until the level completes.
+// Telling-time levels played headless in the room: the activity starts the level, Play on the
+// start screen asks for the tutorial, and the tasks are answered by dragging the hands with
+// scripted touches until the level completes. With no tutorial for the level its end comes
+// inside the request, so the first task starts before Play returns; with one, when it has
+// played.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +13,16 @@
 #include "activities/activity_manager.h"
 #include "activities/activity_type_field.h"
 #include "activities/clock_util.h"
+#include "activities/free_hands_level.h"
+#include "activities/free_style_level.h"
+#include "activities/full_rotation_helper.h"
+#include "activities/hours_and_minutes_level.h"
 #include "activities/hours_level.h"
+#include "activities/minutes_level.h"
 #include "activities/telling_time_activity.h"
 #include "activities/telling_time_level.h"
 #include "activities/tutorial_timeline_controller.h"
+#include "activities/ultimate_level.h"
 #include "clock_test_support.h"
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
@@ -34,7 +43,191 @@ struct Completed {
   int levelNumber = -1;
 };
 
+// The room as the scene builds it, with a tutorial player that holds no tutorial at all and
+// one level template. The activity waits for the end of a scene change, so nothing starts on
+// its own.
+struct RoomWithoutTutorials {
+  explicit RoomWithoutTutorials(LevelTemplate level) {
+    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+    engine::Random::Seed(42);
+    GameStatus::GetInstance().SetInSceneTransition(true);
+    ActivityManager::Instance();
+    engine::CreateGameObject("Tutorials")->AddComponent<TutorialTimelineController>();
+    engine::GameObject* room = engine::CreateGameObject("TellingTime");
+    room->AddComponent<ActivityTypeField>("TellingTime");
+    activity = room->AddComponent<TellingTimeActivity>();
+    rig = BuildClockRig(true, room->transform());
+    activity->clockControl = engine::Ref<ClockControl>(rig.clock);
+    activity->hourHandDragIndicator = engine::Ref<ObjectToPointTo>(
+        engine::CreateGameObject("HourMarker", room->transform())->AddComponent<ObjectToPointTo>());
+    activity->minHandDragIndicator =
+        engine::Ref<ObjectToPointTo>(engine::CreateGameObject("MinuteMarker", room->transform())
+                                         ->AddComponent<ObjectToPointTo>());
+    activity->GetLevelsList().push_back(std::move(level));
+    platform.RunFrames(1);
+    GameStatus::GetInstance().SetInSceneTransition(false);
+  }
+  // Loads the level, lets its clock set-up run, then presses Play.
+  TellingTimeLevel* LoadAndPlay(int number) {
+    activity->LoadLevel(number);
+    TellingTimeLevel* level = TellingTimeActivity::currentLevel();
+    if (!level) return nullptr;
+    platform.RunSeconds(1.2f);
+    level->OnReadyForTutorial();
+    return level;
+  }
+
+  engine::World world;
+  engine::HeadlessPlatform platform{world};
+  engine::ScopedLogCapture log;
+  TellingTimeActivity* activity = nullptr;
+  ClockRig rig;
+};
+
+TellingTimeSublevel Generated(int count) {
+  TellingTimeSublevel sub;
+  sub.subLevelNumber = 1;
+  sub.numTasksToGenerate = count;
+  return sub;
+}
+
+template <class L>
+LevelTemplate KindTemplate(std::function<void(L&)> extra = {}) {
+  return MakeLevelTemplate<L>("Level", 1, [extra](L& l) {
+    l.initTime = {12, 0};
+    l.finalTime = {12, 0};
+    l.sublevels.push_back(Generated(3));
+    if (extra) extra(l);
+  });
+}
+
+// A reading style of the mastery level, never played itself.
+void AddStyle(UltimateLevel& master, UltimateLevel::UltimateType type) {
+  engine::GameObject* go = engine::CreateGameObject("Style", master.transform());
+  go->SetActive(false);
+  auto* child = go->AddComponent<UltimateLevel>();
+  child->ultimateType = type;
+  child->useToPast = type == UltimateLevel::UltimateType::ToPast;
+  child->useAMPM = type == UltimateLevel::UltimateType::AMPM;
+  master.ultimateLevels.emplace_back(child);
+}
+
 }  // namespace
+
+TEST(TellingTimeFlow, EveryKindIsPlayableWithoutATutorial) {
+  using Style = UltimateLevel::UltimateType;
+  struct Case {
+    const char* kind;
+    std::function<LevelTemplate()> make;
+    bool hourDraggable;
+    bool minuteDraggable;
+  };
+  const std::vector<Case> cases = {
+      {"HoursLevel", [] { return KindTemplate<HoursLevel>(); }, true, false},
+      {"MinutesLevel", [] { return KindTemplate<MinutesLevel>(); }, false, true},
+      {"HoursAndMinutesLevel", [] { return KindTemplate<HoursAndMinutesLevel>(); }, true, false},
+      {"FreeHandsLevel", [] { return KindTemplate<FreeHandsLevel>(); }, true, true},
+      {"UltimateLevel",
+       [] {
+         return KindTemplate<UltimateLevel>([](UltimateLevel& l) {
+           l.tutorialInstructionType = Style::ToPast;
+           AddStyle(l, Style::ToPast);
+           AddStyle(l, Style::AMPM);
+         });
+       },
+       true, true},
+      {"FreeStyleLevel", [] { return KindTemplate<FreeStyleLevel>(); }, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    RoomWithoutTutorials room(c.make());
+    TellingTimeLevel* level = room.LoadAndPlay(1);
+    ASSERT_NE(level, nullptr);
+    // No tutorial: its end is announced inside the request and the first task is running
+    // before Play returns, with the kind's hands free to move.
+    EXPECT_TRUE(room.log->Contains("Tutorial not found to TellingTime level 1"));
+    EXPECT_FALSE(TutorialTimelineController::IsPlayingTutorial());
+    ASSERT_NE(level->CurrentTask(), nullptr);
+    EXPECT_TRUE(level->HasDoneTutorial());
+    EXPECT_EQ(room.rig.hourHand->IsDraggable(), c.hourDraggable);
+    EXPECT_EQ(room.rig.minuteHand->IsDraggable(), c.minuteDraggable);
+    room.platform.RunFrames(5);
+    EXPECT_EQ(room.rig.hourHand->IsDraggable(), c.hourDraggable);
+    EXPECT_EQ(room.rig.minuteHand->IsDraggable(), c.minuteDraggable);
+    if (std::string(c.kind) == "UltimateLevel") {
+      // The tasks were restyled before the first one started.
+      const auto* style = dynamic_cast<const UltimateLevel*>(level->CurrentTask()->level());
+      ASSERT_NE(style, nullptr);
+      EXPECT_EQ(style->ultimateType, Style::ToPast);
+      EXPECT_TRUE(room.log->Contains("Ultimate Task Style: ToPast"));
+    }
+  }
+}
+
+TEST(TellingTimeFlow, AnHoursLevelWithoutATutorialPlayedToTheEnd) {
+  RoomWithoutTutorials room(KindTemplate<HoursLevel>());
+  engine::HeadlessPlatform& platform = room.platform;
+  ClockRig& rig = room.rig;
+  std::vector<int> taskHours;
+  int tasksCompleted = 0;
+  Completed completed;
+  ActivityEvents& hub = EventManager::ActivityEvents();
+  hub.NextTaskEvent.Add([&](const std::string&, Task* task) {
+    if (auto* t = dynamic_cast<TellingTimeTask*>(task)) taskHours.push_back(t->Hours);
+  });
+  hub.TaskCompletedEvent.Add([&](const std::string&, Task*, int) { ++tasksCompleted; });
+  hub.LevelCompletedEvent.Add([&](const std::string&, Level* level, int coins, int stars) {
+    completed = {coins, stars, level ? level->levelNumber : -1};
+  });
+
+  auto* level = dynamic_cast<HoursLevel*>(room.LoadAndPlay(1));
+  ASSERT_NE(level, nullptr);
+  engine::Ref<HoursLevel> levelRef(level);
+  ASSERT_EQ(taskHours.size(), 1u);  // the first task started inside Play
+
+  for (int task = 0; task < 3; ++task) {
+    ASSERT_TRUE(levelRef) << "task " << task;
+    ASSERT_NE(level->CurrentTask(), nullptr) << "task " << task;
+    const int target = level->CurrentTask()->Hours;
+    ASSERT_TRUE(rig.hourHand->IsDraggable()) << "task " << task;
+    // Turn the hour hand to the target and let go on it.
+    const uint64_t end = rig.DragHand(platform, rig.hourHand, target * 30.f, 8);
+    platform.RunUntil([&] { return engine::Time::frameCount() >= end; }, 30);
+    ASSERT_TRUE(platform.RunUntil([&] { return tasksCompleted == task + 1; }, 90))
+        << "task " << task << " hour " << target;
+    if (task < 2) {
+      ASSERT_TRUE(platform.RunUntil([&] { return taskHours.size() == size_t(task) + 2; }, 150));
+    }
+  }
+  ASSERT_TRUE(platform.RunUntil([&] { return completed.levelNumber == 1; }, 150));
+  EXPECT_EQ(completed.stars, 3);
+  EXPECT_EQ(tasksCompleted, 3);
+}
+
+TEST(TellingTimeFlow, ARestartWithoutATutorialLeavesTheLevelPlayable) {
+  RoomWithoutTutorials room(KindTemplate<HoursLevel>());
+  auto* level = dynamic_cast<HoursLevel*>(room.LoadAndPlay(1));
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(level->CurrentTask(), nullptr);
+  // The helping hand of the first task would swallow the answers while it moves.
+  FullRotationHelper::Instance()->Stop();
+  // Six wrong hours in the first sublevel start the level over.
+  const int wrongHour = level->CurrentTask()->Hours % 12 + 1;
+  for (int i = 0; i < TellingTimeLevel::MAX_WRONG_ANSWERS; ++i) {
+    room.rig.clock->SetTime24(wrongHour, 0);
+    level->OnPositionSelected(room.rig.hourHand);
+    room.platform.RunSeconds(0.35f);
+  }
+  EXPECT_EQ(level->totalWrongAnswers, TellingTimeLevel::MAX_WRONG_ANSWERS);
+  ASSERT_TRUE(room.platform.RunUntil([&] { return !level->restarting; }, 150));
+  // The repeated request finds no tutorial either: the first task of the new list runs at once.
+  EXPECT_EQ(room.log->Count("Tutorial not found to TellingTime level 1"), 2);
+  ASSERT_NE(level->CurrentTask(), nullptr);
+  EXPECT_EQ(level->WrongAnswers(), 0);
+  EXPECT_EQ(level->NumTasksRemaining(), 2);
+  EXPECT_TRUE(room.rig.hourHand->IsDraggable());
+  EXPECT_FALSE(room.rig.minuteHand->IsDraggable());
+}
 
 TEST(TellingTimeFlow, AnHoursLevelPlayedByDraggingTheHourHand) {
   engine::World world;

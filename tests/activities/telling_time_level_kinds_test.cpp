@@ -179,8 +179,12 @@ TEST_F(LevelKindsTest, TheMasteryLevelNeverRepeatsAStyleTwiceInARow) {
   std::set<T> seen;
   for (size_t i = 1; i < level->tasks.size(); ++i) {
     seen.insert(styleOf(i));
-    if (i > 1) EXPECT_NE(styleOf(i), styleOf(i - 1)) << i;
-    if (styleOf(i) == T::Format24H) EXPECT_GE(level->tasks[i]->Hours, 12);
+    if (i > 1) {
+      EXPECT_NE(styleOf(i), styleOf(i - 1)) << i;
+    }
+    if (styleOf(i) == T::Format24H) {
+      EXPECT_GE(level->tasks[i]->Hours, 12);
+    }
   }
   EXPECT_EQ(seen.size(), 3u);
   // Children take over the master's number and coins.
