@@ -116,6 +116,9 @@ void HoursAndMinutesLevel::CheckMinutesAnswer() {
     return;
   }
   WrongAnswer();
+  // The sixth wrong answer hands the task over to the drop or the restart, which keep both
+  // hands still until the task is played again.
+  if (WrongAnswers() >= MAX_WRONG_ANSWERS || restarting) return;
   // The minute hand has carried the hour away: set the hour again.
   if (currentTask && !IsHoursCorrect(reading, 0)) GoBackToHours();
 }

@@ -229,6 +229,50 @@ TEST(TellingTimeFlow, ARestartWithoutATutorialLeavesTheLevelPlayable) {
   EXPECT_FALSE(room.rig.minuteHand->IsDraggable());
 }
 
+TEST(TellingTimeFlow, ASixthWrongMinuteKeepsTheHandsStillWhileTheTaskDrops) {
+  RoomWithoutTutorials room(
+      MakeLevelTemplate<HoursAndMinutesLevel>("Level", 1, [](HoursAndMinutesLevel& l) {
+        TellingTimeSublevel hard = Generated(0);
+        hard.subLevelNumber = 2;
+        TellingTimeTask task;
+        task.Hours = 7;
+        task.Minutes = 20;
+        hard.prePopTasks.push_back(task);
+        l.sublevels.push_back(hard);
+        l.sublevels.push_back(Generated(1));
+      }));
+  auto* level = dynamic_cast<HoursAndMinutesLevel*>(room.LoadAndPlay(1));
+  ASSERT_NE(level, nullptr);
+  ClockRig& rig = room.rig;
+  rig.clock->SetTime24(7, 0);
+  level->OnPositionSelected(rig.hourHand);
+  room.platform.RunSeconds(1.05f);
+  ASSERT_FALSE(level->ChangingHours());
+  FullRotationHelper::Instance()->Stop();  // the first task's helping hand
+  // Five wrong minutes with the hour still right stay in the minute step.
+  for (int i = 0; i < 5; ++i) {
+    rig.clock->SetTime24(7, 40);
+    level->OnPositionSelected(rig.minuteHand);
+  }
+  ASSERT_EQ(level->WrongAnswers(), 5);
+  ASSERT_FALSE(level->ChangingHours());
+  // The sixth carries the hour away as well: the task drops to the easier sublevel, and no
+  // hand moves until it is played again.
+  rig.clock->SetTime24(8, 40);
+  level->OnPositionSelected(rig.minuteHand);
+  EXPECT_EQ(level->totalWrongAnswers, TellingTimeLevel::MAX_WRONG_ANSWERS);
+  EXPECT_FALSE(rig.hourHand->IsDraggable());
+  EXPECT_FALSE(rig.minuteHand->IsDraggable());
+  room.platform.RunFrames(2);
+  // The same task again, from its hour step, with the hour hand free.
+  ASSERT_NE(level->CurrentTask(), nullptr);
+  EXPECT_EQ(level->CurrentTask()->Hours, 7);
+  EXPECT_EQ(level->CurrentTask()->sublevel()->subLevelNumber, 1);
+  EXPECT_TRUE(level->ChangingHours());
+  EXPECT_TRUE(rig.hourHand->IsDraggable());
+  EXPECT_FALSE(rig.minuteHand->IsDraggable());
+}
+
 TEST(TellingTimeFlow, AnHoursLevelPlayedByDraggingTheHourHand) {
   engine::World world;
   engine::HeadlessPlatform platform(world);
