@@ -1,34 +1,47 @@
-// The flight shared by the coin bursts: after the component's move delay, its object moves from
-// where it stands to `goal` and scales from 1 to `scale` over the component's duration on the
-// smooth curve, handing every step to the component's Move and Scale.
+// What the coin bursts share: a particle burst that restarts where it was put, then, after its
+// move delay, flies to a goal over its duration on the smooth curve while scaling from 1 to its
+// configured scale; at the end it stops, or with looping set starts over after its interval.
+// Each burst says how it finds its goal.
 #pragma once
 
-#include "core/interpolator.h"
-#include "core/monobehaviours_extensions.h"
-#include "engine/object.h"
-#include "engine/transform.h"
+#include <functional>
+#include <string>
 
-template <class Flyer>
-void StartParticleFlight(Flyer* flyer, engine::Vector3 goal, float scale) {
-  engine::Vector3 goalScale(scale, scale, scale);
-  engine::Ref<Flyer> self(flyer);
-  MonobehavioursExtensions::_PlayDelayed(
-      flyer,
-      [self, goal, goalScale] {
-        Flyer* me = self.get();
-        if (!me) return;
-        MonobehavioursExtensions::_Interpolate(
-            me, me->duration,
-            [self](engine::Vector3 v, bool done) {
-              if (auto* m = self.get()) m->Move(v, done);
-            },
-            me->transform()->position(), goal, Interpolator::Smooth);
-        MonobehavioursExtensions::_Interpolate(
-            me, me->duration,
-            [self](engine::Vector3 v, bool done) {
-              if (auto* m = self.get()) m->Scale(v, done);
-            },
-            engine::Vector3::one(), goalScale, Interpolator::Smooth);
-      },
-      flyer->moveDelay);
-}
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/particles.h"
+
+class ParticleFlight : public engine::Component {
+ public:
+  // From the current burst position.
+  void Burst();
+  void Burst(engine::Vector3 pos);
+  // Per-frame receivers of the flight.
+  void Move(engine::Vector3 value, bool finished);
+  void Scale(engine::Vector3 value, bool finished);
+
+  std::string cameraTag;
+  float duration = 1.5f;
+  float moveDelay = 1.5f;
+  float scale = 1.f;
+  bool loop = false;
+  float loopInterval = 0.f;
+  // Fires one burst on the next frame and clears itself.
+  bool debugTrigger = false;
+  engine::Ref<engine::ParticleSystem> particleSystem;
+  engine::Vector3 initalPos;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  // One burst and flight (the burst's own named operation; also its loop's delayed call).
+  virtual void Fly() = 0;
+  // Whether a loop stops the particles before it starts over.
+  virtual bool StopsOnLoop() const = 0;
+  // The delayed-call name of the loop.
+  virtual const char* LoopCallName() const = 0;
+  // Puts the burst back at its start and plays it, then flies to the goal that `goal` answers
+  // from there.
+  void Launch(const std::function<engine::Vector3()>& goal);
+};

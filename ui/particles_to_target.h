@@ -4,34 +4,20 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/particles.h"
+#include "engine/gameobject.h"
+#include "ui/particle_flight.h"
 
-class ParticlesToTarget : public engine::Component {
+class ParticlesToTarget : public ParticleFlight {
  public:
-  void Burst();
-  void Burst(engine::Vector3 pos);
   // One burst and flight; also the delayed call of a loop.
   void MoveObject();
-  void Move(engine::Vector3 value, bool finished);
-  void Scale(engine::Vector3 value, bool finished);
 
-  std::string cameraTag;
   std::string targetCameraTag;
   engine::Ref<engine::GameObject> target;
-  float duration = 1.5f;
-  float moveDelay = 1.5f;
-  float scale = 1.f;
-  bool loop = false;
-  float loopInterval = 0.f;
   bool clearOnLoop = false;
-  bool debugTrigger = false;
-  engine::Ref<engine::ParticleSystem> particleSystem;
-  engine::Vector3 initalPos;
 
  protected:
-  void Awake() override;
-  void Update() override;
+  void Fly() override { MoveObject(); }
+  bool StopsOnLoop() const override { return clearOnLoop; }
+  const char* LoopCallName() const override { return "MoveObject"; }
 };

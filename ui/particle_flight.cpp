@@ -1,0 +1,73 @@
+#include "ui/particle_flight.h"
+
+#include "core/interpolator.h"
+#include "core/monobehaviours_extensions.h"
+#include "engine/gameobject.h"
+#include "engine/transform.h"
+
+void ParticleFlight::Awake() {
+  particleSystem = GetComponent<engine::ParticleSystem>();
+  initalPos = transform()->position();
+}
+
+void ParticleFlight::Update() {
+  if (!debugTrigger) return;
+  debugTrigger = false;
+  Burst();
+}
+
+void ParticleFlight::Burst() { Fly(); }
+
+void ParticleFlight::Burst(engine::Vector3 pos) {
+  initalPos = pos;
+  Fly();
+}
+
+void ParticleFlight::Launch(const std::function<engine::Vector3()>& goal) {
+  StopAllCoroutines();
+  engine::ParticleSystem* particles = particleSystem.get();
+  if (particles) particles->Pause();
+  transform()->SetPosition(initalPos);
+  transform()->SetLocalScale(engine::Vector3::one());
+  if (particles) particles->Play();
+
+  engine::Vector3 to = goal();
+  engine::Vector3 goalScale(scale, scale, scale);
+  engine::Ref<ParticleFlight> self(this);
+  MonobehavioursExtensions::_PlayDelayed(
+      this,
+      [self, to, goalScale] {
+        ParticleFlight* me = self.get();
+        if (!me) return;
+        MonobehavioursExtensions::_Interpolate(
+            me, me->duration,
+            [self](engine::Vector3 v, bool done) {
+              if (auto* m = self.get()) m->Move(v, done);
+            },
+            me->transform()->position(), to, Interpolator::Smooth);
+        MonobehavioursExtensions::_Interpolate(
+            me, me->duration,
+            [self](engine::Vector3 v, bool done) {
+              if (auto* m = self.get()) m->Scale(v, done);
+            },
+            engine::Vector3::one(), goalScale, Interpolator::Smooth);
+      },
+      moveDelay);
+}
+
+void ParticleFlight::Move(engine::Vector3 value, bool finished) {
+  transform()->SetPosition(value);
+  if (!finished) return;
+  engine::ParticleSystem* particles = particleSystem.get();
+  if (!loop) {
+    if (particles) particles->Stop();
+    return;
+  }
+  if (StopsOnLoop() && particles) particles->Stop();
+  Invoke(LoopCallName(), loopInterval, [this] { Fly(); });
+}
+
+void ParticleFlight::Scale(engine::Vector3 value, bool finished) {
+  (void)finished;
+  transform()->SetLocalScale(value);
+}
