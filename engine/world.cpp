@@ -95,26 +95,25 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const Template& t, Transform* parent, bool keepName) {
+  return Build(t, parent, keepName, nullptr);
+}
+
+GameObject* World::Instantiate(const Template& t, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
+  return Build(t, parent, false, [&](GameObject& root) {
+    root.transform()->SetPosition(position);
+    root.transform()->SetRotation(rotation);
+  });
+}
+
+GameObject* World::Build(const Template& t, Transform* parent, bool keepName,
+                         const std::function<void(GameObject&)>& place) {
   ++buildDepth_;
   Scene* savedTarget = buildTarget_;
   if (!buildTarget_) buildTarget_ = activeScene_;
   GameObject* root = CreateGameObject(keepName ? t.name : t.name + " (Clone)", parent);
   if (t.build) t.build(*root);
-  buildTarget_ = savedTarget;
-  --buildDepth_;
-  if (buildDepth_ == 0 && root->activeInHierarchy()) Activate(root);
-  return root;
-}
-
-GameObject* World::Instantiate(const Template& t, Vector3 position, Quaternion rotation,
-                               Transform* parent) {
-  ++buildDepth_;
-  Scene* savedTarget = buildTarget_;
-  if (!buildTarget_) buildTarget_ = activeScene_;
-  GameObject* root = CreateGameObject(t.name + " (Clone)", parent);
-  if (t.build) t.build(*root);
-  root->transform()->SetPosition(position);
-  root->transform()->SetRotation(rotation);
+  if (place) place(*root);
   buildTarget_ = savedTarget;
   --buildDepth_;
   if (buildDepth_ == 0 && root->activeInHierarchy()) Activate(root);
@@ -461,8 +460,14 @@ void World::AddInvoke(Component* owner, std::string_view name, float delay, floa
                       std::function<void()> fn, TimeMode mode) {
   if (!owner || owner->IsDestroying()) return;
   double now = mode == TimeMode::Scaled ? time_.time : time_.unscaledTime;
-  InvokeEntry e{Ref<Component>(owner), owner, std::string(name), now + std::max(0.f, delay),
-                repeat, mode, std::move(fn), ++invokeSeq_};
+  InvokeEntry e{Ref<Component>(owner),
+                owner,
+                std::string(name),
+                now + std::max(0.f, delay),
+                repeat,
+                mode,
+                std::move(fn),
+                ++invokeSeq_};
   invokes_.push_back(std::move(e));
 }
 
@@ -592,14 +597,24 @@ void World::RunRoutines(bool endOfFrame) {
     bool later = time_.frameCount > w.frame;
     bool ready = false;
     switch (w.kind) {
-      case WaitKind::EndOfFrame: ready = endOfFrame; break;
-      case WaitKind::NextFrame: ready = !endOfFrame && later; break;
-      case WaitKind::ScaledSeconds: ready = !endOfFrame && later && time_.time >= w.until; break;
+      case WaitKind::EndOfFrame:
+        ready = endOfFrame;
+        break;
+      case WaitKind::NextFrame:
+        ready = !endOfFrame && later;
+        break;
+      case WaitKind::ScaledSeconds:
+        ready = !endOfFrame && later && time_.time >= w.until;
+        break;
       case WaitKind::RealSeconds:
         ready = !endOfFrame && later && time_.unscaledTime >= w.until;
         break;
-      case WaitKind::Condition: ready = !endOfFrame && later && w.condition(); break;
-      case WaitKind::None: ready = !endOfFrame; break;
+      case WaitKind::Condition:
+        ready = !endOfFrame && later && w.condition();
+        break;
+      case WaitKind::None:
+        ready = !endOfFrame;
+        break;
     }
     if (ready) ResumeRoutine(s);
   }
@@ -704,8 +719,8 @@ bool World::UnloadScene(std::string_view name) {
   return true;
 }
 
-std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(
-    std::string_view name, std::function<void(AsyncOperation&)> done) {
+std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(std::string_view name,
+                                                        std::function<void(AsyncOperation&)> done) {
   if (!GetSceneByName(name)) {
     Log::Error("SceneManager: Unable to unload scene [" + std::string(name) +
                "] that is not loaded");

@@ -30,7 +30,7 @@ struct Template {
 };
 
 struct TimeState {
-  double time = 0;                  // scaled game time
+  double time = 0;  // scaled game time
   double unscaledTime = 0;
   double realtimeSinceStartup = 0;  // the platform's clock
   float deltaTime = 0;
@@ -183,6 +183,9 @@ class World {
     double due;
   };
 
+  // Builds a template's tree (placed by `place` when given), then wakes it outside other builds.
+  GameObject* Build(const Template& t, Transform* parent, bool keepName,
+                    const std::function<void(GameObject&)>& place);
   void Activate(GameObject* root);
   void ActivateComponent(Component* c);
   void DeactivateSubtree(GameObject* go);
