@@ -22,7 +22,7 @@ std::string WithoutClone(std::string name) {
 
 }  // namespace
 
-std::string Activity::_ActivityType() const {
+std::string Activity::ActivityTypeName() const {
   return activityTypeField ? activityTypeField->activityType : std::string();
 }
 
@@ -50,7 +50,7 @@ void Activity::OnEnable() {
   ev.LevelCompletedEvent.Add(this, &Activity::OnLevelCompletedEvent);
   ev.LevelCompletedCelebrationCompleteEvent.Add(this, &Activity::OnLevelCelebrationComplete);
   ev.TaskCompletedEvent.Add(this, &Activity::OnTaskCompletedEvent);
-  _OnEnable();
+  OnEnableHook();
 }
 
 void Activity::OnDisable() {
@@ -59,12 +59,12 @@ void Activity::OnDisable() {
   ev.LevelCompletedEvent.Remove(this, &Activity::OnLevelCompletedEvent);
   ev.LevelCompletedCelebrationCompleteEvent.Remove(this, &Activity::OnLevelCelebrationComplete);
   ev.TaskCompletedEvent.Remove(this, &Activity::OnTaskCompletedEvent);
-  _OnDisable();
+  OnDisableHook();
 }
 
 void Activity::Start() {
   LookUpTypeField();
-  EventManager::ActivityEvents().ActivityReady(_ActivityType());
+  EventManager::ActivityEvents().ActivityReady(ActivityTypeName());
   if (BackgroundMusic* music = BackgroundMusic::Instance()) {
     music->PlayNewBackgroundMusic(backgroundMusicName, 0.f);
     music->SetBackgroundMusicVolume(backgroundMusicVolume);
@@ -89,7 +89,7 @@ void Activity::Teardown() {
   if (ActivityManager::Exists()) ActivityManager::Instance()->DeregisterActivity(this);
   if (BackgroundMusic::Exists()) BackgroundMusic::Instance()->PlayNewBackgroundMusic("", 0.f);
   LookUpTypeField();
-  EventManager::ActivityEvents().ActivityFinished(_ActivityType());
+  EventManager::ActivityEvents().ActivityFinished(ActivityTypeName());
   OnActivityFinish();
 }
 
@@ -127,7 +127,7 @@ Level* Activity::StartLevelByNumber(int levelNumber) {
   engine::GameObject* spawned = engine::World::Get().Instantiate(found->prefab, transform());
   Level* level = spawned ? spawned->GetComponent<Level>() : nullptr;
   currentLevel = engine::Ref<Level>(level);
-  if (level) level->ActivityName = _ActivityType();
+  if (level) level->ActivityName = ActivityTypeName();
   numTasksCompleted = 0;
   nextLevelNumber = NextLevelNumberAfter(levelNumber, count);
   return level;
@@ -145,20 +145,20 @@ Level* Activity::GetLevelFromTask(const Task* task) const {
   return nullptr;
 }
 
-void Activity::CelebrateEvent() { EventManager::ActivityEvents().Celebrate(_ActivityType()); }
+void Activity::CelebrateEvent() { EventManager::ActivityEvents().Celebrate(ActivityTypeName()); }
 
 void Activity::StartTutorialEvent(Level* level) {
-  EventManager::ActivityEvents().RequestTutorial(_ActivityType(), level);
+  EventManager::ActivityEvents().RequestTutorial(ActivityTypeName(), level);
 }
 
 void Activity::TaskCompleted(int coinsEarned) {
   // Counted by this activity's own task-completed handler.
-  EventManager::ActivityEvents().TaskCompleted(_ActivityType(), nullptr, coinsEarned);
+  EventManager::ActivityEvents().TaskCompleted(ActivityTypeName(), nullptr, coinsEarned);
 }
 
 void Activity::WrongAnswer() {
   if (ActivityAnalyticsAgent::Exists())
-    ActivityAnalyticsAgent::Instance()->OnWrongAnswer(_ActivityType());
+    ActivityAnalyticsAgent::Instance()->OnWrongAnswer(ActivityTypeName());
 }
 
 // --- Hub handlers
@@ -166,7 +166,7 @@ void Activity::WrongAnswer() {
 void Activity::OnLevelCompletedEvent(const std::string&, Level*, int, int) {}
 
 void Activity::OnLevelCelebrationComplete(const std::string&, Level*, int, int) {
-  _OnLevelCompleted();
+  OnLevelCompletedHook();
 }
 
 void Activity::OnTaskCompletedEvent(const std::string&, Task*, int) { ++numTasksCompleted; }

@@ -31,7 +31,7 @@ class Activity : public engine::Component {
   bool isPaused = false;
 
   // The activity name, from the name component on the activity's object.
-  std::string _ActivityType() const;
+  std::string ActivityTypeName() const;
   // The running level's number, else the next level number minus one.
   int CurrentLevelNumber() const;
 
@@ -71,9 +71,9 @@ class Activity : public engine::Component {
   void OnDestroy() override;
 
   // Ends of the enable and disable hooks, and the end of a level's celebration.
-  virtual void _OnEnable() {}
-  virtual void _OnDisable() {}
-  virtual void _OnLevelCompleted() {}
+  virtual void OnEnableHook() {}
+  virtual void OnDisableHook() {}
+  virtual void OnLevelCompletedHook() {}
 
  private:
   void Teardown();

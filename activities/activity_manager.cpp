@@ -25,7 +25,7 @@ void ActivityManager::DeregisterActivity(Activity* activity) {
 Activity* ActivityManager::GetActivity(const std::string& activityId) const {
   if (activityId.empty()) return nullptr;
   for (const auto& a : activities)
-    if (Activity* activity = a.get(); activity && activity->_ActivityType() == activityId)
+    if (Activity* activity = a.get(); activity && activity->ActivityTypeName() == activityId)
       return activity;
   return nullptr;
 }

@@ -130,7 +130,7 @@ void ClockControl::SnapMinutes(int targetMinute, float duration) {
 
 void ClockControl::AnimateTo(float target, float duration) {
   engine::Ref<ClockControl> self(this);
-  MonobehavioursExtensions::_Interpolate(
+  MonobehavioursExtensions::Interpolate(
       this, duration,
       [self](float value, bool finished) {
         if (ClockControl* clock = self.get()) clock->UpdateTime(value, finished);
@@ -262,7 +262,7 @@ void ClockControl::SetIndicatorsColoredByIndex(bool colored, int index1, int ind
 
 void ClockControl::SetIndicatorsAngle(float angle) {
   if (engine::GameObject* parent = indicatorsParent.get())
-    GameObjectExtensions::_TurnToZ(parent, angle);
+    GameObjectExtensions::TurnToZ(parent, angle);
 }
 
 void ClockControl::PlaySuccess(int index, bool coinEffect) {

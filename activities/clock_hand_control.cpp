@@ -52,8 +52,8 @@ float ClockHandControl::Angle() const {
 
 void ClockHandControl::SetAngle(float value) {
   oldAngle_ = Angle();
-  GameObjectExtensions::_TurnToZ(gameObject(), value);
-  if (engine::GameObject* ghost = ghostHand.get()) GameObjectExtensions::_TurnToZ(ghost, value);
+  GameObjectExtensions::TurnToZ(gameObject(), value);
+  if (engine::GameObject* ghost = ghostHand.get()) GameObjectExtensions::TurnToZ(ghost, value);
 }
 
 float ClockHandControl::SecondsInFullRotation() const {
@@ -149,7 +149,7 @@ void ClockHandControl::ParticlesEnable(bool isOn) {
 }
 
 void ClockHandControl::Faded(bool isFaded) {
-  GameObjectExtensions::_SetFade(gameObject(), isFaded ? kFadedAlpha : kFullAlpha);
+  GameObjectExtensions::SetFade(gameObject(), isFaded ? kFadedAlpha : kFullAlpha);
 }
 
 engine::HandlerId ClockHandControl::AddTouchCallback(HandCallback callback,

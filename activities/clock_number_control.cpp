@@ -38,7 +38,7 @@ void ClockNumberControl::SetFaded(bool isFaded) {
 }
 
 void ClockNumberControl::Visible(bool isVisible) {
-  GameObjectExtensions::_SetVisibility(gameObject(), isVisible);
+  GameObjectExtensions::SetVisibility(gameObject(), isVisible);
 }
 
 void ClockNumberControl::Explode() {
@@ -94,5 +94,5 @@ void ClockNumberControl::SetText(const std::string& newText) {
 }
 
 void ClockNumberControl::SetPosition(float angle, float distance) {
-  GameObjectExtensions::_SetPositionByAngle(gameObject(), angle, distance);
+  GameObjectExtensions::SetPositionByAngle(gameObject(), angle, distance);
 }

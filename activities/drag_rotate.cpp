@@ -57,13 +57,13 @@ void DragRotate::OnRelease(engine::Vector2 screenPos) {
 float DragRotate::TargetAngle(engine::Vector2 screenPos) {
   if (!camera) camera = engine::Ref<engine::Camera>(ComponentProvider::Camera());
   const engine::Vector3 local =
-      GameObjectExtensions::_GetScreenToLocalPosition(gameObject(), camera.get(), screenPos);
-  return VectorExtensions::_AngleFromUp({local.x, local.y});
+      GameObjectExtensions::GetScreenToLocalPosition(gameObject(), camera.get(), screenPos);
+  return VectorExtensions::AngleFromUp({local.x, local.y});
 }
 
 void DragRotate::UpdateRotation(engine::Vector2 screenPos) {
   const float target = TargetAngle(screenPos);
-  GameObjectExtensions::_TurnToZ(gameObject(), target);
+  GameObjectExtensions::TurnToZ(gameObject(), target);
   oldAngle = target;
 }
 
@@ -80,7 +80,7 @@ void DragRotateWithMaxSpeed::UpdateRotation(engine::Vector2 screenPos) {
     angle = target;
   else
     angle = present + (diff < 0.f ? -step : step);
-  GameObjectExtensions::_TurnToZ(gameObject(), angle);
+  GameObjectExtensions::TurnToZ(gameObject(), angle);
   oldAngle = angle;
-  if (engine::GameObject* ghost = ghostHand.get()) GameObjectExtensions::_TurnToZ(ghost, target);
+  if (engine::GameObject* ghost = ghostHand.get()) GameObjectExtensions::TurnToZ(ghost, target);
 }

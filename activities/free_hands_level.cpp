@@ -3,12 +3,12 @@
 #include "activities/clock_control.h"
 #include "engine/log.h"
 
-void FreeHandsLevel::_OnStart() {
+void FreeHandsLevel::OnStartHook() {
   SetHoursNumbersActive();
   SetBothHandsActive(false);
 }
 
-void FreeHandsLevel::_StartNextTask() {
+void FreeHandsLevel::StartNextTaskHook() {
   TellingTimeTask* task = GetNextTask();
   if (!task) return;
   const TellingTimeLevel* reading = ReadingLevel();
@@ -24,7 +24,7 @@ void FreeHandsLevel::ShowIndicator() {
     clock->HighlightNumberByIndex(HourIndex(currentTask->Hours), MinuteIndex(currentTask->Minutes));
 }
 
-void FreeHandsLevel::_OnPositionSelected(ClockHandControl* hand) {
+void FreeHandsLevel::OnPositionSelectedHook(ClockHandControl* hand) {
   if (!currentTask) return;
   if (!CheckAnswer(hand)) {
     WrongAnswer();

@@ -8,11 +8,11 @@ class FreeHandsLevel : public TellingTimeLevel {
   bool playerControlling = false;  // answers are judged only once the first task started
 
   void ShowIndicator() override;
-  void _OnPositionSelected(ClockHandControl* hand) override;
-  void _StartNextTask() override;
+  void OnPositionSelectedHook(ClockHandControl* hand) override;
+  void StartNextTaskHook() override;
   bool CheckAnswer(ClockHandControl* hand);
   void OnRightAnswer();
 
  protected:
-  void _OnStart() override;
+  void OnStartHook() override;
 };

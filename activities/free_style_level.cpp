@@ -30,7 +30,7 @@ void FreeStyleLevel::SetClockAllowsEventsWhileAnimating(bool allow) {
   if (ClockControl* clock = clockControl.get()) clock->DoAllowEventsWhileAnimating = allow;
 }
 
-void FreeStyleLevel::_OnEnable() {
+void FreeStyleLevel::OnEnableHook() {
   previousHourForTrivia = -1;
   EventManager::SceneEvents().ChangeSceneEvent.Add(this, &FreeStyleLevel::OnSceneChange);
   EventManager::ActivityEvents().RequestTutorialEvent.Add(this,
@@ -38,14 +38,14 @@ void FreeStyleLevel::_OnEnable() {
   SetClockAllowsEventsWhileAnimating(true);
 }
 
-void FreeStyleLevel::_OnDisable() {
+void FreeStyleLevel::OnDisableHook() {
   EventManager::SceneEvents().ChangeSceneEvent.Remove(this, &FreeStyleLevel::OnSceneChange);
   EventManager::ActivityEvents().RequestTutorialEvent.Remove(this,
                                                              &FreeStyleLevel::OnTutorialRequested);
   SetClockAllowsEventsWhileAnimating(false);
 }
 
-void FreeStyleLevel::_OnStart() {
+void FreeStyleLevel::OnStartHook() {
   if (MenuManager* menus = MenuManager::Instance()) menus->ShowMenu("MainHud");
   if (MainHud* hud = MainHud::instance.get()) hud->MoveElementsIn();
 }
@@ -72,7 +72,7 @@ void FreeStyleLevel::OnEndTutorial(const std::string& activity, Level* level) {
   SetClockAllowsEventsWhileAnimating(false);
 }
 
-void FreeStyleLevel::_StartNextTask() {
+void FreeStyleLevel::StartNextTaskHook() {
   TellingTimeTask* task = GetNextTask();
   if (!task) return;
   SetBothHandsActive(true);
@@ -108,7 +108,7 @@ void FreeStyleLevel::OnSceneChange(const std::string&) {
   }
 }
 
-void FreeStyleLevel::_OnPositionSelected(ClockHandControl*) {
+void FreeStyleLevel::OnPositionSelectedHook(ClockHandControl*) {
   ClockControl* clock = clockControl.get();
   if (!clock) return;
   int h = clock->GetHour24();

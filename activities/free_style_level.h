@@ -17,9 +17,9 @@ class FreeStyleLevel : public TellingTimeLevel {
   bool playingTrivia = false;
 
   void OnEndTutorial(const std::string& activity, Level* level) override;
-  void _OnPositionSelected(ClockHandControl* hand) override;
+  void OnPositionSelectedHook(ClockHandControl* hand) override;
   void OnHandTouch(ClockHandControl* hand) override;
-  void _StartNextTask() override;
+  void StartNextTaskHook() override;
 
   // The press-to-start prompt after the intro.
   void DoFreePlayIntro();
@@ -27,9 +27,9 @@ class FreeStyleLevel : public TellingTimeLevel {
   void OnTutorialRequested(const std::string& activity, Level* level);
 
  protected:
-  void _OnEnable() override;
-  void _OnDisable() override;
-  void _OnStart() override;
+  void OnEnableHook() override;
+  void OnDisableHook() override;
+  void OnStartHook() override;
   void Update() override;
 
  private:

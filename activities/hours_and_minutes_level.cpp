@@ -5,12 +5,12 @@
 #include "activities/full_rotation_helper.h"
 #include "engine/log.h"
 
-void HoursAndMinutesLevel::_OnStart() {
+void HoursAndMinutesLevel::OnStartHook() {
   SetBothHandsActive(false);
   SetHoursNumbersActive();
 }
 
-void HoursAndMinutesLevel::_OnDisable() { SetMinuteZeroLock(false); }
+void HoursAndMinutesLevel::OnDisableHook() { SetMinuteZeroLock(false); }
 
 void HoursAndMinutesLevel::SetMinuteZeroLock(bool on) {
   if (ClockControl* clock = clockControl.get())
@@ -18,7 +18,7 @@ void HoursAndMinutesLevel::SetMinuteZeroLock(bool on) {
       minuteHand->doZeroLock = on;
 }
 
-void HoursAndMinutesLevel::_StartNextTask() {
+void HoursAndMinutesLevel::StartNextTaskHook() {
   changingHours = true;
   hasShownReturnToHourHelp = false;
   TellingTimeTask* task = GetNextTask();
@@ -50,7 +50,7 @@ void HoursAndMinutesLevel::ShowHelpingMinHand() {
                                        currentTask->Minutes, reading->use24hFormat);
 }
 
-void HoursAndMinutesLevel::_OnPositionSelected(ClockHandControl* hand) {
+void HoursAndMinutesLevel::OnPositionSelectedHook(ClockHandControl* hand) {
   if (!hand) return;
   if (changingHours) {
     if (hand->HandType == TimePeriod::Hours)

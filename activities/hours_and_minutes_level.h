@@ -13,9 +13,9 @@ class HoursAndMinutesLevel : public TellingTimeLevel {
 
   void ShowIndicator() override;
   void ShowHelpingHand() override;
-  void _OnPositionSelected(ClockHandControl* hand) override;
+  void OnPositionSelectedHook(ClockHandControl* hand) override;
   void OnHandMoved(ClockHandControl* hand) override;
-  void _StartNextTask() override;
+  void StartNextTaskHook() override;
   void CheckIndicatorColor() override;
   void ShowHelpingMinHand() override;
 
@@ -31,8 +31,8 @@ class HoursAndMinutesLevel : public TellingTimeLevel {
   void SetEnabledReturnToHourIndicator(bool doEnable, bool doClockwise);
 
  protected:
-  void _OnStart() override;
-  void _OnDisable() override;
+  void OnStartHook() override;
+  void OnDisableHook() override;
 
  private:
   // The 24-hour reading when the level uses the a.m./p.m. or the 24-hour reading.

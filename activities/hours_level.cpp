@@ -6,12 +6,12 @@
 #include "activities/clock_hand_control.h"
 #include "activities/clock_util.h"
 
-void HoursLevel::_OnStart() {
+void HoursLevel::OnStartHook() {
   SetActiveHand(TimePeriod::Hours, false);
   SetHoursNumbersActiveExclusively();
 }
 
-void HoursLevel::_StartNextTask() {
+void HoursLevel::StartNextTaskHook() {
   TellingTimeTask* task = GetNextTask();
   if (!task) return;
   SetActiveHand(TimePeriod::Hours, true);
@@ -35,7 +35,7 @@ int HoursLevel::ChosenHour(ClockHandControl* hand) const {
   return n == 0 ? 12 : n;
 }
 
-void HoursLevel::_OnPositionSelected(ClockHandControl* hand) {
+void HoursLevel::OnPositionSelectedHook(ClockHandControl* hand) {
   if (!currentTask || !hand || hand->HandType != TimePeriod::Hours) return;
   const int chosen = ChosenHour(hand);
   if (ClockControl* clock = clockControl.get()) clock->SnapMinutes(0, RIGHT_ANSWER_SNAP_TIME);

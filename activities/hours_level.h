@@ -7,8 +7,8 @@ class HoursLevel : public TellingTimeLevel {
  public:
   void ShowIndicator() override;
   void ShowHelpingHand() override { ShowHelpingHourHand(); }
-  void _OnPositionSelected(ClockHandControl* hand) override;
-  void _StartNextTask() override;
+  void OnPositionSelectedHook(ClockHandControl* hand) override;
+  void StartNextTaskHook() override;
   // The right answer after the snap: the hour bursts with coins, then the task is done.
   void DelayedRightAnswer();
 
@@ -17,5 +17,5 @@ class HoursLevel : public TellingTimeLevel {
   int ChosenHour(ClockHandControl* hand) const;
 
  protected:
-  void _OnStart() override;
+  void OnStartHook() override;
 };

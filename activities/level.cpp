@@ -45,7 +45,7 @@ void Level::OnEnable() {
   ev.LevelSelectedEvent.Add(this, &Level::OnLevelSelected);
   ev.LevelCompletedCelebrationCompleteEvent.Add(this, &Level::HandleCelebrationsComplete);
   totalWrongAnswers = 0;
-  _OnEnable();
+  OnEnableHook();
 }
 
 void Level::OnDisable() {
@@ -53,7 +53,7 @@ void Level::OnDisable() {
   ev.EndTutorialEvent.Remove(this, &Level::HandleEndTutorial);
   ev.LevelSelectedEvent.Remove(this, &Level::OnLevelSelected);
   ev.LevelCompletedCelebrationCompleteEvent.Remove(this, &Level::HandleCelebrationsComplete);
-  _OnDisable();
+  OnDisableHook();
 }
 
 void Level::Start() {
@@ -64,7 +64,7 @@ void Level::Start() {
 void Level::OnDestroy() {
   if (LevelAnalyticsAgent::Exists())
     LevelAnalyticsAgent::Instance()->OnLevelFinish(ActivityName, this);
-  _OnDestroy();
+  OnDestroyHook();
 }
 
 void Level::OnReadyForTutorial() {
@@ -74,7 +74,7 @@ void Level::OnReadyForTutorial() {
   // The kind sets up its hands and numbers before the tutorial is asked for: with no tutorial
   // the request ends it at once and the first task starts inside it, which must find the
   // face already prepared rather than have its hand locked afterwards.
-  _OnStart();
+  OnStartHook();
   ev.RequestTutorial(ActivityName, this);
 }
 

@@ -37,7 +37,7 @@ class Level : public engine::Component {
   static int StarsForWrongAnswers(int wrongAnswerCount);
 
   // --- Overridable steps
-  // The level begins: HUD, level-started, _OnStart, then the tutorial request (whose end
+  // The level begins: HUD, level-started, OnStartHook, then the tutorial request (whose end
   // starts the first task, possibly before the request returns). Play on the start screen
   // calls it.
   virtual void OnReadyForTutorial();
@@ -66,10 +66,11 @@ class Level : public engine::Component {
   void Start() override;
   void OnDestroy() override;
 
-  virtual void _OnEnable() {}
-  virtual void _OnDisable() {}
-  virtual void _OnStart() {}
-  virtual void _OnDestroy() {}
+  // A kind's own part of the step of the same name, run inside the base step.
+  virtual void OnEnableHook() {}
+  virtual void OnDisableHook() {}
+  virtual void OnStartHook() {}
+  virtual void OnDestroyHook() {}
 
   int wrongAnswers = 0;
 

@@ -12,14 +12,14 @@ void StopFullTurnHint() {
 
 }  // namespace
 
-void MinutesLevel::_OnStart() {
+void MinutesLevel::OnStartHook() {
   SetActiveHand(TimePeriod::Minutes, false);
   SetMinutesNumberActive();
 }
 
-void MinutesLevel::_OnDisable() { StopFullTurnHint(); }
+void MinutesLevel::OnDisableHook() { StopFullTurnHint(); }
 
-void MinutesLevel::_StartNextTask() {
+void MinutesLevel::StartNextTaskHook() {
   TellingTimeTask* task = GetNextTask();
   if (!task) return;
   SetActiveHand(TimePeriod::Minutes, true);
@@ -32,7 +32,7 @@ void MinutesLevel::ShowIndicator() {
     clock->HighlightNumberByIndex(MinuteIndex(currentTask->Minutes));
 }
 
-void MinutesLevel::_OnPositionSelected(ClockHandControl* hand) {
+void MinutesLevel::OnPositionSelectedHook(ClockHandControl* hand) {
   if (!currentTask || !hand || hand->HandType != TimePeriod::Minutes) return;
   if (!IsMinutesCorrect()) {
     WrongAnswer();

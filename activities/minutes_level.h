@@ -7,11 +7,11 @@ class MinutesLevel : public TellingTimeLevel {
  public:
   void ShowIndicator() override;
   void ShowHelpingHand() override { ShowHelpingMinHand(); }
-  void _OnPositionSelected(ClockHandControl* hand) override;
-  void _StartNextTask() override;
+  void OnPositionSelectedHook(ClockHandControl* hand) override;
+  void StartNextTaskHook() override;
   void OnRightAnswer();
 
  protected:
-  void _OnStart() override;
-  void _OnDisable() override;
+  void OnStartHook() override;
+  void OnDisableHook() override;
 };

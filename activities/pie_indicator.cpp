@@ -78,7 +78,7 @@ void PieIndicator::Pulse() {
   const int c = pulseCounter++;
   const bool down = c % 2 == 0;
   engine::Ref<PieIndicator> self(this);
-  MonobehavioursExtensions::_Interpolate(
+  MonobehavioursExtensions::Interpolate(
       this, PULSE_SPEED,
       [self](float value, bool finished) {
         if (PieIndicator* p = self.get()) p->OnPulse(value, finished);

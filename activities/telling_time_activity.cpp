@@ -54,7 +54,7 @@ void TellingTimeActivity::Awake() {
     Profile().DebugOnlySetActivityUnlockedLevel(ACTITIY_TYPE_STRING, TT_LEVELS_COUNT);
 }
 
-void TellingTimeActivity::_OnEnable() {
+void TellingTimeActivity::OnEnableHook() {
   std::vector<LevelTemplate> enabled;
   for (const LevelTemplate& t : levels)
     if (t.prefab.build && t.isLevelEnabled) enabled.push_back(t);
@@ -64,7 +64,7 @@ void TellingTimeActivity::_OnEnable() {
   ev.LevelCompletedEvent.Add(this, &TellingTimeActivity::OnLevelComplete);
 }
 
-void TellingTimeActivity::_OnDisable() {
+void TellingTimeActivity::OnDisableHook() {
   ActivityEvents& ev = EventManager::ActivityEvents();
   ev.LevelSelectedEvent.Remove(this, &TellingTimeActivity::OnLevelSelected);
   ev.LevelCompletedEvent.Remove(this, &TellingTimeActivity::OnLevelComplete);
@@ -114,7 +114,7 @@ void TellingTimeActivity::OnLevelComplete(const std::string&, Level* level, int,
       if (LevelMenuList* list = hud->levelMenuList.get()) list->LoadMenuItems(ACTITIY_TYPE_STRING);
 }
 
-void TellingTimeActivity::_OnLevelCompleted() {
+void TellingTimeActivity::OnLevelCompletedHook() {
   Level* level = StartNextLevel();
   if (!level) level = StartFreePlayInstead();
   InitLevel(dynamic_cast<TellingTimeLevel*>(level));

@@ -45,9 +45,9 @@ class TellingTimeActivity : public Activity {
 
  protected:
   void Awake() override;
-  void _OnEnable() override;
-  void _OnDisable() override;
-  void _OnLevelCompleted() override;
+  void OnEnableHook() override;
+  void OnDisableHook() override;
+  void OnLevelCompletedHook() override;
 
  private:
   Level* StartFreePlayInstead();

@@ -149,7 +149,7 @@ void TellingTimeLevel::StartNextTask() {
     engine::Log::Error("TellingTimeLevel: no task left to start");
     return;
   }
-  _StartNextTask();
+  StartNextTaskHook();
   isBetweenTasks = false;
   if (ClockControl* clock = clockControl.get()) {
     clock->StopHandIndicators();
@@ -161,7 +161,7 @@ void TellingTimeLevel::StartNextTask() {
 void TellingTimeLevel::OnPositionSelected(ClockHandControl* hand) {
   if (!currentTask) return;
   if (TaskUses24Reading() && !dynamic_cast<FreeStyleLevel*>(this)) CheckShowFullRotationHelper();
-  _OnPositionSelected(hand);
+  OnPositionSelectedHook(hand);
 }
 
 void TellingTimeLevel::TaskCompleted() {
@@ -253,7 +253,7 @@ void TellingTimeLevel::DropDownSubLevel() {
 void TellingTimeLevel::DropToSublevel(int sublevelNumber) {
   SetBothHandsControlable(false);
   const float d = PlaySound("AssistanceRequired");
-  MonobehavioursExtensions::_PlayDelayed(
+  MonobehavioursExtensions::PlayDelayed(
       this,
       [this, sublevelNumber] {
         ReGenerateTasksToSublevel(sublevelNumber);
@@ -287,7 +287,7 @@ void TellingTimeLevel::RestartLevel() {
   if (TellingTimeInstructionsHelper::Exists())
     TellingTimeInstructionsHelper::Instance()->ResetCounter();
   const float d = PlaySound("TutorialRequired");
-  MonobehavioursExtensions::_PlayDelayed(
+  MonobehavioursExtensions::PlayDelayed(
       this, [this] { FinishRestart(); }, d);
 }
 
@@ -298,7 +298,7 @@ void TellingTimeLevel::FinishRestart() {
   if (LevelMenuProgress::Exists()) LevelMenuProgress::Instance()->SetProgress(0);
   // As on the first start: the face is set up and the restart over before the request, since
   // a level without a tutorial starts its first task inside it.
-  _OnStart();
+  OnStartHook();
   restarting = false;
   EventManager::ActivityEvents().RequestTutorial(ActivityName, this);
 }

@@ -131,9 +131,9 @@ class TellingTimeLevel : public Level {
   virtual void ShowIndicator() {}
   virtual void ShowHelpingHand() {}
   // The kind judges a selection here.
-  virtual void _OnPositionSelected(ClockHandControl* hand) { (void)hand; }
+  virtual void OnPositionSelectedHook(ClockHandControl* hand) { (void)hand; }
   // The kind takes the next task and prepares hands and numbers.
-  virtual void _StartNextTask() {}
+  virtual void StartNextTaskHook() {}
   // Rebuilds the list from the sublevels numbered sublevelNumber and up (no pre-set tasks).
   virtual void ReGenerateTasksToSublevel(int sublevelNumber);
 
@@ -148,7 +148,7 @@ class TellingTimeLevel : public Level {
   void OnDisable() override;
   void Start() override;
   void Update() override;
-  void _OnDestroy() override;
+  void OnDestroyHook() override;
 
   // The task's own level (a mastery child) or this one: whose reading applies.
   const TellingTimeLevel* ReadingLevel() const;

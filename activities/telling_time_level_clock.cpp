@@ -96,7 +96,7 @@ void TellingTimeLevel::OnDisable() {
   }
 }
 
-void TellingTimeLevel::_OnDestroy() { RemoveClockCallbacks(); }
+void TellingTimeLevel::OnDestroyHook() { RemoveClockCallbacks(); }
 
 // --- Dial numbers
 

@@ -13,7 +13,7 @@ template <size_t N>
 std::vector<int>& Filled(std::vector<int>& pool, const std::array<int, N>& values) {
   if (pool.empty()) {
     pool.assign(values.begin(), values.end());
-    ListExtensions::_Shuffle(pool);
+    ListExtensions::Shuffle(pool);
   }
   return pool;
 }

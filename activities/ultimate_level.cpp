@@ -32,7 +32,7 @@ std::vector<UltimateLevel*> UltimateLevel::Children() const {
   return out;
 }
 
-void UltimateLevel::_OnStart() {
+void UltimateLevel::OnStartHook() {
   SetHoursNumbersActive();
   SetBothHandsControlable(false);
   OverrideLevels();
@@ -63,14 +63,14 @@ UltimateLevel* UltimateLevel::GetLevelByType(UltimateType type) const {
 UltimateLevel* UltimateLevel::GetLevel() {
   const std::vector<UltimateLevel*> children = Children();
   if (children.empty()) return nullptr;
-  if (!lastLevel) lastLevel = engine::Ref<UltimateLevel>(ListExtensions::_Random(children));
+  if (!lastLevel) lastLevel = engine::Ref<UltimateLevel>(ListExtensions::Random(children));
   const UltimateType last = lastLevel->ultimateType;
   const bool severalStyles =
       std::any_of(children.begin(), children.end(),
                   [last](const UltimateLevel* c) { return c->ultimateType != last; });
-  UltimateLevel* chosen = ListExtensions::_Random(children);
+  UltimateLevel* chosen = ListExtensions::Random(children);
   // With one style only there is no other to change to.
-  while (severalStyles && chosen->ultimateType == last) chosen = ListExtensions::_Random(children);
+  while (severalStyles && chosen->ultimateType == last) chosen = ListExtensions::Random(children);
   lastLevel = engine::Ref<UltimateLevel>(chosen);
   return chosen;
 }
@@ -83,7 +83,7 @@ void UltimateLevel::OverrideTasks() {
       continue;
     }
     UltimateLevel* first = GetLevelByType(tutorialInstructionType);
-    if (!first) first = ListExtensions::_Random(Children());
+    if (!first) first = ListExtensions::Random(Children());
     if (first) task->SetLevel(first);
   }
 }
@@ -97,7 +97,7 @@ void UltimateLevel::OverrideTask(TellingTimeTask* task) {
       if (task->Hours <= 11) task->Hours += 12;
       break;
     case UltimateType::HalfQuarter:
-      task->Minutes = ListExtensions::_Random(halfQuarter);
+      task->Minutes = ListExtensions::Random(halfQuarter);
       break;
     case UltimateType::AMPM:
     case UltimateType::PeriodOfDay:
@@ -109,8 +109,8 @@ void UltimateLevel::OverrideTask(TellingTimeTask* task) {
   }
 }
 
-void UltimateLevel::_StartNextTask() {
-  FreeHandsLevel::_StartNextTask();
+void UltimateLevel::StartNextTaskHook() {
+  FreeHandsLevel::StartNextTaskHook();
   if (!currentTask) return;
   const auto* style = dynamic_cast<const UltimateLevel*>(currentTask->level());
   engine::Log::Notice("Ultimate Task Style: " +

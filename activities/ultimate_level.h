@@ -28,7 +28,7 @@ class UltimateLevel : public FreeHandsLevel {
 
   engine::Ref<UltimateLevel> lastLevel;
 
-  void _StartNextTask() override;
+  void StartNextTaskHook() override;
   void ReGenerateTasksToSublevel(int sublevelNumber) override;
 
   // The children take over this level's name, number, coins, dial and minute settings.
@@ -42,7 +42,7 @@ class UltimateLevel : public FreeHandsLevel {
   UltimateType GetUltimateType() const { return ultimateType; }
 
  protected:
-  void _OnStart() override;
+  void OnStartHook() override;
 
  private:
   std::vector<UltimateLevel*> Children() const;

@@ -16,13 +16,13 @@ void BackButtonManager::BackButtonBase::OnDisable() {
 
 void BackButtonManager::Register(BackButtonBase* backButton) {
   engine::Log::Notice("BackButtonManager - Registering back button: " +
-                      GameObjectExtensions::_GetPath(backButton->gameObject()));
+                      GameObjectExtensions::GetPath(backButton->gameObject()));
   backButtons_.emplace_back(backButton);
 }
 
 void BackButtonManager::Remove(BackButtonBase* backButton) {
   engine::Log::Notice("BackButtonManager - Unregistering back button: " +
-                      GameObjectExtensions::_GetPath(backButton->gameObject()));
+                      GameObjectExtensions::GetPath(backButton->gameObject()));
   for (auto it = backButtons_.begin(); it != backButtons_.end(); ++it) {
     if (it->get() == backButton) {
       backButtons_.erase(it);
@@ -37,6 +37,6 @@ void BackButtonManager::Update() {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) || backButtons_.empty()) return;
   engine::Ref<BackButtonBase> top = backButtons_.back();
   engine::Log::Notice("BackButtonManager - On back pressed called for: " +
-                      GameObjectExtensions::_GetPath(top->gameObject()));
+                      GameObjectExtensions::GetPath(top->gameObject()));
   top->OnBackPressed();
 }

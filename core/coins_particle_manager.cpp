@@ -26,7 +26,7 @@ void CoinsParticleManager::BurstCoinsFromPosition(engine::Camera* camera,
   }
   SwitchOverlayCamera(true);
   engine::Vector3 screen = camera->WorldToScreenPoint(objectPos);
-  engine::Vector3 world = GameObjectExtensions::_GetScreenToWorldPosition(
+  engine::Vector3 world = GameObjectExtensions::GetScreenToWorldPosition(
       gameObject(), above, engine::Vector2(screen.x, screen.y));
   if (ParticlesToTarget* burst = coinsFromTransform.get()) burst->Burst(world);
   // Earlier scheduled calls stay: the first of them switches the camera off.

@@ -65,11 +65,11 @@ void CurtainsController::CloseCurtain() {
 
 void CurtainsController::BroadcastCurtainsOpened() {
   // Once here, a later open or close no longer cancels the report.
-  MonobehavioursExtensions::_PlayDelayed(
+  MonobehavioursExtensions::PlayDelayed(
       this, [] { EventManager::SceneEvents().CurtainsOpened(); }, openEventDelay);
 }
 
 void CurtainsController::BroadcastCurtainsClosed() {
-  MonobehavioursExtensions::_PlayDelayed(
+  MonobehavioursExtensions::PlayDelayed(
       this, [] { EventManager::SceneEvents().CurtainsClosed(); }, closeEventDelay);
 }

@@ -7,7 +7,7 @@
 engine::Vector3 DirectionCalculator::TapToVector3(engine::Vector2 tapPosition,
                                                   engine::GameObject* gameObject,
                                                   engine::Camera* camera) {
-  return GameObjectExtensions::_GetScreenToWorldPosition(gameObject, camera, tapPosition);
+  return GameObjectExtensions::GetScreenToWorldPosition(gameObject, camera, tapPosition);
 }
 
 DirectionCalculator::Direction DirectionCalculator::GetSwipeDirection(engine::Vector2 firstPos,

@@ -61,7 +61,7 @@ engine::Coroutine Occupy(engine::GameObject* gameObject, engine::Component* comp
                          float duration, std::function<void(engine::GameObject*, V, bool)> callback,
                          V from, V to, Interpolator interpolator) {
   if (!gameObject || !component) {
-    engine::Log::Warning("GameObjectExtensions: _Interpolate needs a game object and a component");
+    engine::Log::Warning("GameObjectExtensions: Interpolate needs a game object and a component");
     return {};
   }
   Slot& slot = TheSlot();
@@ -81,8 +81,8 @@ engine::Coroutine Occupy(engine::GameObject* gameObject, engine::Component* comp
     engine::GameObject* object = s.token == release->token ? s.object.get() : nullptr;
     if (callback) callback(object, value, finished);
   };
-  return MonobehavioursExtensions::_Interpolate(component, duration, std::move(step), from, to,
-                                                interpolator);
+  return MonobehavioursExtensions::Interpolate(component, duration, std::move(step), from, to,
+                                               interpolator);
 }
 
 float RoundTo8Bit(float channel) {
@@ -91,64 +91,64 @@ float RoundTo8Bit(float channel) {
 
 }  // namespace
 
-engine::Vector3 GameObjectExtensions::_GetScreenToWorldPosition(engine::GameObject* gameObject,
-                                                                engine::Camera* camera,
-                                                                engine::Vector2 screenPos) {
+engine::Vector3 GameObjectExtensions::GetScreenToWorldPosition(engine::GameObject* gameObject,
+                                                               engine::Camera* camera,
+                                                               engine::Vector2 screenPos) {
   if (!gameObject || !camera) {
     engine::Log::Warning(
-        "GameObjectExtensions: _GetScreenToWorldPosition needs a game object and a camera");
+        "GameObjectExtensions: GetScreenToWorldPosition needs a game object and a camera");
     return {};
   }
   float depth = gameObject->transform()->position().z - camera->transform()->position().z;
   return camera->ScreenToWorldPoint({screenPos.x, screenPos.y, depth});
 }
 
-engine::Vector3 GameObjectExtensions::_GetScreenToLocalPosition(engine::GameObject* gameObject,
-                                                                engine::Camera* camera,
-                                                                engine::Vector2 screenPos) {
+engine::Vector3 GameObjectExtensions::GetScreenToLocalPosition(engine::GameObject* gameObject,
+                                                               engine::Camera* camera,
+                                                               engine::Vector2 screenPos) {
   if (!gameObject || !camera) {
     engine::Log::Warning(
-        "GameObjectExtensions: _GetScreenToLocalPosition needs a game object and a camera");
+        "GameObjectExtensions: GetScreenToLocalPosition needs a game object and a camera");
     return {};
   }
-  return _GetScreenToWorldPosition(gameObject, camera, screenPos) -
+  return GetScreenToWorldPosition(gameObject, camera, screenPos) -
          gameObject->transform()->position();
 }
 
-void GameObjectExtensions::_TurnToZ(engine::GameObject* gameObject, engine::Vector2 pos) {
-  if (!gameObject) return MissingObject("_TurnToZ");
-  _TurnToZ(gameObject, VectorExtensions::_AngleFromUp(pos));
+void GameObjectExtensions::TurnToZ(engine::GameObject* gameObject, engine::Vector2 pos) {
+  if (!gameObject) return MissingObject("TurnToZ");
+  TurnToZ(gameObject, VectorExtensions::AngleFromUp(pos));
 }
 
-void GameObjectExtensions::_TurnToZ(engine::GameObject* gameObject, float angle) {
-  if (!gameObject) return MissingObject("_TurnToZ");
+void GameObjectExtensions::TurnToZ(engine::GameObject* gameObject, float angle) {
+  if (!gameObject) return MissingObject("TurnToZ");
   engine::Transform* t = gameObject->transform();
   engine::Vector3 e = t->eulerAngles();
   t->SetEulerAngles({e.x, e.y, angle});
 }
 
-void GameObjectExtensions::_TurnToLocalZ(engine::GameObject* gameObject, float angle) {
-  if (!gameObject) return MissingObject("_TurnToLocalZ");
-  _TurnToLocalZ(gameObject->transform(), angle);
+void GameObjectExtensions::TurnToLocalZ(engine::GameObject* gameObject, float angle) {
+  if (!gameObject) return MissingObject("TurnToLocalZ");
+  TurnToLocalZ(gameObject->transform(), angle);
 }
 
-void GameObjectExtensions::_TurnToLocalZ(engine::Transform* transform, float angle) {
-  if (!transform) return MissingObject("_TurnToLocalZ");
+void GameObjectExtensions::TurnToLocalZ(engine::Transform* transform, float angle) {
+  if (!transform) return MissingObject("TurnToLocalZ");
   engine::Vector3 e = transform->localEulerAngles();
   transform->SetLocalEulerAngles({e.x, e.y, angle});
 }
 
-void GameObjectExtensions::_SetPositionByAngle(engine::GameObject* gameObject, float angleDegrees,
-                                               float distance) {
-  if (!gameObject) return MissingObject("_SetPositionByAngle");
+void GameObjectExtensions::SetPositionByAngle(engine::GameObject* gameObject, float angleDegrees,
+                                              float distance) {
+  if (!gameObject) return MissingObject("SetPositionByAngle");
   engine::Transform* t = gameObject->transform();
   float a = angleDegrees * engine::Mathf::Deg2Rad;
   t->SetLocalPosition({std::sin(a) * distance, std::cos(a) * distance, t->localPosition().z});
 }
 
-std::string GameObjectExtensions::_GetPath(engine::GameObject* gameObject) {
+std::string GameObjectExtensions::GetPath(engine::GameObject* gameObject) {
   if (!gameObject) {
-    MissingObject("_GetPath");
+    MissingObject("GetPath");
     return {};
   }
   std::string path = gameObject->name();
@@ -157,8 +157,8 @@ std::string GameObjectExtensions::_GetPath(engine::GameObject* gameObject) {
   return path;
 }
 
-void GameObjectExtensions::_SetVisibility(engine::GameObject* gameObject, bool visible) {
-  if (!gameObject) return MissingObject("_SetVisibility");
+void GameObjectExtensions::SetVisibility(engine::GameObject* gameObject, bool visible) {
+  if (!gameObject) return MissingObject("SetVisibility");
   for (auto* r : gameObject->GetComponentsInChildren<engine::Renderer>(true))
     r->SetEnabled(visible);
   for (auto* c : gameObject->GetComponentsInChildren<engine::Collider>(true))
@@ -167,14 +167,14 @@ void GameObjectExtensions::_SetVisibility(engine::GameObject* gameObject, bool v
   for (auto* l : gameObject->GetComponentsInChildren<engine::Label>(true)) l->SetEnabled(visible);
 }
 
-void GameObjectExtensions::_SetColliderEnabled(engine::GameObject* gameObject, bool colliderOn) {
-  if (!gameObject) return MissingObject("_SetColliderEnabled");
+void GameObjectExtensions::SetColliderEnabled(engine::GameObject* gameObject, bool colliderOn) {
+  if (!gameObject) return MissingObject("SetColliderEnabled");
   for (auto* c : gameObject->GetComponentsInChildren<engine::Collider>(true))
     c->SetEnabled(colliderOn);
 }
 
-void GameObjectExtensions::_SetFade(engine::GameObject* gameObject, uint8_t alphaValue) {
-  if (!gameObject) return MissingObject("_SetFade");
+void GameObjectExtensions::SetFade(engine::GameObject* gameObject, uint8_t alphaValue) {
+  if (!gameObject) return MissingObject("SetFade");
   for (auto* r : gameObject->GetComponentsInChildren<engine::MeshRenderer>(true)) {
     std::shared_ptr<engine::Material> shared = r->sharedMaterial();
     if (!shared || !shared->HasColor("_Color")) continue;
@@ -185,28 +185,26 @@ void GameObjectExtensions::_SetFade(engine::GameObject* gameObject, uint8_t alph
   }
 }
 
-engine::Coroutine GameObjectExtensions::_Interpolate(engine::GameObject* gameObject,
-                                                     engine::Component* component, float duration,
-                                                     FloatCallback callback, float from, float to,
-                                                     Interpolator interpolator) {
+engine::Coroutine GameObjectExtensions::Interpolate(engine::GameObject* gameObject,
+                                                    engine::Component* component, float duration,
+                                                    FloatCallback callback, float from, float to,
+                                                    Interpolator interpolator) {
   return Occupy<float>(gameObject, component, duration, std::move(callback), from, to,
                        interpolator);
 }
 
-engine::Coroutine GameObjectExtensions::_Interpolate(engine::GameObject* gameObject,
-                                                     engine::Component* component, float duration,
-                                                     Vector2Callback callback, engine::Vector2 from,
-                                                     engine::Vector2 to,
-                                                     Interpolator interpolator) {
+engine::Coroutine GameObjectExtensions::Interpolate(engine::GameObject* gameObject,
+                                                    engine::Component* component, float duration,
+                                                    Vector2Callback callback, engine::Vector2 from,
+                                                    engine::Vector2 to, Interpolator interpolator) {
   return Occupy<engine::Vector2>(gameObject, component, duration, std::move(callback), from, to,
                                  interpolator);
 }
 
-engine::Coroutine GameObjectExtensions::_Interpolate(engine::GameObject* gameObject,
-                                                     engine::Component* component, float duration,
-                                                     Vector3Callback callback, engine::Vector3 from,
-                                                     engine::Vector3 to,
-                                                     Interpolator interpolator) {
+engine::Coroutine GameObjectExtensions::Interpolate(engine::GameObject* gameObject,
+                                                    engine::Component* component, float duration,
+                                                    Vector3Callback callback, engine::Vector3 from,
+                                                    engine::Vector3 to, Interpolator interpolator) {
   return Occupy<engine::Vector3>(gameObject, component, duration, std::move(callback), from, to,
                                  interpolator);
 }

@@ -26,35 +26,35 @@ class GameObjectExtensions {
 
   // The world point `camera` shows at `screenPos`, at the object's depth (its world z minus the
   // camera's world z).
-  static engine::Vector3 _GetScreenToWorldPosition(engine::GameObject* gameObject,
-                                                   engine::Camera* camera,
-                                                   engine::Vector2 screenPos);
+  static engine::Vector3 GetScreenToWorldPosition(engine::GameObject* gameObject,
+                                                  engine::Camera* camera,
+                                                  engine::Vector2 screenPos);
   // That point less the object's world position.
-  static engine::Vector3 _GetScreenToLocalPosition(engine::GameObject* gameObject,
-                                                   engine::Camera* camera,
-                                                   engine::Vector2 screenPos);
+  static engine::Vector3 GetScreenToLocalPosition(engine::GameObject* gameObject,
+                                                  engine::Camera* camera,
+                                                  engine::Vector2 screenPos);
 
   // World rotation (current x, current y, the angle of `pos` from up).
-  static void _TurnToZ(engine::GameObject* gameObject, engine::Vector2 pos);
+  static void TurnToZ(engine::GameObject* gameObject, engine::Vector2 pos);
   // World rotation (current x, current y, `angle`).
-  static void _TurnToZ(engine::GameObject* gameObject, float angle);
+  static void TurnToZ(engine::GameObject* gameObject, float angle);
   // Local rotation (current x, current y, `angle`).
-  static void _TurnToLocalZ(engine::GameObject* gameObject, float angle);
-  static void _TurnToLocalZ(engine::Transform* transform, float angle);
+  static void TurnToLocalZ(engine::GameObject* gameObject, float angle);
+  static void TurnToLocalZ(engine::Transform* transform, float angle);
   // Local position on a dial: 0 degrees straight up, angles clockwise; local z kept.
-  static void _SetPositionByAngle(engine::GameObject* gameObject, float angleDegrees,
-                                  float distance);
+  static void SetPositionByAngle(engine::GameObject* gameObject, float angleDegrees,
+                                 float distance);
 
   // "Root/Parent/Object".
-  static std::string _GetPath(engine::GameObject* gameObject);
+  static std::string GetPath(engine::GameObject* gameObject);
 
   // Switches every renderer, collider, interface image and interface label on the object and
   // beneath it, inactive ones included, without deactivating anything.
-  static void _SetVisibility(engine::GameObject* gameObject, bool visible);
-  static void _SetColliderEnabled(engine::GameObject* gameObject, bool colliderOn);
+  static void SetVisibility(engine::GameObject* gameObject, bool visible);
+  static void SetColliderEnabled(engine::GameObject* gameObject, bool colliderOn);
   // For every mesh renderer on the object and beneath it whose material has "_Color": alpha
   // becomes alphaValue / 255 and red, green and blue are rounded to 8-bit steps.
-  static void _SetFade(engine::GameObject* gameObject, uint8_t alphaValue);
+  static void SetFade(engine::GameObject* gameObject, uint8_t alphaValue);
 
   // The T on the descendant at the relative `path` ("Child/Grandchild"), or none.
   template <class T>
@@ -69,16 +69,15 @@ class GameObjectExtensions {
   // while one runs on a live object, another is refused with a notice. The slot frees itself
   // whenever the running one ends (finished, stopped, or its component deactivated or
   // destroyed) and counts as empty once its object is destroyed.
-  static engine::Coroutine _Interpolate(engine::GameObject* gameObject,
-                                        engine::Component* component, float duration,
-                                        FloatCallback callback, float from, float to,
-                                        Interpolator interpolator);
-  static engine::Coroutine _Interpolate(engine::GameObject* gameObject,
-                                        engine::Component* component, float duration,
-                                        Vector2Callback callback, engine::Vector2 from,
-                                        engine::Vector2 to, Interpolator interpolator);
-  static engine::Coroutine _Interpolate(engine::GameObject* gameObject,
-                                        engine::Component* component, float duration,
-                                        Vector3Callback callback, engine::Vector3 from,
-                                        engine::Vector3 to, Interpolator interpolator);
+  static engine::Coroutine Interpolate(engine::GameObject* gameObject, engine::Component* component,
+                                       float duration, FloatCallback callback, float from, float to,
+                                       Interpolator interpolator);
+  static engine::Coroutine Interpolate(engine::GameObject* gameObject, engine::Component* component,
+                                       float duration, Vector2Callback callback,
+                                       engine::Vector2 from, engine::Vector2 to,
+                                       Interpolator interpolator);
+  static engine::Coroutine Interpolate(engine::GameObject* gameObject, engine::Component* component,
+                                       float duration, Vector3Callback callback,
+                                       engine::Vector3 from, engine::Vector3 to,
+                                       Interpolator interpolator);
 };

@@ -28,16 +28,16 @@ using PublicConstant = std::variant<bool, int, float, double, std::string>;
 
 class ListExtensions {
  public:
-  static float _GetTotal(const std::vector<float>& values);
+  static float GetTotal(const std::vector<float>& values);
 
   // r drawn in [0, sum]; the index i with total(i) <= r < total(i) + weight(i), where total(i)
   // sums the weights before i. 0 when none matches (r equal to the sum, an empty list).
-  static int _GetRandomIndexByWeight(const std::vector<float>& weights);
+  static int GetRandomIndexByWeight(const std::vector<float>& weights);
 
   // r = random value x sum of weights; the first entry with r <= (weights before it) + its
   // weight. nullptr for an empty list.
   template <class T>
-  static const T* _GetRandomKeyByWeight(const std::vector<T>& weightedKeys) {
+  static const T* GetRandomKeyByWeight(const std::vector<T>& weightedKeys) {
     if (weightedKeys.empty()) return nullptr;
     float sum = 0.f;
     for (const T& e : weightedKeys) sum += e.Weight;
@@ -68,22 +68,22 @@ class ListExtensions {
 
   // A uniformly random element; the default value for an empty (or missing) list.
   template <class T>
-  static T _Random(const std::vector<T>& list) {
+  static T Random(const std::vector<T>& list) {
     if (list.empty()) return T{};
     return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
   }
   template <class T>
-  static T _Random(const std::vector<T>* list) {
+  static T Random(const std::vector<T>* list) {
     if (!list) {
-      engine::Log::Warning("ListExtensions: _Random was given no list");
+      engine::Log::Warning("ListExtensions: Random was given no list");
       return T{};
     }
-    return _Random(*list);
+    return Random(*list);
   }
 
   // Reorders the list in place by repeated uniform draws without replacement; answers it.
   template <class T>
-  static std::vector<T>& _Shuffle(std::vector<T>& sourceList) {
+  static std::vector<T>& Shuffle(std::vector<T>& sourceList) {
     std::vector<T> result;
     result.reserve(sourceList.size());
     while (!sourceList.empty()) {
@@ -102,7 +102,7 @@ class ListExtensions {
 
   // The constants whose declared type is exactly T, in the order listed.
   template <class T>
-  static std::vector<T> _GetAllPublicConstantValues(const std::vector<PublicConstant>& constants) {
+  static std::vector<T> GetAllPublicConstantValues(const std::vector<PublicConstant>& constants) {
     std::vector<T> out;
     for (const PublicConstant& c : constants)
       if (const T* v = std::get_if<T>(&c)) out.push_back(*v);

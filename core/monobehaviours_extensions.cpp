@@ -53,43 +53,43 @@ float Eased(Easings::Functions fn, float p) {
 
 }  // namespace
 
-engine::Coroutine MonobehavioursExtensions::_Interpolate(engine::Component* component,
-                                                         float duration, FloatCallback callback,
-                                                         float from, float to,
-                                                         Interpolator interpolator) {
+engine::Coroutine MonobehavioursExtensions::Interpolate(engine::Component* component,
+                                                        float duration, FloatCallback callback,
+                                                        float from, float to,
+                                                        Interpolator interpolator) {
   return Start<float>(component, duration, std::move(callback), from, to,
                       ByCurve<float>(interpolator));
 }
 
-engine::Coroutine MonobehavioursExtensions::_Interpolate(engine::Component* component,
-                                                         float duration, Vector2Callback callback,
-                                                         engine::Vector2 from, engine::Vector2 to,
-                                                         Interpolator interpolator) {
+engine::Coroutine MonobehavioursExtensions::Interpolate(engine::Component* component,
+                                                        float duration, Vector2Callback callback,
+                                                        engine::Vector2 from, engine::Vector2 to,
+                                                        Interpolator interpolator) {
   return Start<engine::Vector2>(component, duration, std::move(callback), from, to,
                                 ByCurve<engine::Vector2>(interpolator));
 }
 
-engine::Coroutine MonobehavioursExtensions::_Interpolate(engine::Component* component,
-                                                         float duration, Vector3Callback callback,
-                                                         engine::Vector3 from, engine::Vector3 to,
-                                                         Interpolator interpolator) {
+engine::Coroutine MonobehavioursExtensions::Interpolate(engine::Component* component,
+                                                        float duration, Vector3Callback callback,
+                                                        engine::Vector3 from, engine::Vector3 to,
+                                                        Interpolator interpolator) {
   return Start<engine::Vector3>(component, duration, std::move(callback), from, to,
                                 ByCurve<engine::Vector3>(interpolator));
 }
 
-engine::Coroutine MonobehavioursExtensions::_Interpolate(engine::Component* component,
-                                                         float duration, FloatCallback callback,
-                                                         float from, float to,
-                                                         Easings::Functions interpolator) {
+engine::Coroutine MonobehavioursExtensions::Interpolate(engine::Component* component,
+                                                        float duration, FloatCallback callback,
+                                                        float from, float to,
+                                                        Easings::Functions interpolator) {
   return Start<float>(
       component, duration, std::move(callback), from, to,
       [interpolator](float a, float b, float p) { return a + Eased(interpolator, p) * (b - a); });
 }
 
-engine::Coroutine MonobehavioursExtensions::_Interpolate(engine::Component* component,
-                                                         float duration, Vector2Callback callback,
-                                                         engine::Vector2 from, engine::Vector2 to,
-                                                         Easings::Functions interpolator) {
+engine::Coroutine MonobehavioursExtensions::Interpolate(engine::Component* component,
+                                                        float duration, Vector2Callback callback,
+                                                        engine::Vector2 from, engine::Vector2 to,
+                                                        Easings::Functions interpolator) {
   return Start<engine::Vector2>(
       component, duration, std::move(callback), from, to,
       [interpolator](engine::Vector2 a, engine::Vector2 b, float p) {
@@ -98,10 +98,10 @@ engine::Coroutine MonobehavioursExtensions::_Interpolate(engine::Component* comp
       });
 }
 
-engine::Coroutine MonobehavioursExtensions::_Interpolate(engine::Component* component,
-                                                         float duration, Vector3Callback callback,
-                                                         engine::Vector3 from, engine::Vector3 to,
-                                                         Easings::Functions interpolator) {
+engine::Coroutine MonobehavioursExtensions::Interpolate(engine::Component* component,
+                                                        float duration, Vector3Callback callback,
+                                                        engine::Vector3 from, engine::Vector3 to,
+                                                        Easings::Functions interpolator) {
   return Start<engine::Vector3>(
       component, duration, std::move(callback), from, to,
       [interpolator](engine::Vector3 a, engine::Vector3 b, float p) {
@@ -110,9 +110,8 @@ engine::Coroutine MonobehavioursExtensions::_Interpolate(engine::Component* comp
       });
 }
 
-engine::Coroutine MonobehavioursExtensions::_PlayDelayed(engine::Component* component,
-                                                         std::function<void()> action,
-                                                         float delay) {
+engine::Coroutine MonobehavioursExtensions::PlayDelayed(engine::Component* component,
+                                                        std::function<void()> action, float delay) {
   if (!component) {
     engine::Log::Warning("MonobehavioursExtensions: No component to run the delayed call on");
     return {};

@@ -2,9 +2,9 @@
 // time and stop, without a last callback, when the component's object is deactivated or
 // destroyed or its routines are stopped.
 //
-//   MonobehavioursExtensions::_Interpolate(this, 0.5f, [this](float a, bool done) { Fade(a); },
+//   MonobehavioursExtensions::Interpolate(this, 0.5f, [this](float a, bool done) { Fade(a); },
 //                                          0.f, 1.f, Interpolator::Smooth);
-//   MonobehavioursExtensions::_PlayDelayed(this, [this] { Next(); }, 2.f);
+//   MonobehavioursExtensions::PlayDelayed(this, [this] { Next(); }, 2.f);
 #pragma once
 
 #include <functional>
@@ -24,28 +24,28 @@ class MonobehavioursExtensions {
   // One step at once, inside the call (progress 0), then one at the end of every frame, the
   // last with (to, true) at the first frame end at or after start + duration. A duration of 0
   // or less calls (to, true) at once.
-  static engine::Coroutine _Interpolate(engine::Component* component, float duration,
-                                        FloatCallback callback, float from, float to,
-                                        Interpolator interpolator);
-  static engine::Coroutine _Interpolate(engine::Component* component, float duration,
-                                        Vector2Callback callback, engine::Vector2 from,
-                                        engine::Vector2 to, Interpolator interpolator);
-  static engine::Coroutine _Interpolate(engine::Component* component, float duration,
-                                        Vector3Callback callback, engine::Vector3 from,
-                                        engine::Vector3 to, Interpolator interpolator);
+  static engine::Coroutine Interpolate(engine::Component* component, float duration,
+                                       FloatCallback callback, float from, float to,
+                                       Interpolator interpolator);
+  static engine::Coroutine Interpolate(engine::Component* component, float duration,
+                                       Vector2Callback callback, engine::Vector2 from,
+                                       engine::Vector2 to, Interpolator interpolator);
+  static engine::Coroutine Interpolate(engine::Component* component, float duration,
+                                       Vector3Callback callback, engine::Vector3 from,
+                                       engine::Vector3 to, Interpolator interpolator);
   // The same with an easing; the eased progress is clamped to 0..1, so overshooting curves are
   // cut at the end points.
-  static engine::Coroutine _Interpolate(engine::Component* component, float duration,
-                                        FloatCallback callback, float from, float to,
-                                        Easings::Functions interpolator);
-  static engine::Coroutine _Interpolate(engine::Component* component, float duration,
-                                        Vector2Callback callback, engine::Vector2 from,
-                                        engine::Vector2 to, Easings::Functions interpolator);
-  static engine::Coroutine _Interpolate(engine::Component* component, float duration,
-                                        Vector3Callback callback, engine::Vector3 from,
-                                        engine::Vector3 to, Easings::Functions interpolator);
+  static engine::Coroutine Interpolate(engine::Component* component, float duration,
+                                       FloatCallback callback, float from, float to,
+                                       Easings::Functions interpolator);
+  static engine::Coroutine Interpolate(engine::Component* component, float duration,
+                                       Vector2Callback callback, engine::Vector2 from,
+                                       engine::Vector2 to, Easings::Functions interpolator);
+  static engine::Coroutine Interpolate(engine::Component* component, float duration,
+                                       Vector3Callback callback, engine::Vector3 from,
+                                       engine::Vector3 to, Easings::Functions interpolator);
 
   // Runs `action` once after `delay` seconds of scaled time; never inside this call.
-  static engine::Coroutine _PlayDelayed(engine::Component* component, std::function<void()> action,
-                                        float delay);
+  static engine::Coroutine PlayDelayed(engine::Component* component, std::function<void()> action,
+                                       float delay);
 };

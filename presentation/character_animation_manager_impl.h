@@ -524,7 +524,7 @@ void CharacterAnimationManager<T>::AttachObject(const AttachmentItem* item,
   if (doGrow) {
     t->SetLocalScale(engine::Vector3::zero());
     engine::Ref<engine::GameObject> grown(copy);
-    MonobehavioursExtensions::_Interpolate(
+    MonobehavioursExtensions::Interpolate(
         this, item->AppearDuration,
         [grown](float v, bool) {
           if (grown) grown->transform()->SetLocalScale(engine::Vector3{v, v, v});
@@ -580,7 +580,7 @@ void CharacterAnimationManager<T>::RemoveAttachedItem(ConnectionLocation* locati
   }
   engine::Ref<engine::GameObject> shrinking(prop);
   engine::Ref<CharacterAnimationManager> self(this);
-  MonobehavioursExtensions::_Interpolate(
+  MonobehavioursExtensions::Interpolate(
       this, shrinkTime,
       [shrinking, self](float v, bool finished) {
         engine::GameObject* p = shrinking.get();

@@ -14,6 +14,6 @@ void CoinsParticleToCorner::MoveParticle() {
   Launch([this, camera] {
     engine::Vector2 corner(static_cast<float>(engine::Screen::width()) - xOffset,
                            static_cast<float>(engine::Screen::height()) - yOffset);
-    return GameObjectExtensions::_GetScreenToWorldPosition(gameObject(), camera, corner);
+    return GameObjectExtensions::GetScreenToWorldPosition(gameObject(), camera, corner);
   });
 }

@@ -22,12 +22,12 @@ void FadeIn::StartFade(float from, float to, float delay, float duration,
                        Easings::Functions easing) {
   StopAllCoroutines();
   engine::Ref<FadeIn> self(this);
-  MonobehavioursExtensions::_PlayDelayed(
+  MonobehavioursExtensions::PlayDelayed(
       this,
       [self, from, to, duration, easing] {
         FadeIn* fade = self.get();
         if (!fade) return;
-        MonobehavioursExtensions::_Interpolate(
+        MonobehavioursExtensions::Interpolate(
             fade, duration,
             [self](float value, bool finished) {
               if (FadeIn* f = self.get()) f->SetAlpha(value, finished);

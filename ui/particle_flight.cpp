@@ -34,18 +34,18 @@ void ParticleFlight::Launch(const std::function<engine::Vector3()>& goal) {
   engine::Vector3 to = goal();
   engine::Vector3 goalScale(scale, scale, scale);
   engine::Ref<ParticleFlight> self(this);
-  MonobehavioursExtensions::_PlayDelayed(
+  MonobehavioursExtensions::PlayDelayed(
       this,
       [self, to, goalScale] {
         ParticleFlight* me = self.get();
         if (!me) return;
-        MonobehavioursExtensions::_Interpolate(
+        MonobehavioursExtensions::Interpolate(
             me, me->duration,
             [self](engine::Vector3 v, bool done) {
               if (auto* m = self.get()) m->Move(v, done);
             },
             me->transform()->position(), to, Interpolator::Smooth);
-        MonobehavioursExtensions::_Interpolate(
+        MonobehavioursExtensions::Interpolate(
             me, me->duration,
             [self](engine::Vector3 v, bool done) {
               if (auto* m = self.get()) m->Scale(v, done);

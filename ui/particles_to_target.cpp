@@ -24,7 +24,7 @@ void ParticlesToTarget::MoveObject() {
   }
   Launch([this, camera, targetCamera, goalObject] {
     engine::Vector3 seen = targetCamera->WorldToScreenPoint(goalObject->transform()->position());
-    return GameObjectExtensions::_GetScreenToWorldPosition(gameObject(), camera,
-                                                           engine::Vector2(seen.x, seen.y));
+    return GameObjectExtensions::GetScreenToWorldPosition(gameObject(), camera,
+                                                          engine::Vector2(seen.x, seen.y));
   });
 }

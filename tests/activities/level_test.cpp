@@ -25,7 +25,7 @@ class CountingLevel : public Level {
   void GenerateTasks() override { ++generated; }
 
  protected:
-  void _OnStart() override { ++started; }
+  void OnStartHook() override { ++started; }
 };
 
 std::string EventLine(const std::string& text) {

@@ -65,7 +65,7 @@ TEST_F(ContentStartup, ReachesFreePlayOfTheTellingTimeActivity) {
   EXPECT_EQ(ActivityManager::Instance()->NumActivities(), 1);
   TellingTimeActivity* activity = TellingTimeActivity::Instance();
   ASSERT_NE(activity, nullptr);
-  EXPECT_EQ(activity->_ActivityType(), "TellingTime");
+  EXPECT_EQ(activity->ActivityTypeName(), "TellingTime");
   EXPECT_EQ(activity->GetLevelsList().size(), 18u);
   EXPECT_TRUE(log->Contains("<color=green>LogEvent: RequestActivity TellingTime</color>"));
   EXPECT_TRUE(log->Contains("No Scene transistion. Assuming direct load."));

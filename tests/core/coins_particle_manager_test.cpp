@@ -59,7 +59,7 @@ TEST_F(CoinBurstTest, CornerBurstFliesIntoTheTopRightCorner) {
   EXPECT_TRUE(Near(burst->transform()->position(), {1, 2, 0}));  // back where it was created
   EXPECT_EQ(burst->transform()->localScale(), engine::Vector3::one());
   engine::Vector3 goal =
-      GameObjectExtensions::_GetScreenToWorldPosition(burst->gameObject(), cam, {900.f, 450.f});
+      GameObjectExtensions::GetScreenToWorldPosition(burst->gameObject(), cam, {900.f, 450.f});
   platform.RunSeconds(1.5f);
   EXPECT_TRUE(Near(burst->transform()->position(), {1, 2, 0}));
   platform.RunSeconds(1.75f);
@@ -119,7 +119,7 @@ TEST_F(CoinBurstTest, TargetBurstFliesToWhereTheOtherCameraSeesTheTarget) {
   EXPECT_TRUE(burst->particleSystem->isPlaying());
   engine::Vector3 seen = main->WorldToScreenPoint({52, 1, 0});
   engine::Vector3 goal =
-      GameObjectExtensions::_GetScreenToWorldPosition(burst->gameObject(), above, {seen.x, seen.y});
+      GameObjectExtensions::GetScreenToWorldPosition(burst->gameObject(), above, {seen.x, seen.y});
   platform.RunSeconds(3.25f);
   EXPECT_TRUE(Near(burst->transform()->position(), goal));
   EXPECT_FALSE(burst->particleSystem->isPlaying());

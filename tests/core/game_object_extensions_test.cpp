@@ -43,14 +43,14 @@ TEST_F(GameObjectExtensionsTest, ScreenToWorldAtTheObjectsDepth) {
   auto* obj = engine::CreateGameObject("Hand");
   obj->transform()->SetPosition({1, 2, 5});  // 15 in front of the camera
 
-  Vector3 w = GameObjectExtensions::_GetScreenToWorldPosition(obj, cam, {1000, 500});
+  Vector3 w = GameObjectExtensions::GetScreenToWorldPosition(obj, cam, {1000, 500});
   ExpectNear(w, {30, 15, 5});
-  ExpectNear(GameObjectExtensions::_GetScreenToLocalPosition(obj, cam, {1000, 500}), {29, 13, 0});
-  ExpectNear(GameObjectExtensions::_GetScreenToWorldPosition(obj, cam, {500, 250}), {0, 0, 5});
+  ExpectNear(GameObjectExtensions::GetScreenToLocalPosition(obj, cam, {1000, 500}), {29, 13, 0});
+  ExpectNear(GameObjectExtensions::GetScreenToWorldPosition(obj, cam, {500, 250}), {0, 0, 5});
 
-  ExpectNear(GameObjectExtensions::_GetScreenToWorldPosition(obj, nullptr, {1, 1}), {});
+  ExpectNear(GameObjectExtensions::GetScreenToWorldPosition(obj, nullptr, {1, 1}), {});
   EXPECT_TRUE(log->Contains(
-      "GameObjectExtensions: _GetScreenToWorldPosition needs a game object and a camera"));
+      "GameObjectExtensions: GetScreenToWorldPosition needs a game object and a camera"));
 }
 
 TEST_F(GameObjectExtensionsTest, TurningAndDialPlacement) {
@@ -59,19 +59,19 @@ TEST_F(GameObjectExtensionsTest, TurningAndDialPlacement) {
   auto* hand = engine::CreateGameObject("Hand", parent->transform());
   hand->transform()->SetLocalPosition({0, 0, -0.5f});
 
-  GameObjectExtensions::_TurnToZ(hand, Vector2{1, 0});
+  GameObjectExtensions::TurnToZ(hand, Vector2{1, 0});
   EXPECT_NEAR(hand->transform()->eulerAngles().z, 90.f, 1e-3f);
-  GameObjectExtensions::_TurnToZ(hand, 45.f);
+  GameObjectExtensions::TurnToZ(hand, 45.f);
   EXPECT_NEAR(hand->transform()->eulerAngles().z, 45.f, 1e-3f);
   EXPECT_NEAR(hand->transform()->localEulerAngles().z, 15.f, 1e-3f);
-  GameObjectExtensions::_TurnToLocalZ(hand, 10.f);
+  GameObjectExtensions::TurnToLocalZ(hand, 10.f);
   EXPECT_NEAR(hand->transform()->localEulerAngles().z, 10.f, 1e-3f);
-  GameObjectExtensions::_TurnToLocalZ(hand->transform(), 20.f);
+  GameObjectExtensions::TurnToLocalZ(hand->transform(), 20.f);
   EXPECT_NEAR(hand->transform()->eulerAngles().z, 50.f, 1e-3f);
 
-  GameObjectExtensions::_SetPositionByAngle(hand, 90.f, 2.f);
+  GameObjectExtensions::SetPositionByAngle(hand, 90.f, 2.f);
   ExpectNear(hand->transform()->localPosition(), {2, 0, -0.5f});
-  GameObjectExtensions::_SetPositionByAngle(hand, 180.f, 1.f);
+  GameObjectExtensions::SetPositionByAngle(hand, 180.f, 1.f);
   ExpectNear(hand->transform()->localPosition(), {0, -1, -0.5f});
 }
 
@@ -80,16 +80,16 @@ TEST_F(GameObjectExtensionsTest, PathAndComponentAtPath) {
   auto* shelf = engine::CreateGameObject("Shelf", root->transform());
   auto* book = engine::CreateGameObject("Book", shelf->transform());
   auto* renderer = book->AddComponent<engine::MeshRenderer>();
-  EXPECT_EQ(GameObjectExtensions::_GetPath(book), "Room/Shelf/Book");
-  EXPECT_EQ(GameObjectExtensions::_GetPath(root), "Room");
+  EXPECT_EQ(GameObjectExtensions::GetPath(book), "Room/Shelf/Book");
+  EXPECT_EQ(GameObjectExtensions::GetPath(root), "Room");
   EXPECT_EQ(GameObjectExtensions::GetComponentAtPath<engine::Renderer>(root, "Shelf/Book"),
             renderer);
   EXPECT_EQ(GameObjectExtensions::GetComponentAtPath<engine::Renderer>(root, "Shelf/Lamp"),
             nullptr);
   EXPECT_EQ(GameObjectExtensions::GetComponentAtPath<engine::Collider>(root, "Shelf/Book"),
             nullptr);
-  EXPECT_EQ(GameObjectExtensions::_GetPath(nullptr), "");
-  EXPECT_TRUE(log->Contains("GameObjectExtensions: _GetPath needs a game object"));
+  EXPECT_EQ(GameObjectExtensions::GetPath(nullptr), "");
+  EXPECT_TRUE(log->Contains("GameObjectExtensions: GetPath needs a game object"));
 }
 
 TEST_F(GameObjectExtensionsTest, VisibilitySwitchesEverythingBeneathWithoutDeactivating) {
@@ -103,7 +103,7 @@ TEST_F(GameObjectExtensionsTest, VisibilitySwitchesEverythingBeneathWithoutDeact
   auto* col = hidden->AddComponent<engine::BoxCollider>();
   hidden->SetActive(false);
 
-  GameObjectExtensions::_SetVisibility(root, false);
+  GameObjectExtensions::SetVisibility(root, false);
   EXPECT_FALSE(r->enabled());
   EXPECT_FALSE(label->enabled());
   EXPECT_FALSE(icon->enabled());
@@ -112,10 +112,10 @@ TEST_F(GameObjectExtensionsTest, VisibilitySwitchesEverythingBeneathWithoutDeact
   EXPECT_TRUE(root->activeSelf());
   EXPECT_TRUE(child->activeSelf());
 
-  GameObjectExtensions::_SetVisibility(root, true);
+  GameObjectExtensions::SetVisibility(root, true);
   EXPECT_TRUE(r->enabled() && label->enabled() && icon->enabled() && col->enabled());
 
-  GameObjectExtensions::_SetColliderEnabled(root, false);
+  GameObjectExtensions::SetColliderEnabled(root, false);
   EXPECT_FALSE(col->enabled());
   EXPECT_TRUE(r->enabled());
 }
@@ -135,7 +135,7 @@ TEST_F(GameObjectExtensionsTest, FadeSetsAlphaAndRoundsColourOnOwnCopies) {
       engine::CreateGameObject("Glow", root->transform())->AddComponent<engine::MeshRenderer>();
   c->SetSharedMaterial(plain);
 
-  GameObjectExtensions::_SetFade(root, 100);
+  GameObjectExtensions::SetFade(root, 100);
   for (engine::MeshRenderer* m : {a, b}) {
     engine::Color col = m->sharedMaterial()->color();
     EXPECT_FLOAT_EQ(col.a, 100.f / 255.f);
@@ -155,9 +155,9 @@ TEST_F(GameObjectExtensionsTest, OneObjectInterpolationAtATime) {
   std::vector<std::pair<GameObject*, bool>> seen;
   auto record = [&](GameObject* go, float, bool done) { seen.push_back({go, done}); };
 
-  GameObjectExtensions::_Interpolate(first, owner, 0.5f, record, 0.f, 1.f, Interpolator::Linear);
+  GameObjectExtensions::Interpolate(first, owner, 0.5f, record, 0.f, 1.f, Interpolator::Linear);
   bool refusedCalled = false;
-  GameObjectExtensions::_Interpolate(
+  GameObjectExtensions::Interpolate(
       second, owner, 0.5f, [&](GameObject*, Vector3, bool) { refusedCalled = true; }, Vector3{},
       Vector3{1, 1, 1}, Interpolator::Linear);
   EXPECT_TRUE(
@@ -171,7 +171,7 @@ TEST_F(GameObjectExtensionsTest, OneObjectInterpolationAtATime) {
 
   // Finished: the slot is free again.
   log->Clear();
-  GameObjectExtensions::_Interpolate(second, owner, 0.f, record, 0.f, 1.f, Interpolator::Smooth);
+  GameObjectExtensions::Interpolate(second, owner, 0.f, record, 0.f, 1.f, Interpolator::Smooth);
   EXPECT_EQ(seen.back(), (std::pair<GameObject*, bool>{second, true}));
   EXPECT_FALSE(log->ContainsSubstring("Can't start new Interpolation"));
 }
@@ -193,14 +193,14 @@ TEST_F(GameObjectExtensionsTest, SlotIsFreedHoweverTheRunEnds) {
     SCOPED_TRACE(way.name);
     auto* owner = engine::CreateGameObject(way.name)->AddComponent<Owner>();
     if (std::string(way.name) == "inactive from the start") owner->gameObject()->SetActive(false);
-    GameObjectExtensions::_Interpolate(
+    GameObjectExtensions::Interpolate(
         target, owner, 10.f, [](GameObject*, float, bool) {}, 0.f, 1.f, Interpolator::Linear);
     platform.RunFrames(1);
     way.end(owner);
     platform.RunFrames(1);
     log->Clear();
     int calls = 0;
-    GameObjectExtensions::_Interpolate(
+    GameObjectExtensions::Interpolate(
         target, keeper, 0.f, [&](GameObject*, float, bool) { ++calls; }, 0.f, 1.f,
         Interpolator::Linear);
     EXPECT_EQ(calls, 1);
@@ -212,7 +212,7 @@ TEST_F(GameObjectExtensionsTest, StepsReportNoneOnceTheObjectIsGone) {
   auto* owner = engine::CreateGameObject("Owner")->AddComponent<Owner>();
   auto* target = engine::CreateGameObject("Target");
   std::vector<GameObject*> objects;
-  GameObjectExtensions::_Interpolate(
+  GameObjectExtensions::Interpolate(
       target, owner, 1.f, [&](GameObject* go, Vector2, bool) { objects.push_back(go); }, Vector2{},
       Vector2{1, 1}, Interpolator::Smoother);
   engine::Destroy(target);
@@ -227,14 +227,14 @@ TEST_F(GameObjectExtensionsTest, SlotCountsAsEmptyOnceItsObjectIsGone) {
   auto* coin = engine::CreateGameObject("Coin");
   auto* star = engine::CreateGameObject("Star");
   std::vector<GameObject*> oldSteps;
-  GameObjectExtensions::_Interpolate(
+  GameObjectExtensions::Interpolate(
       coin, owner, 10.f, [&](GameObject* go, float, bool) { oldSteps.push_back(go); }, 0.f, 1.f,
       Interpolator::Linear);
   engine::Destroy(coin);
   platform.RunFrames(1);  // the old routine keeps running on its live owner
 
   std::vector<std::pair<GameObject*, bool>> newSteps;
-  GameObjectExtensions::_Interpolate(
+  GameObjectExtensions::Interpolate(
       star, owner, 0.5f,
       [&](GameObject* go, float, bool done) {
         newSteps.push_back({go, done});
@@ -250,7 +250,7 @@ TEST_F(GameObjectExtensionsTest, SlotCountsAsEmptyOnceItsObjectIsGone) {
   ASSERT_FALSE(oldSteps.empty());
   for (GameObject* go : oldSteps) EXPECT_EQ(go, nullptr);
   auto* moon = engine::CreateGameObject("Moon");
-  GameObjectExtensions::_Interpolate(
+  GameObjectExtensions::Interpolate(
       moon, owner, 1.f, [](GameObject*, float, bool) {}, 0.f, 1.f, Interpolator::Linear);
   EXPECT_TRUE(log->Contains(
       "Can't start new Interpolation for Moon (GameObject) before current one finish"));

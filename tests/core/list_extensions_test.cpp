@@ -44,30 +44,30 @@ TEST_F(ListExtensionsTest, KeyByWeightTakesTheFirstEntryUpToItsShareOfTheDraw) {
     engine::Random::Seed(seed);
     const float v = engine::Random::Value();
     engine::Random::Seed(seed);
-    const KeyAndWeight* chosen = ListExtensions::_GetRandomKeyByWeight(list);
+    const KeyAndWeight* chosen = ListExtensions::GetRandomKeyByWeight(list);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->Key, v * 4.f <= 1.f ? "light" : "heavy") << "value " << v;
     (chosen == &list[0] ? first : second)++;
   }
   EXPECT_GT(first, 0);
   EXPECT_GT(second, first);
-  EXPECT_EQ(ListExtensions::_GetRandomKeyByWeight(std::vector<KeyAndWeight>{}), nullptr);
+  EXPECT_EQ(ListExtensions::GetRandomKeyByWeight(std::vector<KeyAndWeight>{}), nullptr);
 }
 
 TEST_F(ListExtensionsTest, IndexByWeightFollowsTheRunningTotals) {
   const std::vector<float> weights = {2.f, 0.f, 1.f, 1.f};
-  EXPECT_FLOAT_EQ(ListExtensions::_GetTotal(weights), 4.f);
+  EXPECT_FLOAT_EQ(ListExtensions::GetTotal(weights), 4.f);
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     engine::Random::Seed(seed);
     const float r = engine::Random::Range(0.f, 4.f);
     engine::Random::Seed(seed);
-    const int index = ListExtensions::_GetRandomIndexByWeight(weights);
+    const int index = ListExtensions::GetRandomIndexByWeight(weights);
     const int expected = r < 2.f ? 0 : r < 3.f ? 2 : r < 4.f ? 3 : 0;
     EXPECT_EQ(index, expected) << "draw " << r;
   }
   log->Clear();
-  EXPECT_EQ(ListExtensions::_GetRandomIndexByWeight({}), 0);
-  EXPECT_TRUE(log->Contains("ListExtensions: _GetRandomIndexByWeight was given no weights"));
+  EXPECT_EQ(ListExtensions::GetRandomIndexByWeight({}), 0);
+  EXPECT_TRUE(log->Contains("ListExtensions: GetRandomIndexByWeight was given no weights"));
 }
 
 TEST_F(ListExtensionsTest, AChosenEntryRestsForItsCooldownRuns) {
@@ -92,15 +92,15 @@ TEST_F(ListExtensionsTest, RandomElementOrTheDefault) {
   const std::vector<int> values = {4, 8, 15};
   engine::Random::Seed(3);
   for (int i = 0; i < 50; ++i) {
-    const int v = ListExtensions::_Random(values);
+    const int v = ListExtensions::Random(values);
     EXPECT_NE(std::find(values.begin(), values.end(), v), values.end());
   }
-  EXPECT_EQ(ListExtensions::_Random(std::vector<int>{}), 0);
-  EXPECT_EQ(ListExtensions::_Random(std::vector<std::string>{}), "");
+  EXPECT_EQ(ListExtensions::Random(std::vector<int>{}), 0);
+  EXPECT_EQ(ListExtensions::Random(std::vector<std::string>{}), "");
   EXPECT_TRUE(log->Texts().empty());
   const std::vector<int>* missing = nullptr;
-  EXPECT_EQ(ListExtensions::_Random(missing), 0);
-  EXPECT_TRUE(log->Contains("ListExtensions: _Random was given no list"));
+  EXPECT_EQ(ListExtensions::Random(missing), 0);
+  EXPECT_TRUE(log->Contains("ListExtensions: Random was given no list"));
 }
 
 TEST_F(ListExtensionsTest, ShuffleReordersTheSameListAndReplaysWithASeed) {
@@ -108,24 +108,24 @@ TEST_F(ListExtensionsTest, ShuffleReordersTheSameListAndReplaysWithASeed) {
   std::vector<int> a = original;
   std::vector<int> b = original;
   engine::Random::Seed(11);
-  std::vector<int>& returned = ListExtensions::_Shuffle(a);
+  std::vector<int>& returned = ListExtensions::Shuffle(a);
   engine::Random::Seed(11);
-  ListExtensions::_Shuffle(b);
+  ListExtensions::Shuffle(b);
   EXPECT_EQ(&returned, &a);
   EXPECT_EQ(a, b);
   EXPECT_TRUE(std::is_permutation(a.begin(), a.end(), original.begin(), original.end()));
   bool moved = false;
-  for (int i = 0; i < 5 && !moved; ++i) moved = ListExtensions::_Shuffle(a) != original;
+  for (int i = 0; i < 5 && !moved; ++i) moved = ListExtensions::Shuffle(a) != original;
   EXPECT_TRUE(moved);
   std::vector<int> empty;
-  EXPECT_TRUE(ListExtensions::_Shuffle(empty).empty());
+  EXPECT_TRUE(ListExtensions::Shuffle(empty).empty());
 }
 
 TEST_F(ListExtensionsTest, PublicConstantsOfExactlyTheAskedType) {
   const std::vector<PublicConstant> constants = {
       std::string("Shop"), 3, std::string("Twins"), 2.5f, true, std::string("Balloon")};
-  EXPECT_EQ(ListExtensions::_GetAllPublicConstantValues<std::string>(constants),
+  EXPECT_EQ(ListExtensions::GetAllPublicConstantValues<std::string>(constants),
             (std::vector<std::string>{"Shop", "Twins", "Balloon"}));
-  EXPECT_EQ(ListExtensions::_GetAllPublicConstantValues<int>(constants), std::vector<int>{3});
-  EXPECT_TRUE(ListExtensions::_GetAllPublicConstantValues<double>(constants).empty());
+  EXPECT_EQ(ListExtensions::GetAllPublicConstantValues<int>(constants), std::vector<int>{3});
+  EXPECT_TRUE(ListExtensions::GetAllPublicConstantValues<double>(constants).empty());
 }

@@ -44,7 +44,7 @@ TEST_F(MonobehavioursExtensionsTest, StepsNowAtEveryFrameEndAndEndsExactlyOnTo) 
   platform.RunFrames(19);
   runner->job = [this] {
     ASSERT_EQ(engine::Time::time(), 5.f);
-    MonobehavioursExtensions::_Interpolate(runner, 1.f, Record(), 0.f, 10.f, Interpolator::Linear);
+    MonobehavioursExtensions::Interpolate(runner, 1.f, Record(), 0.f, 10.f, Interpolator::Linear);
     ASSERT_EQ(calls.size(), 1u);  // the first step runs inside the call
   };
   platform.RunFrames(8);
@@ -55,7 +55,7 @@ TEST_F(MonobehavioursExtensionsTest, StepsNowAtEveryFrameEndAndEndsExactlyOnTo) 
 }
 
 TEST_F(MonobehavioursExtensionsTest, ZeroDurationEndsInsideTheCall) {
-  MonobehavioursExtensions::_Interpolate(runner, 0.f, Record(), 1.f, 3.f, Interpolator::Smooth);
+  MonobehavioursExtensions::Interpolate(runner, 0.f, Record(), 1.f, 3.f, Interpolator::Smooth);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].value, 3.f);
   EXPECT_TRUE(calls[0].finished);
@@ -64,7 +64,7 @@ TEST_F(MonobehavioursExtensionsTest, ZeroDurationEndsInsideTheCall) {
 }
 
 TEST_F(MonobehavioursExtensionsTest, FollowsTheTimeScale) {
-  MonobehavioursExtensions::_Interpolate(runner, 1.f, Record(), 0.f, 1.f, Interpolator::Linear);
+  MonobehavioursExtensions::Interpolate(runner, 1.f, Record(), 0.f, 1.f, Interpolator::Linear);
   platform.RunFrames(1);  // progress 0.25
   engine::Time::SetTimeScale(0.f);
   calls.clear();
@@ -82,10 +82,10 @@ TEST_F(MonobehavioursExtensionsTest, FollowsTheTimeScale) {
 
 TEST_F(MonobehavioursExtensionsTest, EasedFormClampsOvershootToTheEndPoints) {
   std::vector<float> values;
-  MonobehavioursExtensions::_Interpolate(
+  MonobehavioursExtensions::Interpolate(
       runner, 1.f, [&](float v, bool) { values.push_back(v); }, 2.f, 12.f,
       Easings::Functions::BackEaseIn);
-  MonobehavioursExtensions::_Interpolate(
+  MonobehavioursExtensions::Interpolate(
       runner, 1.f, [&](engine::Vector2 v, bool) { values.push_back(v.x); },
       engine::Vector2{2.f, 0.f}, engine::Vector2{12.f, 0.f}, Easings::Functions::BackEaseOut);
   platform.RunFrames(2);  // both at progress 0.5: BackEaseIn -0.375, BackEaseOut 1.375
@@ -97,10 +97,10 @@ TEST_F(MonobehavioursExtensionsTest, EasedFormClampsOvershootToTheEndPoints) {
 
 TEST_F(MonobehavioursExtensionsTest, TwoInterpolationsRunSideBySide) {
   int a = 0, b = 0;
-  MonobehavioursExtensions::_Interpolate(
+  MonobehavioursExtensions::Interpolate(
       runner, 0.5f, [&](engine::Vector3, bool done) { a += done ? 100 : 1; }, engine::Vector3{},
       engine::Vector3{1, 1, 1}, Interpolator::Sin);
-  MonobehavioursExtensions::_Interpolate(
+  MonobehavioursExtensions::Interpolate(
       runner, 0.5f, [&](engine::Vector3, bool done) { b += done ? 100 : 1; }, engine::Vector3{},
       engine::Vector3{1, 1, 1}, Easings::Functions::CubicEaseIn);
   platform.RunFrames(4);
@@ -123,8 +123,8 @@ TEST_F(MonobehavioursExtensionsTest, StopsWithoutAFinalCallback) {
     Runner* r = engine::CreateGameObject(way.name)->AddComponent<Runner>();
     calls.clear();
     int delayed = 0;
-    MonobehavioursExtensions::_Interpolate(r, 1.f, Record(), 0.f, 1.f, Interpolator::Linear);
-    MonobehavioursExtensions::_PlayDelayed(
+    MonobehavioursExtensions::Interpolate(r, 1.f, Record(), 0.f, 1.f, Interpolator::Linear);
+    MonobehavioursExtensions::PlayDelayed(
         r, [&] { ++delayed; }, 1.f);
     platform.RunFrames(1);
     way.stop(r);
@@ -140,13 +140,13 @@ TEST_F(MonobehavioursExtensionsTest, StopsWithoutAFinalCallback) {
 TEST_F(MonobehavioursExtensionsTest, DelayedCallRunsOnceAfterItsDelayNeverInsideTheCall) {
   int ran = 0;
   float at = -1;
-  MonobehavioursExtensions::_PlayDelayed(
+  MonobehavioursExtensions::PlayDelayed(
       runner, [&] { ++ran; }, 0.f);
   EXPECT_EQ(ran, 0);
   platform.RunFrames(1);
   EXPECT_EQ(ran, 1);
 
-  MonobehavioursExtensions::_PlayDelayed(
+  MonobehavioursExtensions::PlayDelayed(
       runner,
       [&] {
         at = engine::Time::time();
@@ -162,9 +162,9 @@ TEST_F(MonobehavioursExtensionsTest, DelayedCallRunsOnceAfterItsDelayNeverInside
 TEST_F(MonobehavioursExtensionsTest, MissingComponentIsReportedAndRunsNothing) {
   engine::ScopedLogCapture log;
   bool called = false;
-  auto c = MonobehavioursExtensions::_Interpolate(
+  auto c = MonobehavioursExtensions::Interpolate(
       nullptr, 1.f, [&](float, bool) { called = true; }, 0.f, 1.f, Interpolator::Linear);
-  MonobehavioursExtensions::_PlayDelayed(
+  MonobehavioursExtensions::PlayDelayed(
       nullptr, [&] { called = true; }, 0.f);
   platform.RunFrames(2);
   EXPECT_FALSE(called);

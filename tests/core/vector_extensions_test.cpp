@@ -11,6 +11,6 @@ TEST(VectorExtensions, AngleFromUp) {
                         {{0, 0}, 0}, {{1e-16f, 0}, 0}, {{1, 1}, 45},   {{-2, 2}, -45}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.v.x << "," << c.v.y);
-    EXPECT_NEAR(VectorExtensions::_AngleFromUp(c.v), c.degrees, 1e-3f);
+    EXPECT_NEAR(VectorExtensions::AngleFromUp(c.v), c.degrees, 1e-3f);
   }
 }
