@@ -1,6 +1,7 @@
 #include "activities/activity.h"
 
 #include "activities/activity_manager.h"
+#include "activities/payload_readers.h"
 #include "core/component_provider.h"
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
@@ -10,6 +11,9 @@
 #include "presentation/background_music.h"
 #include "ui/activity_start_screen.h"
 #include "ui/menu_manager.h"
+
+// Wherever this type can exist, the hubs can read it.
+[[maybe_unused]] static const bool kPayloadReadersInstalled = InstallActivityPayloadReaders();
 
 namespace {
 

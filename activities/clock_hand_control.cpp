@@ -5,9 +5,13 @@
 
 #include "activities/drag_rotate.h"
 #include "activities/grow_and_shrink.h"
+#include "activities/payload_readers.h"
 #include "core/game_object_extensions.h"
 #include "engine/gameobject.h"
 #include "presentation/particle_controller.h"
+
+// Wherever this type can exist, the hubs can read it.
+[[maybe_unused]] static const bool kPayloadReadersInstalled = InstallActivityPayloadReaders();
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "activities/level.h"
 
+#include "activities/payload_readers.h"
 #include "core/events/event_manager.h"
 #include "core/player_status.h"
 #include "diagnostics/activity_analytics_agent.h"
@@ -8,6 +9,9 @@
 #include "presentation/quorin_animation_manager.h"
 #include "ui/main_hud.h"
 #include "ui/menu_manager.h"
+
+// Wherever this type can exist, the hubs can read it.
+[[maybe_unused]] static const bool kPayloadReadersInstalled = InstallActivityPayloadReaders();
 
 void Level::SetWrongAnswers(int value) {
   if (value > 0 && value > wrongAnswers) {

@@ -6,6 +6,7 @@
 
 #include "activities/activity_manager.h"
 #include "activities/clock_control.h"
+#include "activities/level_menu_list.h"
 #include "activities/telling_time_level.h"
 #include "core/events/event_manager.h"
 #include "core/game_status.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "activities/task.h"
+#include "core/task.h"
 #include "engine/audio.h"
 #include "engine/object.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "activities/tutorial_item.h"
+#include "core/tutorial_item.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/timeline.h"

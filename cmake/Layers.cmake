@@ -1,59 +1,106 @@
-# One static library per layer, made of every .cpp under the layer's folder.
-# New files are picked up on the next build (CONFIGURE_DEPENDS), so adding a
-# module never means editing a CMake file.
+# One static library per layer, made of every .cpp under the layer's folder (a nested layer's
+# folder, such as core/flow, is left to that layer). New files are picked up on the next build
+# (CONFIGURE_DEPENDS), so adding a module never means editing a CMake file.
+#
+# The layers form one line, lowest first; each layer links only the layer right below it (and so,
+# transitively, those under that one). A call upwards therefore fails to link: every layer's test
+# program (or, for a layer without tests, its link check) takes the whole of its own library, so
+# even code no test reaches must resolve against the layers below. scripts/check-includes.py
+# catches what the linker cannot see: an upward include whose code is inline in a header.
 
-set(GAME_LAYERS "" CACHE INTERNAL "")
+set(GAME_LAYER_ORDER "" CACHE INTERNAL "")
 
 function(_game_sources out dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  foreach(nested IN LISTS ARGN)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${nested}/")
+  endforeach()
   if(NOT srcs)
     set(srcs "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
   endif()
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-function(game_engine_library)
-  _game_sources(srcs engine)
-  add_library(engine STATIC ${srcs})
-  target_include_directories(engine PUBLIC "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(engine PUBLIC SQLite::SQLite3)
-  if(nlohmann_json_FOUND)
-    target_link_libraries(engine PUBLIC nlohmann_json::nlohmann_json)
-  endif()
-endfunction()
-
+# game_layers(name=dir ...): the layers in order, lowest first, each as target=folder.
 function(game_layers)
-  foreach(layer IN LISTS ARGN)
-    _game_sources(srcs ${layer})
-    add_library(${layer} STATIC ${srcs})
-    target_link_libraries(${layer} PUBLIC engine)
+  set(below "")
+  set(dirs "")
+  foreach(entry IN LISTS ARGN)
+    string(REPLACE "=" ";" parts "${entry}")
+    list(GET parts 1 dir)
+    list(APPEND dirs "${dir}")
   endforeach()
-  # Early subsystems call later ones through narrow headers, so the game layers call each other
-  # in every direction: whoever links the game takes them as one group that the linker rescans.
-  string(REPLACE ";" "," group "${ARGN}")
+  set(order "")
+  foreach(entry IN LISTS ARGN)
+    string(REPLACE "=" ";" parts "${entry}")
+    list(GET parts 0 layer)
+    list(GET parts 1 dir)
+    # Folders nested inside this one belong to their own layers.
+    set(nested "")
+    foreach(other IN LISTS dirs)
+      if(other MATCHES "^${dir}/")
+        list(APPEND nested "${other}")
+      endif()
+    endforeach()
+    _game_sources(srcs ${dir} ${nested})
+    add_library(${layer} STATIC ${srcs})
+    if(below)
+      target_link_libraries(${layer} PUBLIC ${below})
+    else()
+      target_include_directories(${layer} PUBLIC "${CMAKE_SOURCE_DIR}")
+      target_link_libraries(${layer} PUBLIC SQLite::SQLite3)
+      if(nlohmann_json_FOUND)
+        target_link_libraries(${layer} PUBLIC nlohmann_json::nlohmann_json)
+      endif()
+    endif()
+    set_property(TARGET ${layer} PROPERTY GAME_LAYER_DIR "${dir}")
+    set(below ${layer})
+    list(APPEND order ${layer})
+  endforeach()
+  # Whoever runs the whole game (the app, the benchmarks) links the top layer.
   add_library(game INTERFACE)
-  target_link_libraries(game INTERFACE "$<LINK_GROUP:RESCAN,${group}>" engine)
-  set(GAME_LAYERS ${ARGN} CACHE INTERNAL "")
+  target_link_libraries(game INTERFACE ${below})
+  set(GAME_LAYER_ORDER ${order} CACHE INTERNAL "")
 endfunction()
 
+# game_layer_tests(layer ...): one GoogleTest program per layer, from tests/<layer's folder>/
+# (nested layers' folders excluded), linking the whole of the layer and nothing above it.
 function(game_layer_tests)
+  file(GLOB_RECURSE support CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/support/*.cpp")
+  set(dirs "")
   foreach(layer IN LISTS ARGN)
-    file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp")
-    if(NOT tsrcs)
-      continue()
-    endif()
-    file(GLOB_RECURSE support CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/support/*.cpp")
-    add_executable(${layer}_tests ${tsrcs} ${support})
-    target_include_directories(${layer}_tests PRIVATE "${CMAKE_SOURCE_DIR}")
-    if(layer STREQUAL "engine")
-      target_link_libraries(${layer}_tests PRIVATE engine GTest::gtest GTest::gmock GTest::gtest_main)
+    if(TARGET ${layer})
+      get_property(dir TARGET ${layer} PROPERTY GAME_LAYER_DIR)
     else()
-      target_link_libraries(${layer}_tests PRIVATE game GTest::gtest GTest::gmock GTest::gtest_main)
+      set(dir ${layer})
     endif()
-    if(layer STREQUAL "app")
-      target_link_libraries(${layer}_tests PRIVATE game_app)
+    list(APPEND dirs "${dir}")
+  endforeach()
+  foreach(layer IN LISTS ARGN)
+    if(TARGET ${layer})
+      get_property(dir TARGET ${layer} PROPERTY GAME_LAYER_DIR)
+      set(lib ${layer})
+    else()
+      set(dir ${layer})
+      set(lib game_${layer})
     endif()
-    gtest_discover_tests(${layer}_tests DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+    file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+    foreach(other IN LISTS dirs)
+      if(other MATCHES "^${dir}/")
+        list(FILTER tsrcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/tests/${other}/")
+      endif()
+    endforeach()
+    set(whole "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    if(tsrcs)
+      add_executable(${layer}_tests ${tsrcs} ${support})
+      target_include_directories(${layer}_tests PRIVATE "${CMAKE_SOURCE_DIR}")
+      target_link_libraries(${layer}_tests PRIVATE ${whole} GTest::gtest GTest::gmock
+                                                   GTest::gtest_main)
+      gtest_discover_tests(${layer}_tests DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+    else()
+      add_executable(${layer}_link_check "${CMAKE_SOURCE_DIR}/cmake/link_check_main.cpp")
+      target_link_libraries(${layer}_link_check PRIVATE ${whole})
+    endif()
   endforeach()
 endfunction()

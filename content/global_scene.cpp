@@ -1,5 +1,5 @@
 #include "content/scene_builders.h"
-#include "core/global_manager.h"
+#include "core/flow/global_manager.h"
 #include "engine/gameobject.h"
 #include "engine/scene.h"
 #include "engine/world.h"

@@ -5,8 +5,8 @@
 
 #include "core/events/event_manager.h"
 #include "core/player_status.h"
+#include "core/reward_widgets.h"
 #include "engine/log.h"
-#include "ui/streak_multiplier.h"
 
 void CoinManager::OnEnable() {
   // A second manager is already on its way out: it must not pay every task twice meanwhile.
@@ -52,7 +52,7 @@ void CoinManager::OnTaskCompleted(const std::string& activityType, Task* task, i
   engine::Log::Notice("Activity " + activityType + " streak " +
                       std::to_string(currentStreak.Value) + " multiplier" + std::to_string(m));
   PlayerStatus::GetInstance().AddCoins(coins, m);
-  if (StreakMultiplier* popup = streakMultiplier.get()) {
+  if (StreakPopUp* popup = streakMultiplier.get()) {
     popup->PopMultiplier(m);
   } else {
     engine::Log::Warning("Streak multiplier reference is null. Cannot do pop multipler!");

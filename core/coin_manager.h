@@ -11,7 +11,7 @@
 #include "engine/object.h"
 
 class Activity;
-class StreakMultiplier;
+class StreakPopUp;
 class Task;
 
 // One row of the multiplier table: the ranges of streak counts of one activity.
@@ -42,7 +42,7 @@ class CoinManager : public MonoSingleton<CoinManager> {
   // holds the streak's count; 1 when there is none.
   int GetMultiplier() const;
 
-  engine::Ref<StreakMultiplier> streakMultiplier;
+  engine::Ref<StreakPopUp> streakMultiplier;
   std::vector<ActivityStreak> activityStreaks;
   KeyVal<std::string, int> currentStreak;
 

@@ -2,9 +2,8 @@
 
 #include "core/component_provider.h"
 #include "core/game_object_extensions.h"
+#include "core/reward_widgets.h"
 #include "engine/log.h"
-#include "ui/coins_particle_to_corner.h"
-#include "ui/particles_to_target.h"
 
 namespace {
 
@@ -28,13 +27,13 @@ void CoinsParticleManager::BurstCoinsFromPosition(engine::Camera* camera,
   engine::Vector3 screen = camera->WorldToScreenPoint(objectPos);
   engine::Vector3 world = GameObjectExtensions::GetScreenToWorldPosition(
       gameObject(), above, engine::Vector2(screen.x, screen.y));
-  if (ParticlesToTarget* burst = coinsFromTransform.get()) burst->Burst(world);
+  if (CoinBurst* burst = coinsFromTransform.get()) burst->Burst(world);
   // Earlier scheduled calls stay: the first of them switches the camera off.
   Invoke("DisableCamera", 5.f, &CoinsParticleManager::DisableCamera);
 }
 
 void CoinsParticleManager::BurstCoinsOnCorner() {
-  if (CoinsParticleToCorner* burst = coinsOnCorner.get()) burst->Burst();
+  if (CoinBurst* burst = coinsOnCorner.get()) burst->Burst();
 }
 
 void CoinsParticleManager::DisableCamera() { SwitchOverlayCamera(false); }

@@ -8,8 +8,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 
-class CoinsParticleToCorner;
-class ParticlesToTarget;
+class CoinBurst;
 
 class CoinsParticleManager : public MonoSingleton<CoinsParticleManager> {
  public:
@@ -19,8 +18,8 @@ class CoinsParticleManager : public MonoSingleton<CoinsParticleManager> {
   // The delayed end of a scene-point burst.
   void DisableCamera();
 
-  engine::Ref<ParticlesToTarget> coinsFromTransform;
-  engine::Ref<CoinsParticleToCorner> coinsOnCorner;
+  engine::Ref<CoinBurst> coinsFromTransform;
+  engine::Ref<CoinBurst> coinsOnCorner;
 
  protected:
   void Init() override;

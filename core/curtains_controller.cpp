@@ -5,9 +5,9 @@
 #include "core/events/event_manager.h"
 #include "core/globals.h"
 #include "core/monobehaviours_extensions.h"
+#include "core/sound_effects.h"
 #include "engine/log.h"
 #include "engine/text_format.h"
-#include "presentation/audio_manager.h"
 
 void CurtainsController::Start() { CalculateAnimationTime(); }
 
@@ -50,8 +50,7 @@ void CurtainsController::OpenCurtain() {
   for (engine::Animator* a : {curtainLeft.get(), curtainRight.get()})
     if (a) a->SetFloat(ANIM_SPEED_PARAM, animSpeedMultiplier);
   Invoke("BroadcastCurtainsOpened", openingDuration, &CurtainsController::BroadcastCurtainsOpened);
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlaySfx(Globals::CURTAIN_WOOSH_AUDIO_ID);
+  SoundEffects::Play(Globals::CURTAIN_WOOSH_AUDIO_ID);
 }
 
 void CurtainsController::CloseCurtain() {
@@ -59,8 +58,7 @@ void CurtainsController::CloseCurtain() {
   // The speed keeps the value of the last opening.
   SetOpen(false);
   Invoke("BroadcastCurtainsClosed", closingDuration, &CurtainsController::BroadcastCurtainsClosed);
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlaySfx(Globals::CURTAIN_WOOSH_AUDIO_ID);
+  SoundEffects::Play(Globals::CURTAIN_WOOSH_AUDIO_ID);
 }
 
 void CurtainsController::BroadcastCurtainsOpened() {

@@ -4,20 +4,22 @@
 #include <limits>
 #include <random>
 
-#include "activities/level.h"
 #include "core/events/event_manager.h"
-#include "diagnostics/vt_debug_menu.h"
-#include "diagnostics/vt_debug_menu_button.h"
-#include "diagnostics/vt_debug_menu_manager.h"
+#include "core/events/payload_readers.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
-#include "engine/text_format.h"
 #include "engine/world.h"
-#include "presentation/outfit_manager.h"
 
 using engine::Preferences;
 
 std::unique_ptr<PlayerStatus> PlayerStatus::instance;
+
+namespace {
+// Constant-initialised, so the outfit service's install from its own static initialiser sticks.
+PlayerStatus::OutfitHooks outfitHooks;
+}  // namespace
+
+void PlayerStatus::SetOutfitHooks(const OutfitHooks& hooks) { outfitHooks = hooks; }
 
 namespace {
 
@@ -96,8 +98,7 @@ void PlayerStatus::Load() {
   tellingTimeLastPlayedLevel_ =
       Preferences::GetInt(TELLING_TIME_LAST_PLAYED_LEVEL_PARAM, DEFAULT_LEVEL_VALUE);
   prefsVarsKnown_ = SplitKnownKeys(Preferences::GetString(PREFS_VARS_KNOWN_SAVE_KEY, ""));
-  if (MonoSingleton<OutfitManager>::Exists())
-    MonoSingleton<OutfitManager>::Instance()->SetValueForThreshold(coins_);
+  if (outfitHooks.coinsLoaded) outfitHooks.coinsLoaded(coins_);
 }
 
 bool PlayerStatus::HasSetAge() const { return Preferences::GetInt(HAS_SET_AGE, 0) != 0; }
@@ -114,8 +115,7 @@ void PlayerStatus::AddCoins(int earnedCoins, int multiplier) {
   coins_ = static_cast<int>(total);
   Preferences::SetInt(PLAYER_COINS_PARAM, coins_);
   EventManager::PlayerEvents().UpdateUI();
-  if (OutfitManager* outfits = MonoSingleton<OutfitManager>::Instance())
-    outfits->SetValueForThreshold(coins_);
+  if (outfitHooks.coinsAdded) outfitHooks.coinsAdded(coins_);
   if (coins_ != oldCoins) EventManager::PlayerEvents().CoinsChanged(oldCoins, coins_);
 }
 
@@ -138,7 +138,7 @@ void PlayerStatus::ResetPlayerStatus() {
     Preferences::DeleteKey(key);
   Load();
   EventManager::PlayerEvents().UpdateUI();
-  if (OutfitManager* outfits = MonoSingleton<OutfitManager>::Instance()) outfits->ResetArmourSet();
+  if (outfitHooks.reset) outfitHooks.reset();
 }
 
 bool PlayerStatus::AddPrefsVarIfNeeded(const std::string& prefsVar) {
@@ -213,7 +213,7 @@ void PlayerStatus::SetActivityLevel(const std::string& activityType, int level) 
 
 void PlayerStatus::SetActivityLevel(const std::string& activityType, const Level* level) {
   if (!level) return;
-  SetActivityLevel(activityType, level->levelNumber);
+  SetActivityLevel(activityType, PayloadReaders::LevelNumber(level));
 }
 
 void PlayerStatus::SetActivityUnlockedLevel(const std::string& activityType, int level) {
@@ -265,7 +265,7 @@ std::string PlayerStatus::GetTutorialSaveKey(const std::string& activityType, in
 
 std::string PlayerStatus::GetTutorialSaveKey(const std::string& activityType, const Level* level) {
   if (!level) return "";
-  return GetTutorialSaveKey(activityType, level->levelNumber);
+  return GetTutorialSaveKey(activityType, PayloadReaders::LevelNumber(level));
 }
 
 void PlayerStatus::SetTutorialSeen(const std::string& activityType, int level, bool seen) {
@@ -276,7 +276,7 @@ void PlayerStatus::SetTutorialSeen(const std::string& activityType, int level, b
 
 void PlayerStatus::SetTutorialSeen(const std::string& activityType, const Level* level, bool seen) {
   if (!level) return;
-  SetTutorialSeen(activityType, level->levelNumber, seen);
+  SetTutorialSeen(activityType, PayloadReaders::LevelNumber(level), seen);
 }
 
 bool PlayerStatus::GetTutorialSeen(const std::string& activityType, int level) const {
@@ -285,47 +285,5 @@ bool PlayerStatus::GetTutorialSeen(const std::string& activityType, int level) c
 
 bool PlayerStatus::GetTutorialSeen(const std::string& activityType, const Level* level) const {
   if (!level) return false;
-  return GetTutorialSeen(activityType, level->levelNumber);
-}
-
-std::string PlayerStatus::DebugInfoText() {
-  if (!instance) return "Current player instance is null";
-  const PlayerStatus& p = *instance;
-  const std::string& r = VTDebugMenu::TEXT_RETURN;
-  std::string text = "Player ID: " + p.playerId_ + r;
-  bool hasSetAge = p.HasSetAge();
-  text += std::string("Has set Age: ") + engine::FormatBool(hasSetAge) + r;
-  if (hasSetAge) text += "Age: " + std::to_string(p.UserAge()) + r;
-  text += "Coins: " + std::to_string(p.coins_) + r;
-  text += "NumSessions: " + std::to_string(p.numSessions_) + r;
-  text += "IntrosPlayed: " + std::to_string(p.introsPlayed_) + r;
-  text += "TellingTimeUnlockedLevel: " + std::to_string(p.tellingTimeUnlockedLevel_) + r;
-  text += "TellingTimeLastPlayedLevel" + std::to_string(p.tellingTimeLastPlayedLevel_) + r;
-  return text;
-}
-
-void PlayerStatus::AddDebugMenu() {
-  if (!VTDebugMenuManager::IS_DEBUG_MENU_ENABLED) return;
-  auto page = std::make_shared<VTDebugMenu>("Player Status");
-  page->AddInfoTextFunction(&PlayerStatus::DebugInfoText, false);
-  std::weak_ptr<VTDebugMenu> weak = page;
-  // Each action works on the profile that exists; before one exists there is nothing to change.
-  auto act = [weak](std::function<void(PlayerStatus&)> change) {
-    return [weak, change] {
-      if (instance) change(*instance);
-      if (auto p = weak.lock()) p->RefreshText();
-    };
-  };
-  page->AddButton(std::make_shared<VTDebugMenuButton>("Refresh", act([](PlayerStatus&) {})));
-  page->AddButton(std::make_shared<VTDebugMenuButton>(
-      "Reset Coins", act([](PlayerStatus& p) { p.AddCoins(-p.Coins(), 1); })));
-  page->AddButton(std::make_shared<VTDebugMenuButton>(
-      "Remove\n\r100 Coins", act([](PlayerStatus& p) { p.AddCoins(-100, 1); })));
-  page->AddButton(std::make_shared<VTDebugMenuButton>(
-      "Add\n\r100 Coins", act([](PlayerStatus& p) { p.AddCoins(100, 1); })));
-  page->AddButton(std::make_shared<VTDebugMenuButton>(
-      "Remove\n\r500 Coins", act([](PlayerStatus& p) { p.AddCoins(-500, 1); })));
-  page->AddButton(std::make_shared<VTDebugMenuButton>(
-      "Add\n\r500 Coins", act([](PlayerStatus& p) { p.AddCoins(500, 1); })));
-  VTDebugMenuManager::RegisterRootDebugMenu(page);
+  return GetTutorialSeen(activityType, PayloadReaders::LevelNumber(level));
 }

@@ -72,10 +72,14 @@ class PlayerStatus {
   bool GetTutorialSeen(const std::string& activityType, int level) const;
   bool GetTutorialSeen(const std::string& activityType, const Level* level) const;
 
-  // Builds and registers the "Player Status" debug page.
-  static void AddDebugMenu();
-  // The page's info text; "Current player instance is null" before a profile exists.
-  static std::string DebugInfoText();
+  // The outfit service (a layer above) follows the coin total. It installs these when its code
+  // is in the program; the profile calls them exactly where it hands the total over.
+  struct OutfitHooks {
+    void (*coinsLoaded)(int coins) = nullptr;  // on load: an existing service only
+    void (*coinsAdded)(int coins) = nullptr;   // after coins are added, before coins-changed
+    void (*reset)() = nullptr;                 // after a profile reset
+  };
+  static void SetOutfitHooks(const OutfitHooks& hooks);
 
   PlayerStatus(const PlayerStatus&) = delete;
   PlayerStatus& operator=(const PlayerStatus&) = delete;

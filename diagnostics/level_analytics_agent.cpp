@@ -1,7 +1,7 @@
 #include "diagnostics/level_analytics_agent.h"
 
-#include "activities/level.h"
 #include "core/events/event_manager.h"
+#include "core/events/payload_readers.h"
 #include "engine/time.h"
 
 void LevelAnalyticsAgent::OnEnable() {
@@ -16,8 +16,8 @@ void LevelAnalyticsAgent::OnDisable() {
 void LevelAnalyticsAgent::OnLevelStarted(const std::string& activity, Level* started) {
   hasOpenSession = true;
   activityName = activity;
-  level = engine::Ref<Level>(started);
-  levelNumber = started ? started->levelNumber : -1;
+  level = engine::Ref<engine::Object>(PayloadReaders::LevelObject(started));
+  levelNumber = PayloadReaders::LevelNumber(started);
   numWrongAnswers = 0;
   numSubLevelDowngrades = 0;
   startTime = engine::Time::time();
@@ -37,7 +37,8 @@ void LevelAnalyticsAgent::OnSubLevelDowngrade(const std::string& activity) {
 }
 
 void LevelAnalyticsAgent::OnLevelFinish(const std::string& activity, Level* finished) {
-  if (!IsOpenFor(activity) || !finished || level.get() != finished) return;
+  if (!IsOpenFor(activity) || !finished || level.get() != PayloadReaders::LevelObject(finished))
+    return;
   finishTime = engine::Time::time();
   hasOpenSession = false;
   level.Reset();

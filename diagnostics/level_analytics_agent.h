@@ -13,7 +13,7 @@ class LevelAnalyticsAgent : public MonoSingleton<LevelAnalyticsAgent> {
  public:
   bool hasOpenSession = false;
   std::string activityName;
-  engine::Ref<Level> level;
+  engine::Ref<engine::Object> level;  // the session's level, as a scene object
   int levelNumber = -1;
   int numWrongAnswers = 0;
   int numSubLevelDowngrades = 0;

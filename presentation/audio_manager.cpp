@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/events/event_manager.h"
+#include "core/sound_effects.h"
 #include "core/vantrel_zidu_utils.h"
 #include "engine/gameobject.h"
 #include "engine/lip_sync.h"
@@ -20,6 +21,13 @@
 #include "presentation/background_music.h"
 #include "presentation/character_anim_globals.h"
 #include "presentation/character_object.h"
+
+// Core's sound effects go through the service, created on demand like any singleton access.
+[[maybe_unused]] static const bool kPlaysCoreSoundEffects =
+    (SoundEffects::Install([](std::string_view audioEventId) {
+       if (AudioManager* audio = AudioManager::Instance()) audio->PlaySfx(audioEventId);
+     }),
+     true);
 
 namespace {
 

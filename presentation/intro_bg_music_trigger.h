@@ -10,6 +10,11 @@ class IntroBGMusicTrigger : public engine::Component {
   engine::Ref<engine::PlayableDirector> director;  // the intro's timeline player
   engine::AudioClipPtr bgMusic;
 
+  // The intro screen (a layer above) starts the loop; it installs this when its code is in the
+  // program. The starter acts only while an intro screen exists.
+  using LoopStarter = void (*)(const engine::AudioClipPtr& clip);
+  static void SetIntroLoopStarter(LoopStarter starter);
+
  protected:
   void OnEnable() override;
 };

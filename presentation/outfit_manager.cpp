@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/player_status.h"
 #include "diagnostics/vt_debug_menu.h"
 #include "diagnostics/vt_debug_menu_manager.h"
 #include "engine/text_format.h"
@@ -15,6 +16,22 @@ const bool kResetFlags = (engine::World::AddResetHook([] {
                             OutfitManager::IsOutfitMenuShowing = false;
                           }),
                           true);
+
+// The profile hands the coin total over; the service is created on demand, as its singleton is.
+const bool kFollowsTheProfile =
+    (PlayerStatus::SetOutfitHooks({[](int coins) {
+                                     if (OutfitManager::Exists())
+                                       OutfitManager::Instance()->SetValueForThreshold(coins);
+                                   },
+                                   [](int coins) {
+                                     if (OutfitManager* outfits = OutfitManager::Instance())
+                                       outfits->SetValueForThreshold(coins);
+                                   },
+                                   [] {
+                                     if (OutfitManager* outfits = OutfitManager::Instance())
+                                       outfits->ResetArmourSet();
+                                   }}),
+     true);
 }  // namespace
 
 void OutfitManager::SetValueForThreshold(int value) {

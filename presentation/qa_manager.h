@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/mono_singleton.h"
-#include "presentation/qa_sequence.h"
+#include "core/qa_sequence.h"
 
 class QAManager : public MonoSingleton<QAManager> {
  public:

@@ -1,9 +1,9 @@
 #include "presentation/quorin_animation_manager.h"
 
-#include "activities/task.h"
-#include "activities/tutorial_item.h"
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
+#include "core/task.h"
+#include "core/tutorial_item.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "presentation/audio_manager.h"

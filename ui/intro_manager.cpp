@@ -4,6 +4,14 @@
 #include "engine/log.h"
 #include "presentation/audio_manager.h"
 #include "presentation/background_music.h"
+#include "presentation/intro_bg_music_trigger.h"
+
+// The intro timeline's music trigger asks the intro screen, when there is one, to start the loop.
+[[maybe_unused]] static const bool kStartsTheIntroLoop =
+    (IntroBGMusicTrigger::SetIntroLoopStarter([](const engine::AudioClipPtr& clip) {
+       if (IntroManager::Exists()) IntroManager::Instance()->StartIntroBGAudioLoop(clip);
+     }),
+     true);
 
 void IntroManager::StartIntroBGAudioLoop(const engine::AudioClipPtr& clip) {
   engine::Log::Notice("IntroManager.StartIntroBGAudioLoop");

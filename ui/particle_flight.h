@@ -7,16 +7,17 @@
 #include <functional>
 #include <string>
 
+#include "core/reward_widgets.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/particles.h"
 
-class ParticleFlight : public engine::Component {
+class ParticleFlight : public CoinBurst {
  public:
   // From the current burst position.
-  void Burst();
-  void Burst(engine::Vector3 pos);
+  void Burst() override;
+  void Burst(engine::Vector3 pos) override;
   // Per-frame receivers of the flight.
   void Move(engine::Vector3 value, bool finished);
   void Scale(engine::Vector3 value, bool finished);

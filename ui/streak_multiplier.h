@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/reward_widgets.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/ui_widgets.h"
 
 class AlphaGroup;
 
-class StreakMultiplier : public engine::Component {
+class StreakMultiplier : public StreakPopUp {
  public:
   struct MultiplierFont {
     std::string name;  // a label for the editor
@@ -22,7 +23,7 @@ class StreakMultiplier : public engine::Component {
 
   static const std::map<int, std::string>& multipliersToAudioId();
 
-  void PopMultiplier(int multiplier);
+  void PopMultiplier(int multiplier) override;
   void Show();
   void Hide();
   void OnActivityChanged(const std::string& activityName);

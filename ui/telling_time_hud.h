@@ -2,9 +2,10 @@
 // activity rebuilds when a level unlocks.
 #pragma once
 
-#include "activities/level_menu_list.h"
 #include "engine/object.h"
 #include "ui/menu_base.h"
+
+class LevelMenuList;  // the level menu lives with the activities, a layer above
 
 class TellingTimeHud : public MenuBase {
  public:

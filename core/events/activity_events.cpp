@@ -2,21 +2,22 @@
 
 #include <string>
 
-#include "activities/activity.h"
-#include "activities/level.h"
-#include "activities/task.h"
-#include "activities/tutorial_item.h"
+#include "core/events/payload_readers.h"
 #include "core/log_util.h"
+#include "core/qa_sequence.h"
+#include "core/task.h"
+#include "core/tutorial_item.h"
 #include "engine/text_format.h"
-#include "presentation/qa_sequence.h"
 
 namespace {
 
-std::string ActivityText(const Activity* activity) { return activity ? activity->name() : ""; }
+std::string ActivityText(const Activity* activity) {
+  return PayloadReaders::ActivityName(activity);
+}
 
 // A level is written as its number, a missing one as "NULL".
 std::string LevelText(const Level* level) {
-  return level ? std::to_string(level->levelNumber) : "NULL";
+  return level ? std::to_string(PayloadReaders::LevelNumber(level)) : "NULL";
 }
 
 // A task is written as its class name, a missing one as nothing.

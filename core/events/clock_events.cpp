@@ -2,15 +2,13 @@
 
 #include <string>
 
-#include "activities/clock_hand_control.h"
+#include "core/events/payload_readers.h"
 #include "core/log_util.h"
 #include "engine/text_format.h"
 
 namespace {
 
-std::string HandText(const ClockHandControl* hand) {
-  return hand ? TimePeriodName(hand->HandType) : "";
-}
+std::string HandText(const ClockHandControl* hand) { return PayloadReaders::HandName(hand); }
 
 }  // namespace
 

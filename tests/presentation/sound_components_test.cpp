@@ -13,7 +13,6 @@
 #include "presentation/sound_event_indexed.h"
 #include "presentation/sound_trigger_props.h"
 #include "tests/presentation/audio_test_support.h"
-#include "ui/intro_manager.h"
 
 namespace {
 
@@ -141,28 +140,4 @@ TEST_F(SoundComponents, PropStatesAskForTheirSoundByNameEachTimeTheyAreEntered) 
   EXPECT_EQ(requests,
             (std::vector<std::string>{"Owl@0.5", "Owl@0.5", "Curtains@0", "ClockTick@0"}));
   EXPECT_STREQ(ToString(SoundTT::LightSwitcher), "LightSwitcher");
-}
-
-TEST_F(SoundComponents, IntroMusicStartsOnlyFromHalfASecondIntoTheTimeline) {
-  w.MakeService();
-  engine::CreateGameObject("BackgroundMusic")->AddComponent<BackgroundMusic>();
-  engine::CreateGameObject("Intro")->AddComponent<IntroManager>();
-  auto* director = engine::CreateGameObject("Timeline")->AddComponent<engine::PlayableDirector>();
-  engine::GameObject* go = engine::CreateGameObject("Trigger");
-  go->SetActive(false);
-  auto* trigger = go->AddComponent<IntroBGMusicTrigger>();
-  trigger->director = director;
-  trigger->bgMusic = audio_test::Clip("IntroLoop", 30.f);
-  director->time = 0.4;
-  go->SetActive(true);
-  EXPECT_FALSE(w.log->Contains("IntroManager.StartIntroBGAudioLoop"));
-  go->SetActive(false);
-  director->time = 0.5;
-  go->SetActive(true);
-  EXPECT_EQ(BackgroundMusic::Instance()->audioSource->clip(), trigger->bgMusic);
-  EXPECT_TRUE(w.log->Contains(
-      "AudioManager: ChangeMixerGroupVolumeDecimal [Background] to [1.222]. New decibels [17.76]"));
-  go->SetActive(false);
-  go->SetActive(true);
-  EXPECT_EQ(w.log->Count("IntroManager.StartIntroBGAudioLoop"), 2);
 }

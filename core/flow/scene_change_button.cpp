@@ -1,8 +1,8 @@
-#include "core/scene_change_button.h"
+#include "core/flow/scene_change_button.h"
 
 #include "core/component_provider.h"
+#include "core/flow/scene_transition_manager.h"
 #include "core/game_status.h"
-#include "core/scene_transition_manager.h"
 #include "core/touch_input.h"
 #include "presentation/audio_manager.h"
 #include "presentation/character_movement_manager.h"

@@ -1,4 +1,4 @@
-#include "core/global_manager.h"
+#include "core/flow/global_manager.h"
 
 #include <memory>
 
@@ -8,6 +8,7 @@
 #include "core/player_status.h"
 #include "core/scene_utils.h"
 #include "core/scenes.h"
+#include "diagnostics/player_status_debug_menu.h"
 #include "diagnostics/vt_debug_menu.h"
 #include "diagnostics/vt_debug_menu_button.h"
 #include "diagnostics/vt_debug_menu_manager.h"
@@ -91,7 +92,7 @@ void GlobalManager::AddDebugMenus() {
   }));
   VTDebugMenuManager::RegisterRootDebugMenu(general);
 
-  PlayerStatus::AddDebugMenu();
+  PlayerStatusDebugMenu::AddDebugMenu();
   TellingTimeActivity::AddDebugMenu();
   ClockworkActivity::AddDebugMenu();
   OutfitManager::AddDebugMenu();

@@ -1,3 +1,3 @@
-#include "core/scene_transition_manager.h"
+#include "core/flow/scene_transition_manager.h"
 
 void SceneTransitionManager::ChangeScene(const std::string& newSceneName) { (void)newSceneName; }

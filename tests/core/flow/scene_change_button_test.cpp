@@ -1,4 +1,4 @@
-#include "core/scene_change_button.h"
+#include "core/flow/scene_change_button.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/events/event_manager.h"
-#include "core/scene_change_ui_button.h"
-#include "core/scene_transition_manager.h"
+#include "core/flow/scene_change_ui_button.h"
+#include "core/flow/scene_transition_manager.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/engine.h"

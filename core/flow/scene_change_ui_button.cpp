@@ -1,6 +1,6 @@
-#include "core/scene_change_ui_button.h"
+#include "core/flow/scene_change_ui_button.h"
 
-#include "core/scene_transition_manager.h"
+#include "core/flow/scene_transition_manager.h"
 #include "presentation/single_trigger_animator.h"
 
 void SceneChangeUIButton::Awake() { singleTriggerAnimator = GetComponent<SingleTriggerAnimator>(); }

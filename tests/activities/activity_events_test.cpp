@@ -6,12 +6,12 @@
 
 #include "activities/activity.h"
 #include "activities/level.h"
-#include "activities/task.h"
-#include "activities/tutorial_item.h"
 #include "core/events/event_manager.h"
+#include "core/qa_sequence.h"
+#include "core/task.h"
+#include "core/tutorial_item.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
-#include "presentation/qa_sequence.h"
 
 namespace {
 

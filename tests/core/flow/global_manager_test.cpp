@@ -1,4 +1,4 @@
-#include "core/global_manager.h"
+#include "core/flow/global_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,89 @@
+#include "diagnostics/player_status_debug_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/events/event_manager.h"
+#include "core/player_status.h"
+#include "diagnostics/vt_debug_menu.h"
+#include "diagnostics/vt_debug_menu_button.h"
+#include "diagnostics/vt_debug_menu_manager.h"
+#include "engine/engine.h"
+#include "engine/headless.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+
+namespace {
+
+const std::vector<std::string> kFixedKeys = {
+    "UserAge",        "HasSetAge",    "PlayerId",         "PlayerCoins",
+    "PlayerSessions", "IntrosPlayed", "TellingTimeLevel", "TellingTimeLastPlayedLevel"};
+
+class PlayerStatusTest : public ::testing::Test {
+ protected:
+  PlayerStatusTest() {
+    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+  }
+  engine::World world;
+  engine::HeadlessPlatform platform{world};
+  engine::ScopedLogCapture log;
+};
+
+// Records every raise of the purse's refresh and coins-changed events.
+struct PurseSpy {
+  int refreshes = 0;
+  std::vector<std::pair<int, int>> changes;
+  PurseSpy() {
+    EventManager::PlayerEvents().UpdateUIEvent.Add([this] { ++refreshes; });
+    EventManager::PlayerEvents().OnCoinsChangedEvent.Add(
+        [this](int o, int n) { changes.emplace_back(o, n); });
+  }
+};
+
+bool IsLowerHex(const std::string& s) {
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST_F(PlayerStatusTest, DebugPageShowsTheProfileAndChangesCoins) {
+  const std::string r = "\n\r";
+  EXPECT_EQ(PlayerStatusDebugMenu::DebugInfoText(), "Current player instance is null");
+  PlayerStatusDebugMenu::AddDebugMenu();
+  ASSERT_EQ(VTDebugMenuManager::initialMenus().size(), 1u);
+  auto page = VTDebugMenuManager::initialMenus()[0];
+  EXPECT_EQ(page->MenuName, "Player Status");
+  page->OnShow();
+  EXPECT_EQ(page->textAreaText(), "Current player instance is null");
+  EXPECT_FALSE(PlayerStatus::HasInstance());
+
+  std::vector<std::string> labels;
+  for (auto& b : page->navButtons()) labels.push_back(b->navBtnText());
+  EXPECT_EQ(labels, (std::vector<std::string>{"...", "Refresh", "Reset Coins",
+                                              "Remove\n\r100 Coins", "Add\n\r100 Coins",
+                                              "Remove\n\r500 Coins", "Add\n\r500 Coins"}));
+  page->navButtons()[4]->Press();  // no profile yet: nothing to change
+  EXPECT_FALSE(PlayerStatus::HasInstance());
+
+  PlayerStatus& p = PlayerStatus::GetInstance();
+  page->navButtons()[6]->Press();  // add 500
+  page->navButtons()[3]->Press();  // remove 100
+  EXPECT_EQ(p.Coins(), 400);
+  const std::string expected = "Player ID: " + p.PlayerId() + r + "Has set Age: False" + r +
+                               "Coins: 400" + r + "NumSessions: 1" + r + "IntrosPlayed: 0" + r +
+                               "TellingTimeUnlockedLevel: 1" + r + "TellingTimeLastPlayedLevel1" +
+                               r;
+  EXPECT_EQ(page->textAreaText(), expected);
+  p.SetUserAge(8);
+  page->navButtons()[2]->Press();  // reset coins
+  EXPECT_EQ(p.Coins(), 0);
+  EXPECT_NE(page->textAreaText().find("Has set Age: True" + r + "Age: 8" + r + "Coins: 0" + r),
+            std::string::npos);
+}

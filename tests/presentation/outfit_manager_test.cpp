@@ -1,0 +1,164 @@
+#include "presentation/outfit_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/events/event_manager.h"
+#include "core/player_status.h"
+#include "diagnostics/vt_debug_menu.h"
+#include "diagnostics/vt_debug_menu_button.h"
+#include "diagnostics/vt_debug_menu_manager.h"
+#include "engine/engine.h"
+#include "engine/headless.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+
+namespace {
+
+const std::vector<std::string> kFixedKeys = {
+    "UserAge",        "HasSetAge",    "PlayerId",         "PlayerCoins",
+    "PlayerSessions", "IntrosPlayed", "TellingTimeLevel", "TellingTimeLastPlayedLevel"};
+
+class PlayerStatusTest : public ::testing::Test {
+ protected:
+  PlayerStatusTest() {
+    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+  }
+  engine::World world;
+  engine::HeadlessPlatform platform{world};
+  engine::ScopedLogCapture log;
+};
+
+// Records every raise of the purse's refresh and coins-changed events.
+struct PurseSpy {
+  int refreshes = 0;
+  std::vector<std::pair<int, int>> changes;
+  PurseSpy() {
+    EventManager::PlayerEvents().UpdateUIEvent.Add([this] { ++refreshes; });
+    EventManager::PlayerEvents().OnCoinsChangedEvent.Add(
+        [this](int o, int n) { changes.emplace_back(o, n); });
+  }
+};
+
+bool IsLowerHex(const std::string& s) {
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(PlayerStatusCoins, AddCoinsPaysMultipliedFloorsAtZeroAndSaturates) {
+  struct Case {
+    int start, earned, multiplier, total;
+    bool changed;
+  };
+  const Case cases[] = {
+      {5, 10, 3, 35, true},
+      {40, -100, 1, 0, true},
+      {0, -100, 1, 0, false},
+      {0, 100, -1, 0, false},
+      {INT_MAX - 5, 10, 1, INT_MAX, true},
+      {100, INT_MAX, INT_MAX, INT_MAX, true},
+      {100, INT_MIN, INT_MAX, 0, true},
+      {100, INT_MIN, -1, INT_MAX, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.earned) + " x " +
+                 std::to_string(c.multiplier));
+    engine::World w;  // one run per case
+    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+    engine::Preferences::SetInt("PlayerCoins", c.start);
+    PlayerStatus& p = PlayerStatus::GetInstance();
+    PurseSpy spy;
+    p.AddCoins(c.earned, c.multiplier);
+    EXPECT_EQ(p.Coins(), c.total);
+    EXPECT_EQ(engine::Preferences::GetInt("PlayerCoins", -1), c.total);
+    EXPECT_EQ(spy.refreshes, 1);
+    ASSERT_TRUE(OutfitManager::Exists());  // created through its singleton access
+    EXPECT_EQ(OutfitManager::Instance()->currentUnlockValue, static_cast<float>(c.total));
+    if (c.changed) {
+      EXPECT_EQ(spy.changes, (std::vector<std::pair<int, int>>{{c.start, c.total}}));
+    } else {
+      EXPECT_TRUE(spy.changes.empty());
+    }
+  }
+}
+
+TEST(PlayerStatusCoins, ProfileLoadHandsCoinsOnlyToAnExistingOutfitManager) {
+  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+  engine::Preferences::SetInt("PlayerCoins", 70);
+  {
+    engine::World w;
+    PlayerStatus::GetInstance();
+    EXPECT_FALSE(OutfitManager::Exists());
+  }
+  {
+    engine::World w;
+    OutfitManager* outfits = OutfitManager::Instance();
+    PlayerStatus::GetInstance();
+    EXPECT_EQ(outfits->currentUnlockValue, 70.f);
+  }
+}
+
+TEST_F(PlayerStatusTest, ResetDeletesEveryRegisteredKeyAndNothingElse) {
+  PlayerStatus& p = PlayerStatus::GetInstance();
+  p.AddCoins(120, 1);
+  p.IntroPlayed();
+  p.SetUserAge(5);
+  p.SetActivityLevel("TellingTime", 6);
+  p.SetBooleanFlag("Flag", true);
+  p.SetIntValue("Int", 4);
+  p.SetFloatValue("Float", 2.5f);
+  p.SetStringValue("Text", "hello");
+  p.SetTutorialSeen("TellingTime", 3, true);
+  engine::Preferences::SetInt("CTA_NumViews", 2);
+  p.AddPrefsVarIfNeeded("CTA_NumViews");
+  engine::Preferences::SetString("DEVICE_UID_KEY", "device");  // written directly, unregistered
+  engine::Preferences::SetInt("Balloon_Tutorial", 1);
+  const std::string oldId = p.PlayerId();
+  const std::vector<std::string> known = p.prefsVarsKnown();
+  OutfitManager::Instance()->lastUnlockValue = 100.f;
+  PurseSpy spy;
+
+  p.ResetPlayerStatus();
+
+  for (const std::string& key : known) EXPECT_FALSE(engine::Preferences::HasKey(key)) << key;
+  for (const std::string& key : kFixedKeys) {
+    if (key == "PlayerId" || key == "PlayerSessions") continue;  // written again by the reload
+    EXPECT_FALSE(engine::Preferences::HasKey(key)) << key;
+  }
+  EXPECT_EQ(engine::Preferences::GetString("DEVICE_UID_KEY"), "device");
+  EXPECT_EQ(engine::Preferences::GetInt("Balloon_Tutorial"), 1);
+  EXPECT_EQ(engine::Preferences::GetString("PrefsVarsKnown"),
+            "Flag,Int,Float,Text,HasViewedTellingTimeTutorial03,CTA_NumViews");
+  EXPECT_EQ(p.prefsVarsKnown(), known);
+  EXPECT_NE(p.PlayerId(), oldId);
+  EXPECT_EQ(p.NumSessions(), 1);
+  EXPECT_EQ(p.Coins(), 0);
+  EXPECT_EQ(p.IntrosPlayed(), 0);
+  EXPECT_EQ(p.TellingTimeUnlockedLevel(), 1);
+  EXPECT_FALSE(p.HasSetAge());
+  EXPECT_EQ(spy.refreshes, 1);
+  EXPECT_TRUE(spy.changes.empty());
+  EXPECT_EQ(OutfitManager::Instance()->lastUnlockValue, 0.f);
+}
+
+TEST(PlayerStatusCoins, CoinsAreStillPaidOnceTheOutfitManagerIsGone) {
+  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+  engine::World w;
+  engine::HeadlessPlatform platform(w);
+  engine::Destroy(OutfitManager::Instance()->gameObject());
+  platform.RunFrames(1);
+  EXPECT_EQ(OutfitManager::Instance(), nullptr);  // a surviving singleton that has gone
+  PlayerStatus& p = PlayerStatus::GetInstance();
+  p.AddCoins(25, 2);
+  EXPECT_EQ(p.Coins(), 50);
+  p.ResetPlayerStatus();
+  EXPECT_EQ(p.Coins(), 0);
+}
