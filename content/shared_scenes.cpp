@@ -11,6 +11,7 @@
 #include "content/game_mixer.h"
 #include "content/quorin_character.h"
 #include "content/scene_builders.h"
+#include "content/staging.h"
 #include "content/startup_stand_ins.h"
 #include "core/alpha_group.h"
 #include "core/back_button_manager.h"
@@ -137,6 +138,7 @@ void AddMainCamera() {
   // Silent until the global scene is ready.
   go->AddComponent<engine::AudioListener>()->SetEnabled(false);
   go->AddComponent<AudioListenerManager>()->gamePlaying = GameMixer::GamePlayingSnapshot();
+  AddCameraDirection(go);
 }
 
 void AddLevelFinishedSound() {
