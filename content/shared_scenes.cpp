@@ -125,6 +125,7 @@ void AddTheatre() {
   }
   for (const char* name : {"Stage", "Proscenium", "Audience"}) {
     engine::GameObject* part = engine::CreateGameObject(name, go->transform());
+    if (part->name() == "Stage") AddStageWalkableArea(part);
     part->SetActive(false);
     theatre->interiorObjects.emplace_back(part);
   }

@@ -102,6 +102,7 @@ void BuildTellingTimeScene(engine::Scene&) {
   engine::GameObject* start = engine::CreateGameObject("TellingTimeSceneStart");
   start->AddComponent<GameStartOnLanding>();
   start->AddComponent<ActivityRequestOnStart>(kActivity);
+  start->AddComponent<WalkableAreasOnStart>(std::vector<std::string>{STAGE_WALKABLE_AREA});
 
   engine::GameObject* room = engine::CreateGameObject("TellingTimeRoom");
   engine::GameObject* slot =
@@ -111,6 +112,7 @@ void BuildTellingTimeScene(engine::Scene&) {
 
   AddTutorials(room->transform());
   AddTutorialCameraFlight(room->transform());
+  AddGuideDefaultSpot(room->transform());
   engine::CreateGameObject("TellingTimeText", room->transform())->AddComponent<TellingTimeText>();
   engine::CreateGameObject("TellingTimeInstructionsHelper", room->transform())
       ->AddComponent<TellingTimeInstructionsHelper>();

@@ -1,5 +1,6 @@
-// Where the camera stands in the real rooms, headless from the real start-up: a tutorial flies
-// the camera in to the clock and back, and the effect pool stays with the camera.
+// Where the guide and the camera stand in the real rooms, headless from the real start-up: the
+// guide walks from the wings to his spot, a tutorial flies the camera in to the clock and back,
+// and the effect pool stays with the camera.
 #include "content/staging.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,21 @@
 #include "engine/camera.h"
 #include "engine/headless.h"
 #include "engine/log.h"
+#include "engine/navigation.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
 #include "presentation/camera_manager.h"
+#include "presentation/character_anim_globals.h"
+#include "presentation/character_movement_manager.h"
+#include "presentation/character_object.h"
+#include "presentation/quorin_animation_manager.h"
 
 namespace {
+
+using CharacterAnimationGlobals::CharacterAnimGlobals;
 
 void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-3f) {
   EXPECT_NEAR(a.x, b.x, eps);
@@ -36,6 +44,10 @@ class ContentStaging : public ::testing::Test {
     RegisterContent();
     engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
   }
+  engine::Transform* Guide() const {
+    CharacterObject* rig = CharacterAnimGlobals::CharacterObject();
+    return rig ? rig->transform() : nullptr;
+  }
   const CMCamera* MainCamera() const { return CameraManager::GetCamera("Main Camera"); }
 
   engine::World world;
@@ -44,6 +56,27 @@ class ContentStaging : public ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(ContentStaging, TheGuideWalksFromTheWingsToHisSpotOnTheStage) {
+  ASSERT_TRUE(platform.RunUntil([this] { return Guide() != nullptr; }, 10));
+  ExpectNear(Guide()->position(), {-6.5f, -3.f, -1.f});
+  ASSERT_TRUE(platform.RunUntil(
+      [] {
+        return CharacterMovementManager::Exists() &&
+               CharacterMovementManager::Instance()->IsMovingToNewLocation();
+      },
+      60));
+  EXPECT_TRUE(
+      log->Contains("CharacterMovementManager: Moving to location [(-4.50, -3.00, -1.00)]"));
+  EXPECT_EQ(CharacterMovementManager::Instance()->EnabledNavMeshLayers,
+            std::vector<std::string>{STAGE_WALKABLE_AREA});
+  EXPECT_TRUE(QuorinAnimationManager::Instance()->IsCurrentlyExternallyControlled());
+  ASSERT_TRUE(platform.RunUntil(
+      [] { return !CharacterMovementManager::Instance()->IsMovingToNewLocation(); }, 90));
+  ExpectNear(Guide()->position(), {-4.5f, -3.f, -1.f}, 0.1f);
+  EXPECT_FALSE(QuorinAnimationManager::Instance()->IsCurrentlyExternallyControlled());
+  EXPECT_FALSE(Guide()->gameObject()->GetComponent<engine::NavMeshAgent>()->enabled());
+}
 
 TEST_F(ContentStaging, TheTutorialFliesTheCameraInToTheClockAndBack) {
   ASSERT_TRUE(platform.RunUntil([this] { return MainCamera() != nullptr; }, 10));
