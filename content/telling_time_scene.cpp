@@ -10,7 +10,6 @@
 #include "activities/activity_type.h"
 #include "activities/activity_type_field.h"
 #include "activities/clock_control.h"
-#include "activities/full_rotation_helper.h"
 #include "activities/telling_time_activity.h"
 #include "activities/telling_time_instructions_helper.h"
 #include "activities/telling_time_text.h"
@@ -89,8 +88,7 @@ engine::Template TellingTimeActivityTemplate() {
         activity->clockControl = engine::Ref<ClockControl>(face.clock);
         activity->hourHandDragIndicator = engine::Ref<ObjectToPointTo>(face.hourHandMarker);
         activity->minHandDragIndicator = engine::Ref<ObjectToPointTo>(face.minuteHandMarker);
-        engine::CreateGameObject("FullRotationHelper", face.clock->transform())
-            ->AddComponent<FullRotationHelper>();
+        AddFullRotationHelper(face.clock->transform());
       }};
 }
 

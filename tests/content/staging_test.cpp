@@ -1,6 +1,6 @@
 // Where the guide and the camera stand in the real rooms, headless from the real start-up: the
 // guide walks from the wings to his spot, a tutorial flies the camera in to the clock and back,
-// and the effect pool stays with the camera.
+// the effect pool stays with the camera and the turn hint lies over the face.
 #include "content/staging.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "activities/full_rotation_helper.h"
+#include "activities/telling_time_activity.h"
 #include "content/content.h"
 #include "core/globals.h"
 #include "core/scenes.h"
@@ -112,4 +114,21 @@ TEST_F(ContentStaging, TheTutorialFliesTheCameraInToTheClockAndBack) {
   ASSERT_TRUE(platform.RunUntil([this] { return !MainCamera()->IsDoingTransition(); }, 90));
   ExpectNear(MainCamera()->transform()->position(), rest);
   EXPECT_FLOAT_EQ(MainCamera()->cam->fieldOfView, lens);
+}
+
+TEST_F(ContentStaging, TheTurnHintLiesOverTheClockFaceHidden) {
+  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 30));
+  platform.Step();
+  ASSERT_TRUE(FullRotationHelper::Exists());
+  FullRotationHelper* helper = FullRotationHelper::Instance();
+  ASSERT_TRUE(helper->dollyCart);
+  ASSERT_TRUE(helper->clockwiseArrowImage);
+  ASSERT_TRUE(helper->antiClockwiseArrowImage);
+  EXPECT_FALSE(helper->clockwiseArrowImage->enabled());
+  // Its marker rides a circle round the face: half way round is opposite where it starts.
+  helper->dollyCart->SetPathPosition(0.f);
+  const engine::Vector3 start = helper->dollyCart->transform()->position();
+  helper->dollyCart->SetPathPosition(0.5f);
+  const engine::Vector3 opposite = helper->dollyCart->transform()->position();
+  EXPECT_NEAR(engine::Vector3::Distance(start, opposite), 6.6f, 0.05f);
 }
