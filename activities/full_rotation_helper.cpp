@@ -34,7 +34,8 @@ engine::GameObject* ObjectOf(const engine::Ref<engine::Image>& image) {
 }  // namespace
 
 void FullRotationHelper::Start() {
-  SetVisible(false);
+  // A hint asked for before the first frame keeps showing.
+  if (!animating) SetVisible(false);
   EventManager::ActivityEvents().LevelSelectedEvent.Add(this, &FullRotationHelper::OnLevelSelected);
 }
 

@@ -12,7 +12,6 @@
 #include "engine/spline_path.h"
 #include "engine/transform.h"
 #include "engine/ui_widgets.h"
-#include "engine/world.h"
 #include "presentation/camera_manager.h"
 #include "presentation/character_default_position.h"
 

@@ -236,3 +236,16 @@ TEST_F(FullRotationHelperTest, OnATwentyFourHourDialTheHourCountsToTwentyFour) {
   EXPECT_FLOAT_EQ(helper->arrowEndAngle, -720.f);
   EXPECT_TRUE(helper->doInvert);
 }
+
+TEST_F(FullRotationHelperTest, AHintAskedForBeforeItsFirstFrameKeepsShowing) {
+  engine::DestroyImmediate(helper->gameObject());
+  engine::GameObject* go = engine::CreateGameObject("FreshHelper");
+  auto* fresh = go->AddComponent<FullRotationHelper>();
+  auto* arrow =
+      engine::CreateGameObject("Clockwise", go->transform())->AddComponent<engine::Image>();
+  fresh->clockwiseArrowImage = arrow;
+  fresh->Play(0.f, 90.f);
+  platform.Step();  // its start hook runs now
+  EXPECT_TRUE(fresh->isPlaying());
+  EXPECT_TRUE(arrow->enabled());
+}
