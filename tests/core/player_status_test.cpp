@@ -14,10 +14,9 @@
 #include "diagnostics/vt_debug_menu_button.h"
 #include "diagnostics/vt_debug_menu_manager.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/preferences.h"
 #include "presentation/outfit_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -25,15 +24,7 @@ const std::vector<std::string> kFixedKeys = {
     "UserAge",        "HasSetAge",    "PlayerId",         "PlayerCoins",
     "PlayerSessions", "IntrosPlayed", "TellingTimeLevel", "TellingTimeLastPlayedLevel"};
 
-class PlayerStatusTest : public ::testing::Test {
- protected:
-  PlayerStatusTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
-};
+class PlayerStatusTest : public test_support::HeadlessGameTest {};
 
 // Records every raise of the purse's refresh and coins-changed events.
 struct PurseSpy {
@@ -348,9 +339,8 @@ TEST_F(PlayerStatusTest, DebugPageShowsTheProfileAndChangesCoins) {
 }
 
 TEST(PlayerStatusCoins, CoinsAreStillPaidOnceTheOutfitManagerIsGone) {
-  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  engine::World w;
-  engine::HeadlessPlatform platform(w);
+  test_support::HeadlessGame game;
+  auto& [world, platform, log] = game;
   engine::Destroy(OutfitManager::Instance()->gameObject());
   platform.RunFrames(1);
   EXPECT_EQ(OutfitManager::Instance(), nullptr);  // a surviving singleton that has gone
