@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 #include "activities/clock_control.h"
@@ -17,14 +16,12 @@
 #include "core/player_status.h"
 #include "core/scenes.h"
 #include "engine/camera.h"
-#include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/math.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -40,11 +37,8 @@ engine::Vector2 OnDial(float angle, float radius) {
 }  // namespace
 
 TEST(TellingTimeRoom, TheFirstLessonIsPlayedByDraggingTheRoomsHourHand) {
-  engine::World world;
-  engine::HeadlessPlatform platform(world);
-  engine::ScopedLogCapture log;
-  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  engine::Random::Seed(42);
+  test_support::HeadlessGame game({.seed = 42});
+  auto& [world, platform, log] = game;
   RegisterContent();
   engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
   ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 15));

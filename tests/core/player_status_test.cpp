@@ -9,8 +9,6 @@
 
 #include "core/events/event_manager.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/preferences.h"
 #include "tests/core/player_status_test_support.h"
 

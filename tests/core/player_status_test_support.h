@@ -4,25 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/events/event_manager.h"
-#include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
+#include "tests/support/headless_game.h"
 
-class PlayerStatusTest : public ::testing::Test {
- protected:
-  PlayerStatusTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
-};
+class PlayerStatusTest : public test_support::HeadlessGameTest {};
 
 // Records every raise of the purse's refresh and coins-changed events.
 struct PurseSpy {

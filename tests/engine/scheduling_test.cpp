@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 using namespace engine;
 
@@ -47,9 +47,8 @@ class Ticker : public Component {
   }
 };
 
-struct Fixture : ::testing::Test {
-  World world;
-  HeadlessPlatform platform{world, 0.1f};  // 10 frames a second keeps the sums exact
+struct Fixture : test_support::HeadlessGameTest {
+  Fixture() : HeadlessGameTest({.step = 0.1f}) {}  // 10 frames a second keeps the sums exact
   GameObject* go = CreateGameObject("T");
   Ticker* t = go->AddComponent<Ticker>();
 };

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "engine/lip_sync.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
 #include "presentation/audio_group_scriptable_object.h"
 #include "presentation/audio_manager_source.h"
 #include "presentation/character_object.h"
@@ -20,9 +22,6 @@ using Usage = AudioManager::EAudioListUsage;
 namespace {
 
 struct AudioManagerTest : ::testing::Test {
-  AudioManagerTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  }
   std::unique_ptr<audio_test::AudioWorld> w = std::make_unique<audio_test::AudioWorld>();
   SpokenListener* AddListener() {
     return engine::CreateGameObject("Quorin")->AddComponent<SpokenListener>();
@@ -84,7 +83,7 @@ TEST_F(AudioManagerTest, RandomEventsNeverRepeatWithinHalfTheirClipsAcrossRestar
     };
     for (int run = 0; run < 2; ++run) {  // the second run is a fresh service on the same store
       w.reset();
-      w = std::make_unique<audio_test::AudioWorld>();
+      w = std::make_unique<audio_test::AudioWorld>(audio_test::Store::Kept);
       engine::Random::Seed(static_cast<uint32_t>(7 + run));
       auto e = Event(id, clips);
       AudioManager* audio = w->MakeService([&](AudioManager& a) { a.globalAudioEvents = {e}; });
@@ -119,7 +118,7 @@ TEST_F(AudioManagerTest, SequenceLastsItsClipsAndStartsTheNextWhenTheFirstIsUp) 
 TEST_F(AudioManagerTest, StoppingASequenceMidwayStartsNothingFurther) {
   for (bool spoken : {false, true}) {
     w.reset();
-    w = std::make_unique<audio_test::AudioWorld>();
+    w = std::make_unique<audio_test::AudioWorld>(audio_test::Store::Kept);
     SpokenListener* listener = spoken ? AddListener() : nullptr;
     auto seq =
         Event("Talk", {Clip("T1", 1.f), Clip("T2", 1.f), Clip("T3", 1.f)}, Usage::ALL_SEQUENTIAL);

@@ -8,7 +8,6 @@
 
 #include "engine/engine.h"
 #include "engine/input.h"
-#include "engine/preferences.h"
 #include "tests/presentation/audio_test_support.h"
 #include "tests/presentation/character_rig_test_support.h"
 
@@ -50,7 +49,6 @@ struct CharacterAnimationQueue : ::testing::Test {
   std::vector<std::string> calls;
 
   CharacterAnimationQueue() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     w.MakeService([](AudioManager& a) { a.globalAudioClips = {audio_test::Clip("Hello", 1.5f)}; });
     r = rig_test::MakeRig();
     director = TestDirector::Instance();

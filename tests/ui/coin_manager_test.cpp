@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +10,9 @@
 #include "core/events/event_manager.h"
 #include "core/player_status.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/ui_widgets.h"
+#include "tests/support/headless_game.h"
 #include "ui/streak_multiplier.h"
 
 namespace {
@@ -26,10 +24,9 @@ ActivityStreak TellingTimeRow() {
   return row;
 }
 
-class CoinManagerTest : public ::testing::Test {
+class CoinManagerTest : public test_support::HeadlessGameTest {
  protected:
   CoinManagerTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     engine::GameObject* go = engine::CreateGameObject("CoinManager");
     go->SetActive(false);
     coins = go->AddComponent<CoinManager>();
@@ -44,9 +41,6 @@ class CoinManagerTest : public ::testing::Test {
     return PlayerStatus::GetInstance().Coins() - before;
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   CoinManager* coins = nullptr;
 };
 
