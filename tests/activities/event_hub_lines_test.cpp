@@ -7,7 +7,7 @@
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -17,12 +17,7 @@ std::string EventLine(const std::string& text) {
   return "<color=green>LogEvent: " + text + "</color>";
 }
 
-class EventHubLines : public ::testing::Test {
- protected:
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
-};
+class EventHubLines : public test_support::HeadlessGameTest {};
 
 }  // namespace
 
