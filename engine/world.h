@@ -195,7 +195,7 @@ class World {
   void RunStarts();
   void RunInvokes();
   void RunRoutines(bool endOfFrame);
-  void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
+  void ResumeRoutine(RoutineState& s);
   void RunDeferredDestroys();
   void Teardown(Object* target);
   void TeardownObject(GameObject* go);
@@ -229,6 +229,7 @@ class World {
   int frameTombstones_ = 0;
   int walking_ = 0;  // > 0 while a loop walks frameList_
   std::vector<Ref<Component>> startList_;
+  std::vector<Ref<Component>> startBatch_;  // the starts being run
 
   std::vector<InvokeEntry> invokes_;
   uint64_t invokeSeq_ = 0;

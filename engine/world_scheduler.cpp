@@ -83,11 +83,12 @@ Coroutine World::StartRoutine(Component* owner, Routine r) {
   s->owner = owner;
   s->stack.push_back(r.Release());
   routines_.push_back(s);
-  ResumeRoutine(s);
+  ResumeRoutine(*s);
   return Coroutine(s);
 }
 
-void World::ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
+void World::ResumeRoutine(RoutineState& state) {
+  RoutineState* s = &state;
   if (s->done || s->running) return;
   s->running = true;
   while (!s->stack.empty()) {
@@ -144,8 +145,11 @@ int World::runningRoutineCount() const {
 }
 
 void World::RunRoutines(bool endOfFrame) {
-  std::vector<std::shared_ptr<RoutineState>> snapshot = routines_;
-  for (auto& s : snapshot) {
+  // Routines started during the pass wait for the next one. The list only grows meanwhile and
+  // each state stays where it is when the list moves.
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineState* s = routines_[i].get();
     if (s->done || s->running || s->stack.empty()) continue;
     Routine::Wait& w = s->stack.back().promise().wait;
     bool later = time_.frameCount > w.frame;
@@ -170,7 +174,7 @@ void World::RunRoutines(bool endOfFrame) {
         ready = !endOfFrame;
         break;
     }
-    if (ready) ResumeRoutine(s);
+    if (ready) ResumeRoutine(*s);
   }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                  [](const std::shared_ptr<RoutineState>& s) { return s->done; }),
