@@ -43,7 +43,7 @@ World::~World() {
     r->done = true;
   }
   routines_.clear();
-  invokes_.clear();
+  delayedCalls_.Clear();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -178,6 +178,7 @@ void World::Teardown(Object* target) {
   }
   c->destroyed_ = true;
   StopRoutines(c);
+  delayedCalls_.DropOwner(c);
   c->Expire();
   GameObject* owner = c->gameObject_;
   auto& list = owner->components_;
@@ -227,6 +228,7 @@ void World::TeardownObject(GameObject* go) {
     for (auto& c : g->components_) {
       if (c->frameSlot_ >= 0) RemoveFromFrames(c.get());
       StopRoutines(c.get());
+      delayedCalls_.DropOwner(c.get());
       c->Expire();
     }
     g->Expire();

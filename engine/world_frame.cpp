@@ -53,10 +53,10 @@ void World::ForFrameComponents(F&& f, bool startedOnly) {
 }
 
 void World::RunStarts() {
-  std::vector<Ref<Component>> batch;
-  batch.swap(startList_);
+  // Components enabled by these hooks start next frame; the two lists keep their storage.
+  startBatch_.swap(startList_);
   ++walking_;
-  for (auto& r : batch) {
+  for (auto& r : startBatch_) {
     Component* c = r.get();
     // Disabled again or destroyed since it was enabled: it starts when next enabled.
     if (!c || c->frameSlot_ < 0 || !c->enableCalled_ || c->started_) continue;
@@ -64,6 +64,7 @@ void World::RunStarts() {
     c->Start();
   }
   --walking_;
+  startBatch_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,59 +14,18 @@ void World::AddInvoke(Component* owner, std::string_view name, float delay, floa
                       std::function<void()> fn, TimeMode mode) {
   if (!owner || owner->IsDestroying()) return;
   double now = mode == TimeMode::Scaled ? time_.time : time_.unscaledTime;
-  InvokeEntry e{Ref<Component>(owner),
-                owner,
-                std::string(name),
-                now + std::max(0.f, delay),
-                repeat,
-                mode,
-                std::move(fn),
-                ++invokeSeq_};
-  invokes_.push_back(std::move(e));
+  delayedCalls_.Add(owner, name, now + std::max(0.f, delay), repeat, mode, std::move(fn));
 }
 
 void World::CancelInvokes(const Component* owner, std::string_view name, bool allNames) {
-  for (auto& e : invokes_)
-    if (e.ownerRaw == owner && e.owner.get() && (allNames || e.name == name)) e.cancelled = true;
+  delayedCalls_.Cancel(owner, name, allNames);
 }
 
 bool World::HasInvoke(const Component* owner, std::string_view name, bool anyName) const {
-  for (auto& e : invokes_)
-    if (!e.cancelled && e.ownerRaw == owner && e.owner.get() && (anyName || e.name == name))
-      return true;
-  return false;
+  return delayedCalls_.Has(owner, name, anyName);
 }
 
-void World::RunInvokes() {
-  // Entries added by the calls below are due from the next frame at the earliest.
-  const size_t n = invokes_.size();
-  std::vector<std::pair<double, uint64_t>> due;  // (due time, seq) of the entries to fire
-  for (size_t i = 0; i < n; ++i) {
-    auto& e = invokes_[i];
-    if (e.cancelled || !e.owner.get()) continue;
-    double now = e.mode == TimeMode::Scaled ? time_.time : time_.unscaledTime;
-    if (e.due <= now) due.emplace_back(e.due, e.seq);
-  }
-  std::sort(due.begin(), due.end());
-  for (auto& [when, seq] : due) {
-    auto it = std::find_if(invokes_.begin(), invokes_.end(),
-                           [s = seq](const InvokeEntry& e) { return e.seq == s; });
-    if (it == invokes_.end() || it->cancelled || !it->owner.get()) continue;
-    std::function<void()> fn = it->fn;  // the call may add entries and move the vector
-    if (it->repeat >= 0.f) {
-      double now = it->mode == TimeMode::Scaled ? time_.time : time_.unscaledTime;
-      it->due = it->repeat > 0.f ? std::max(it->due + it->repeat, now - it->repeat) : now;
-      // Catch up at most one missed repeat per frame.
-      if (it->due <= now && it->repeat > 0.f) it->due = now + it->repeat;
-    } else {
-      it->cancelled = true;
-    }
-    if (fn) fn();
-  }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                [](const InvokeEntry& e) { return e.cancelled || !e.owner.get(); }),
-                 invokes_.end());
-}
+void World::RunInvokes() { delayedCalls_.Run(time_.time, time_.unscaledTime); }
 
 // ---------------------------------------------------------------------------------------------
 // Routines
@@ -83,11 +42,12 @@ Coroutine World::StartRoutine(Component* owner, Routine r) {
   s->owner = owner;
   s->stack.push_back(r.Release());
   routines_.push_back(s);
-  ResumeRoutine(s);
+  ResumeRoutine(*s);
   return Coroutine(s);
 }
 
-void World::ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
+void World::ResumeRoutine(RoutineState& state) {
+  RoutineState* s = &state;
   if (s->done || s->running) return;
   s->running = true;
   while (!s->stack.empty()) {
@@ -144,8 +104,11 @@ int World::runningRoutineCount() const {
 }
 
 void World::RunRoutines(bool endOfFrame) {
-  std::vector<std::shared_ptr<RoutineState>> snapshot = routines_;
-  for (auto& s : snapshot) {
+  // Routines started during the pass wait for the next one. The list only grows meanwhile and
+  // each state stays where it is when the list moves.
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineState* s = routines_[i].get();
     if (s->done || s->running || s->stack.empty()) continue;
     Routine::Wait& w = s->stack.back().promise().wait;
     bool later = time_.frameCount > w.frame;
@@ -170,7 +133,7 @@ void World::RunRoutines(bool endOfFrame) {
         ready = !endOfFrame;
         break;
     }
-    if (ready) ResumeRoutine(s);
+    if (ready) ResumeRoutine(*s);
   }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                  [](const std::shared_ptr<RoutineState>& s) { return s->done; }),
