@@ -374,3 +374,37 @@ TEST_F(AudioManagerTest, CompletionsStartDelaysAndWaitingSpeechFollowTheTimeScal
   w->platform.RunFrames(4);  // 1.5 s
   EXPECT_TRUE(done);
 }
+
+TEST_F(AudioManagerTest, AVoiceSourceGivenADelayStartsAfterItAndEndsWithItsClip) {
+  AudioManager* audio = w->MakeService();
+  engine::GameObject* voiceObject = engine::CreateGameObject("Narrator");
+  voiceObject->SetActive(false);
+  auto* voice = voiceObject->AddComponent<AudioManagerSource>();
+  voice->isVoiceAudioSource = true;
+  voiceObject->SetActive(true);
+
+  int started = 0;
+  voice->Play(Clip("Line", 1.f), 1.f, 0.5f, 0.f, [&] { ++started; });
+  w->platform.RunFrames(1);  // 0.25 s: still waiting, and busy meanwhile
+  EXPECT_TRUE(voice->IsPlaying());
+  EXPECT_FALSE(voice->audioSource->isPlaying());
+  EXPECT_EQ(started, 0);
+  w->platform.RunFrames(1);  // 0.5 s: the delay is up
+  EXPECT_EQ(started, 1);
+  EXPECT_TRUE(voice->audioSource->isPlaying());
+  EXPECT_FLOAT_EQ(voice->audioSource->volume(), 1.f);
+  w->platform.RunFrames(3);  // 1.25 s: the clip plays on
+  EXPECT_TRUE(voice->IsPlaying());
+  w->platform.RunFrames(2);  // 1.75 s: the clip has ended
+  EXPECT_FALSE(voice->IsPlaying());
+  EXPECT_EQ(started, 1);
+
+  // Stopped while it waits, it never starts.
+  voice->Play(Clip("Other", 1.f), 1.f, 0.5f, 0.f, [&] { ++started; });
+  w->platform.RunFrames(1);
+  audio->StopAllVoiceAudio();
+  EXPECT_FALSE(voice->IsPlaying());
+  w->platform.RunSeconds(1.f);
+  EXPECT_EQ(started, 1);
+  EXPECT_FALSE(voice->audioSource->isPlaying());
+}
