@@ -130,8 +130,7 @@ TEST_F(AudioManagerTest, StoppingASequenceMidwayStartsNothingFurther) {
     audio->StopAudio(seq);
     w->platform.RunSeconds(5.f);
     if (spoken) {
-      EXPECT_EQ(listener->heard,
-                (std::vector<std::string>{"start T1 1", "stop T1 False", "stop T1 False"}));
+      EXPECT_EQ(listener->heard, (std::vector<std::string>{"start T1 1", "stop T1 False"}));
     } else {
       EXPECT_EQ(w->Played(), (std::vector<std::string>{"T1"}));
     }
@@ -257,7 +256,7 @@ TEST_F(AudioManagerTest, SuffixFollowsAFinishedSpokenClipOnly) {
   audio->PlaySfx(talk);
   listener->heard.clear();
   audio->StopAudio(talk);
-  EXPECT_EQ(listener->heard, (std::vector<std::string>{"stop Hello False", "stop Hello False"}));
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"stop Hello False"}));
   w->platform.RunSeconds(2.f);
   EXPECT_TRUE(w->Played().empty());
 }
@@ -407,4 +406,42 @@ TEST_F(AudioManagerTest, AVoiceSourceGivenADelayStartsAfterItAndEndsWithItsClip)
   w->platform.RunSeconds(1.f);
   EXPECT_EQ(started, 1);
   EXPECT_FALSE(voice->audioSource->isPlaying());
+}
+
+TEST_F(AudioManagerTest, AStoppedSpokenClipIsReportedOnce) {
+  SpokenListener* listener = AddListener();
+  auto hello = Clip("Hello", 2.f);
+  auto talk = Event("Talk", {hello, Clip("Bye", 1.f)}, Usage::ALL_SEQUENTIAL);
+  talk->IsSpokenAudio = true;
+  AudioManager* audio = w->MakeService([&](AudioManager& a) { a.globalAudioClips = {hello}; });
+  using Heard = std::vector<std::string>;
+
+  // Stopped with its event: the clip did not finish.
+  audio->PlaySfx(talk);
+  listener->heard.clear();
+  audio->StopAudio(talk);
+  EXPECT_EQ(listener->heard, (Heard{"stop Hello False"}));
+
+  // Stopped by its name.
+  audio->PlaySfx(hello, 1.f, 0.f, true, nullptr);
+  listener->heard.clear();
+  audio->StopAudio("Hello");
+  EXPECT_EQ(listener->heard, (Heard{"stop Hello True"}));
+
+  // Midway, only the clip that plays is reported; a clip of the event that is not playing is
+  // not, even when it is a global clip.
+  audio->PlaySfx(talk);
+  w->platform.RunSeconds(2.25f);
+  listener->heard.clear();
+  audio->StopAudio(talk);
+  EXPECT_EQ(listener->heard, (Heard{"stop Bye False"}));
+  w->platform.RunSeconds(2.f);
+  EXPECT_EQ(listener->heard, (Heard{"stop Bye False"}));
+
+  // An event whose clips have all ended still reports its stop, once.
+  audio->PlaySfx(talk);
+  w->platform.RunSeconds(3.25f);
+  listener->heard.clear();
+  audio->StopAudio(talk);
+  EXPECT_EQ(listener->heard, (Heard{"stop Bye False"}));
 }
