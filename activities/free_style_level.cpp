@@ -50,7 +50,8 @@ void FreeStyleLevel::OnStartHook() {
   if (MainHud* hud = MainHud::instance.get()) hud->MoveElementsIn();
 }
 
-void FreeStyleLevel::OnTutorialRequested(const std::string&, Level*) {
+void FreeStyleLevel::OnTutorialRequested(const std::string&, Level* level) {
+  if (level != this || !IsLive()) return;
   SetClockAllowsEventsWhileAnimating(true);
   SetBothHandsActive(true);
   float introLength = 0.f;

@@ -90,6 +90,7 @@ Level* TellingTimeActivity::StartFreePlayInstead() {
 }
 
 void TellingTimeActivity::LoadLevel(int levelNumber) {
+  celebratedLevel_ = nullptr;
   Level* level = StartLevelByNumber(levelNumber);
   if (!level) level = StartFreePlayInstead();
   InitLevel(dynamic_cast<TellingTimeLevel*>(level));
@@ -106,6 +107,7 @@ void TellingTimeActivity::InitLevel(TellingTimeLevel* level) {
 
 void TellingTimeActivity::OnLevelComplete(const std::string&, Level* level, int, int) {
   if (!level) return;
+  if (level == GetCurrentLevel()) celebratedLevel_ = level;
   // Never above the last lesson: after it comes lesson 1 again.
   const int next = std::min(level->levelNumber + 1, TT_LEVELS_COUNT);
   Profile().SetActivityLevel(ACTITIY_TYPE_STRING, next);
@@ -114,13 +116,18 @@ void TellingTimeActivity::OnLevelComplete(const std::string&, Level* level, int,
       if (LevelMenuList* list = hud->levelMenuList.get()) list->LoadMenuItems(ACTITIY_TYPE_STRING);
 }
 
-void TellingTimeActivity::OnLevelCompletedHook() {
+void TellingTimeActivity::OnLevelCompletedHook(Level* celebrated) {
+  // After the child has chosen another level (or for another level's celebration) the end of a
+  // celebration starts nothing.
+  if (!celebratedLevel_ || (celebrated && celebrated != celebratedLevel_)) return;
+  celebratedLevel_ = nullptr;
   Level* level = StartNextLevel();
   if (!level) level = StartFreePlayInstead();
   InitLevel(dynamic_cast<TellingTimeLevel*>(level));
 }
 
 void TellingTimeActivity::OnLevelSelected(const LevelItem& levelItem) {
+  celebratedLevel_ = nullptr;
   nextLevelNumber = levelItem.levelNumber;
   InitLevel(dynamic_cast<TellingTimeLevel*>(StartNextLevel()));
 }

@@ -159,13 +159,14 @@ void TellingTimeLevel::StartNextTask() {
 }
 
 void TellingTimeLevel::OnPositionSelected(ClockHandControl* hand) {
-  if (!currentTask) return;
+  if (!IsLive() || !currentTask) return;
   if (TaskUses24Reading() && !dynamic_cast<FreeStyleLevel*>(this)) CheckShowFullRotationHelper();
   OnPositionSelectedHook(hand);
 }
 
 void TellingTimeLevel::TaskCompleted() {
-  if (!currentTask || isWaitingForIdle) return;
+  // A level on its way out pays nothing.
+  if (!IsLive() || !currentTask || isWaitingForIdle) return;
   isWaitingForIdle = true;
   isBetweenTasks = true;
   ++numTasksCompleted;
@@ -219,6 +220,7 @@ void TellingTimeLevel::PlaySoundUnlessChangingScene(const char* audioId) {
 // --- Wrong answers, drops and restarts
 
 void TellingTimeLevel::WrongAnswer() {
+  if (!IsLive()) return;
   if (FullRotationHelper::Exists() && FullRotationHelper::Instance()->isPlaying()) return;
   SetWrongAnswers(WrongAnswers() + 1);
   ++totalWrongAnswers;
@@ -300,7 +302,7 @@ void TellingTimeLevel::FinishRestart() {
   // a level without a tutorial starts its first task inside it.
   OnStartHook();
   restarting = false;
-  EventManager::ActivityEvents().RequestTutorial(ActivityName, this);
+  RequestOwnTutorial();
 }
 
 // --- Judging

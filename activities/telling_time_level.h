@@ -149,6 +149,7 @@ class TellingTimeLevel : public Level {
   void Start() override;
   void Update() override;
   void OnDestroyHook() override;
+  void OnEndLevelHook() override;
 
   // The task's own level (a mastery child) or this one: whose reading applies.
   const TellingTimeLevel* ReadingLevel() const;

@@ -98,6 +98,9 @@ void TellingTimeLevel::OnDisable() {
 
 void TellingTimeLevel::OnDestroyHook() { RemoveClockCallbacks(); }
 
+// An ended level hears no more of the clock, which the next level shares.
+void TellingTimeLevel::OnEndLevelHook() { RemoveClockCallbacks(); }
+
 // --- Dial numbers
 
 void TellingTimeLevel::SetClockFace() {
@@ -287,7 +290,9 @@ void TellingTimeLevel::OnHandRelease(ClockHandControl*) {
 
 // --- Idle help
 
-void TellingTimeLevel::Update() { IdleHelp(); }
+void TellingTimeLevel::Update() {
+  if (IsLive()) IdleHelp();
+}
 
 void TellingTimeLevel::IdleHelp() {
   if (!currentTask) return;
