@@ -50,6 +50,11 @@ void FreeStyleLevel::OnStartHook() {
   if (MainHud* hud = MainHud::instance.get()) hud->MoveElementsIn();
 }
 
+// Free play keeps the main HUD in while it is played.
+void FreeStyleLevel::OnClockSetUpHook() {
+  if (MainHud* hud = MainHud::instance.get()) hud->MoveElementsIn();
+}
+
 void FreeStyleLevel::OnTutorialRequested(const std::string&, Level* level) {
   if (level != this || !IsLive()) return;
   SetClockAllowsEventsWhileAnimating(true);

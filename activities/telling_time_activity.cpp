@@ -30,6 +30,11 @@ engine::Ref<TellingTimeLevel>& CurrentLevelRef() {
 
 PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
 
+// The telling-time level on a level's object: the one every template of this activity carries.
+TellingTimeLevel* TellingTimeLevelOf(Level* level) {
+  return level ? level->GetComponent<TellingTimeLevel>() : nullptr;
+}
+
 }  // namespace
 
 TellingTimeLevel* TellingTimeActivity::currentLevel() { return CurrentLevelRef().get(); }
@@ -93,7 +98,7 @@ void TellingTimeActivity::LoadLevel(int levelNumber) {
   celebratedLevel_ = nullptr;
   Level* level = StartLevelByNumber(levelNumber);
   if (!level) level = StartFreePlayInstead();
-  InitLevel(dynamic_cast<TellingTimeLevel*>(level));
+  InitLevel(TellingTimeLevelOf(level));
 }
 
 void TellingTimeActivity::InitLevel(TellingTimeLevel* level) {
@@ -123,13 +128,13 @@ void TellingTimeActivity::OnLevelCompletedHook(Level* celebrated) {
   celebratedLevel_ = nullptr;
   Level* level = StartNextLevel();
   if (!level) level = StartFreePlayInstead();
-  InitLevel(dynamic_cast<TellingTimeLevel*>(level));
+  InitLevel(TellingTimeLevelOf(level));
 }
 
 void TellingTimeActivity::OnLevelSelected(const LevelItem& levelItem) {
   celebratedLevel_ = nullptr;
   nextLevelNumber = levelItem.levelNumber;
-  InitLevel(dynamic_cast<TellingTimeLevel*>(StartNextLevel()));
+  InitLevel(TellingTimeLevelOf(StartNextLevel()));
 }
 
 // --- Debug pages

@@ -6,10 +6,8 @@
 #include "activities/clock_control.h"
 #include "activities/clock_position_behaviour.h"
 #include "activities/clock_util.h"
-#include "activities/free_style_level.h"
 #include "activities/full_rotation_helper.h"
 #include "activities/level_menu_progress.h"
-#include "activities/minutes_level.h"
 #include "activities/telling_time_activity.h"
 #include "activities/telling_time_instructions_helper.h"
 #include "activities/telling_time_text.h"
@@ -88,7 +86,7 @@ std::unique_ptr<TellingTimeTask> TellingTimeLevel::MakeTask(const TellingTimeSub
 void TellingTimeLevel::GenerateTasks() {
   tasks.clear();
   TimeUtil& pools = TimeUtil::GetInstance();
-  const bool minutesOnly = dynamic_cast<MinutesLevel*>(this) != nullptr;
+  const bool minutesOnly = IsMinutesOnly();
   for (const TellingTimeSublevel& sub : sublevels) {
     for (const TellingTimeTask& preset : sub.prePopTasks) {
       auto task = std::make_unique<TellingTimeTask>(preset);
@@ -129,7 +127,8 @@ void TellingTimeLevel::ReGenerateTasksToSublevel(int sublevelNumber) {
 }
 
 bool TellingTimeLevel::IsTaskForThisLevel(const Task* task) const {
-  if (!task || !dynamic_cast<const TellingTimeTask*>(task)) return false;
+  // Only telling-time tasks are in the list or current.
+  if (!task) return false;
   if (task == currentTask.get()) return true;
   return std::any_of(tasks.begin(), tasks.end(), [task](const auto& t) { return t.get() == task; });
 }
@@ -160,7 +159,7 @@ void TellingTimeLevel::StartNextTask() {
 
 void TellingTimeLevel::OnPositionSelected(ClockHandControl* hand) {
   if (!IsLive() || !currentTask) return;
-  if (TaskUses24Reading() && !dynamic_cast<FreeStyleLevel*>(this)) CheckShowFullRotationHelper();
+  if (TaskUses24Reading() && JudgesAnswers()) CheckShowFullRotationHelper();
   OnPositionSelectedHook(hand);
 }
 

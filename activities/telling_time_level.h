@@ -123,6 +123,19 @@ class TellingTimeLevel : public Level {
   void DebugBroadcastNewTask();
   void DebugGenerateNewTask();
 
+  // --- What the kind is, asked where the kinds differ
+  // Which part of a task its spoken instruction asks for.
+  enum class InstructionPart { WholeTime, HourStep, MinuteStep };
+  virtual InstructionPart CurrentInstructionPart() const { return InstructionPart::WholeTime; }
+  // Tasks have no hour (-1): only the minute hand is turned.
+  virtual bool IsMinutesOnly() const { return false; }
+  // Tasks are on the hour: their minutes are 0.
+  virtual bool IsOnTheHourOnly() const { return false; }
+  // Selections are judged (free play only reads out the time that was set).
+  virtual bool JudgesAnswers() const { return true; }
+  // Angle about z of the clock's indicator group while this level runs.
+  virtual float IndicatorsAngle() const { return 0.f; }
+
   // --- Overridable steps
   void GenerateTasks() override;
   void OnEndTutorial(const std::string& activity, Level* level) override;
@@ -150,6 +163,8 @@ class TellingTimeLevel : public Level {
   void Update() override;
   void OnDestroyHook() override;
   void OnEndLevelHook() override;
+  // A kind's own part at the end of the clock set-up, after the start screen is shown.
+  virtual void OnClockSetUpHook() {}
 
   // The task's own level (a mastery child) or this one: whose reading applies.
   const TellingTimeLevel* ReadingLevel() const;

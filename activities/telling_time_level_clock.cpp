@@ -7,9 +7,7 @@
 #include "activities/clock_control.h"
 #include "activities/clock_hand_control.h"
 #include "activities/clock_position_behaviour.h"
-#include "activities/free_style_level.h"
 #include "activities/full_rotation_helper.h"
-#include "activities/hours_level.h"
 #include "activities/telling_time_activity.h"
 #include "activities/telling_time_level.h"
 #include "core/events/event_manager.h"
@@ -18,7 +16,6 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "presentation/quorin_animation_manager.h"
-#include "ui/main_hud.h"
 #include "ui/menu_manager.h"
 #include "ui/object_to_point_to.h"
 
@@ -60,8 +57,7 @@ void TellingTimeLevel::Start() {
 void TellingTimeLevel::ClockSetUpDone() {
   SetClockFace();
   Level::Start();
-  if (dynamic_cast<FreeStyleLevel*>(this))
-    if (MainHud* hud = MainHud::instance.get()) hud->MoveElementsIn();
+  OnClockSetUpHook();
 }
 
 void TellingTimeLevel::AddClockCallbacks() {
@@ -186,8 +182,7 @@ void TellingTimeLevel::SetActiveHand(TimePeriod handType, bool isControllable) {
 }
 
 void TellingTimeLevel::AdjustIndicatorsRotation() {
-  if (ClockControl* clock = clockControl.get())
-    clock->SetIndicatorsAngle(dynamic_cast<HoursLevel*>(this) ? -15.f : 0.f);
+  if (ClockControl* clock = clockControl.get()) clock->SetIndicatorsAngle(IndicatorsAngle());
 }
 
 // --- Indicators and hints

@@ -1,11 +1,7 @@
 #include "activities/telling_time_task.h"
 
 #include <algorithm>
-#include <typeinfo>
 
-#include "activities/hours_and_minutes_level.h"
-#include "activities/hours_level.h"
-#include "activities/minutes_level.h"
 #include "activities/telling_time_level.h"
 #include "core/globals.h"
 #include "core/vantrel_zidu_utils.h"
@@ -51,8 +47,8 @@ std::string ClipText(const engine::AudioClipPtr& clip) { return clip ? clip->nam
 
 TellingTimeTask::TellingTimeTask(TellingTimeLevel* lvl, const TellingTimeSublevel* sub, int hours,
                                  int minutes) {
-  if (lvl && typeid(*lvl) == typeid(HoursLevel)) minutes = 0;
-  if (lvl && typeid(*lvl) == typeid(MinutesLevel)) hours = -1;
+  if (lvl && lvl->IsOnTheHourOnly()) minutes = 0;
+  if (lvl && lvl->IsMinutesOnly()) hours = -1;
   Setup(lvl, sub, hours, minutes);
 }
 
@@ -92,14 +88,15 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetInstructionAudio() const {
 
 std::vector<engine::AudioClipPtr> TellingTimeTask::GetInstructionAudio(
     const ClipStore& store) const {
+  using Part = TellingTimeLevel::InstructionPart;
   const TellingTimeLevel* lvl = level();
-  const auto* hoursAndMinutes = dynamic_cast<const HoursAndMinutesLevel*>(lvl);
-  const bool isMinutesLevel = dynamic_cast<const MinutesLevel*>(lvl) != nullptr;
-  const bool waitsForHour = hoursAndMinutes && hoursAndMinutes->ChangingHours();
-  const bool waitsForMinutes = hoursAndMinutes && !hoursAndMinutes->ChangingHours();
+  const Part part = lvl ? lvl->CurrentInstructionPart() : Part::WholeTime;
+  const bool isMinutesLevel = lvl && lvl->IsMinutesOnly();
+  const bool waitsForHour = part == Part::HourStep;
+  const bool waitsForMinutes = part == Part::MinuteStep;
 
   Clips clips;
-  if (hoursAndMinutes) {
+  if (part != Part::WholeTime) {
     Add(clips, store,
         waitsForHour ? Globals::DYNAMIC_START_WITH_AUDIO : Globals::DYNAMIC_NEXT_TRY_AUDIO);
   } else if (Minutes == 0 && !isMinutesLevel && !(lvl && lvl->use24hFormat)) {
