@@ -166,6 +166,19 @@ class TellingTimeLevel : public Level {
   // A kind's own part at the end of the clock set-up, after the start screen is shown.
   virtual void OnClockSetUpHook() {}
 
+  // --- Shared by the kinds that turn one hand (telling_time_level_clock.cpp)
+  // The current task's number on that hand's ring: its hour, or its minute.
+  int TargetNumberIndex(TimePeriod hand) const;
+  // Takes the next task with only that hand draggable and announces it; on the level's first
+  // task the helping hand shows the way at once.
+  void StartNextTaskWithHand(TimePeriod hand);
+  // The current task's number of that hand glows.
+  void HighlightTargetNumber(TimePeriod hand);
+  // The right answer after the snap: that hand's target number bursts with coins, then the
+  // task is done.
+  void BurstTargetAndComplete(TimePeriod hand);
+  static void StopFullTurnHint();
+
   // The task's own level (a mastery child) or this one: whose reading applies.
   const TellingTimeLevel* ReadingLevel() const;
   // The 24-hour or a.m./p.m. reading of the current task.

@@ -21,10 +21,6 @@
 
 namespace {
 
-void StopFullTurnHint() {
-  if (FullRotationHelper::Exists()) FullRotationHelper::Instance()->Stop();
-}
-
 void SetMarkerActive(const engine::Ref<ObjectToPointTo>& marker, bool active) {
   if (ObjectToPointTo* m = marker.get())
     if (engine::GameObject* go = m->gameObject()) go->SetActive(active);
@@ -185,7 +181,38 @@ void TellingTimeLevel::AdjustIndicatorsRotation() {
   if (ClockControl* clock = clockControl.get()) clock->SetIndicatorsAngle(IndicatorsAngle());
 }
 
+// --- One hand
+
+int TellingTimeLevel::TargetNumberIndex(TimePeriod hand) const {
+  if (!currentTask) return -1;
+  return hand == TimePeriod::Hours ? HourIndex(currentTask->Hours)
+                                   : MinuteIndex(currentTask->Minutes);
+}
+
+void TellingTimeLevel::StartNextTaskWithHand(TimePeriod hand) {
+  TellingTimeTask* task = GetNextTask();
+  if (!task) return;
+  SetActiveHand(hand, true);
+  NextTaskEvent(task);
+  if (numTasksCompleted == 0) ShowHelpingHand();
+}
+
+void TellingTimeLevel::HighlightTargetNumber(TimePeriod hand) {
+  if (ClockControl* clock = clockControl.get(); clock && currentTask)
+    clock->HighlightNumberByIndex(TargetNumberIndex(hand));
+}
+
+void TellingTimeLevel::BurstTargetAndComplete(TimePeriod hand) {
+  if (ClockControl* clock = clockControl.get(); clock && currentTask)
+    clock->PlaySuccess(TargetNumberIndex(hand), true);
+  TaskCompleted();
+}
+
 // --- Indicators and hints
+
+void TellingTimeLevel::StopFullTurnHint() {
+  if (FullRotationHelper::Exists()) FullRotationHelper::Instance()->Stop();
+}
 
 void TellingTimeLevel::CheckShowIndicator() {
   if (!currentTask) return;
