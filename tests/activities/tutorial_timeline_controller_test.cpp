@@ -9,12 +9,10 @@
 #include "activities/level.h"
 #include "core/events/event_manager.h"
 #include "engine/gameobject.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
 #include "engine/timeline.h"
 #include "engine/world.h"
 #include "presentation/camera_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -30,10 +28,9 @@ TutorialItem Item(const std::string& activity, int level, double duration,
   return item;
 }
 
-class TutorialTimelineControllerTest : public ::testing::Test {
+class TutorialTimelineControllerTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     engine::GameObject* go = engine::CreateGameObject("Tutorials");
     director = go->AddComponent<engine::PlayableDirector>();
     controller = go->AddComponent<TutorialTimelineController>();
@@ -55,9 +52,6 @@ class TutorialTimelineControllerTest : public ::testing::Test {
   ActivityEvents& Events() { return EventManager::ActivityEvents(); }
   CameraManager& Cameras() { return *CameraManager::Instance(); }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   engine::PlayableDirector* director = nullptr;
   TutorialTimelineController* controller = nullptr;
   PlainLevel* level3 = nullptr;

@@ -2,7 +2,6 @@
 // play, with the guide speaking, in a bounded number of frames.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "activities/activity_manager.h"
@@ -13,21 +12,17 @@
 #include "core/player_status.h"
 #include "core/scene_utils.h"
 #include "core/scenes.h"
-#include "engine/headless.h"
 #include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class ContentStartup : public ::testing::Test {
+class ContentStartup : public test_support::HeadlessGameTest {
  protected:
-  ContentStartup() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-    engine::Random::Seed(42);
+  ContentStartup() : HeadlessGameTest({.seed = 42}) {
     RegisterContent();
     engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
   }
@@ -35,10 +30,6 @@ class ContentStartup : public ::testing::Test {
   bool SpokeClip(const std::string& clip) {
     return log->ContainsSubstring("AudioManager: PlaySfx, audio clip [" + clip + "]");
   }
-
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -22,23 +21,18 @@
 #include "content/content.h"
 #include "core/scenes.h"
 #include "engine/gameobject.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
 using Minutes = TimeUtil::MinuteSourceType;
 
 // The templates built, dormant, under an inactive holder: their settings without their hooks.
-class TellingTimeLevels : public ::testing::Test {
+class TellingTimeLevels : public test_support::HeadlessGameTest {
  protected:
-  TellingTimeLevels() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-    engine::Random::Seed(3);
+  TellingTimeLevels() : HeadlessGameTest({.seed = 3}) {
     RegisterContent();
     // The audio service with the game's sounds, as the start-up loads it.
     engine::SceneManager::LoadScene(Scenes::Shared_Code, engine::LoadSceneMode::Additive);
@@ -50,9 +44,6 @@ class TellingTimeLevels : public ::testing::Test {
           world.Instantiate(t.prefab, holder->transform())->GetComponent<TellingTimeLevel>());
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   engine::GameObject* holder = nullptr;
   std::vector<LevelTemplate> templates;
   std::vector<TellingTimeLevel*> levels;

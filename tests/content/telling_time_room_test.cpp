@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "activities/clock_hand_control.h"
 #include "activities/hours_level.h"
 #include "activities/telling_time_activity.h"
-#include "activities/telling_time_instructions_helper.h"
 #include "activities/telling_time_text.h"
 #include "content/content.h"
 #include "core/events/event_manager.h"
@@ -22,15 +20,12 @@
 #include "core/player_status.h"
 #include "core/scenes.h"
 #include "engine/camera.h"
-#include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/math.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/world.h"
-#include "presentation/quorin_animation_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -86,11 +81,8 @@ void TurnHourHandTo(engine::HeadlessPlatform& platform, ClockHandControl* hand, 
 }  // namespace
 
 TEST(TellingTimeRoom, TheFirstLessonIsPlayedByDraggingTheRoomsHourHand) {
-  engine::World world;
-  engine::HeadlessPlatform platform(world);
-  engine::ScopedLogCapture log;
-  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  engine::Random::Seed(42);
+  test_support::HeadlessGame game({.seed = 42});
+  auto& [world, platform, log] = game;
   RegisterContent();
   engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
   ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 15));
@@ -141,11 +133,8 @@ TEST(TellingTimeRoom, TheFirstLessonIsPlayedByDraggingTheRoomsHourHand) {
 }
 
 TEST(TellingTimeRoom, TheGuideWritesSpeaksPraisesAndRepeatsEachTarget) {
-  engine::World world;
-  engine::HeadlessPlatform platform(world);
-  engine::ScopedLogCapture log;
-  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  engine::Random::Seed(42);
+  test_support::HeadlessGame game({.seed = 42});
+  auto& [world, platform, log] = game;
   RegisterContent();
   engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
   ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 15));
