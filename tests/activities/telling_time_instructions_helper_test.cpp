@@ -17,30 +17,23 @@
 #include "core/events/event_manager.h"
 #include "core/level_item.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
 #include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/text_format.h"
 #include "engine/time.h"
 #include "presentation/audio_manager.h"
 #include "presentation/quorin_animation_manager.h"
+#include "tests/support/headless_game.h"
 #include "ui/repeat_instruction_button.h"
 
 namespace {
 
 // A telling-time activity holding one level with one current task, the guide's director, the
 // HUD's repeat button and the helper, on quarter-second frames.
-struct HelperRoom {
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};
-  engine::ScopedLogCapture log;
+struct HelperRoom : test_support::HeadlessGame {
   TellingTimeLevel* level = nullptr;
   TellingTimeInstructionsHelper* helper = nullptr;
 
-  explicit HelperRoom(bool freePlay) {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-    engine::Random::Seed(42);
+  explicit HelperRoom(bool freePlay) : HeadlessGame({.step = 0.25f, .seed = 42}) {
     ActivityManager::Instance();
     engine::GameObject* audio = engine::CreateGameObject("AudioManager");
     audio->SetActive(false);

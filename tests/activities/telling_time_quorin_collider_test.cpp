@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "activities/activity.h"
@@ -16,26 +15,21 @@
 #include "core/touch_input.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/physics.h"
-#include "engine/preferences.h"
+#include "tests/support/headless_game.h"
 #include "ui/repeat_instruction_button.h"
 
 namespace {
 
 // The guide's tap target in front of a main camera, with the shared router and an activity
 // whose current level is free play or a lesson.
-struct GuideTapRoom {
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};
-  engine::ScopedLogCapture log;
+struct GuideTapRoom : test_support::HeadlessGame {
   engine::Camera* camera = nullptr;
   TellingTimeQuorinCollider* guide = nullptr;
   int selections = 0;
 
-  explicit GuideTapRoom(bool freePlay) {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+  explicit GuideTapRoom(bool freePlay) : HeadlessGame({.step = 0.25f}) {
     engine::Screen::SetSize(1920, 1080);
     engine::GameObject* cam = engine::CreateGameObject("Main Camera");
     cam->SetTag("MainCamera");

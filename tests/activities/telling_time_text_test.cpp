@@ -12,8 +12,8 @@
 #include "core/events/event_manager.h"
 #include "core/level_item.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
 #include "engine/log.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -31,10 +31,7 @@ std::string Plain(std::string text) {
   return text;
 }
 
-struct TellingTimeTextTest : ::testing::Test {
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
+struct TellingTimeTextTest : test_support::HeadlessGameTest {
   TellingTimeText* text = nullptr;
   engine::Text3D* prefix = nullptr;
   engine::Label* main = nullptr;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,32 +13,25 @@
 #include "content/content.h"
 #include "core/scenes.h"
 #include "engine/animator.h"
-#include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/physics.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
 #include "presentation/character_anim_globals.h"
 #include "presentation/quorin_animation_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
 using CharacterAnimationGlobals::AnimationChange;
 using CharacterAnimationGlobals::CharacterAnimGlobals;
 
-struct ContentDirector : ::testing::Test {
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
+struct ContentDirector : test_support::HeadlessGameTest {
   QuorinAnimationManager* director = nullptr;
   engine::Animator* body = nullptr;
 
-  ContentDirector() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-    engine::Random::Seed(11);
+  ContentDirector() : HeadlessGameTest({.seed = 11}) {
     RegisterContent();
     engine::SceneManager::LoadScene(Scenes::Shared_Code, engine::LoadSceneMode::Additive);
     engine::SceneManager::LoadScene(Scenes::Shared_Theatre, engine::LoadSceneMode::Additive);

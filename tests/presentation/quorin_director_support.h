@@ -100,7 +100,6 @@ struct DirectorWorld {
   std::vector<AnimationEventPtr> started;  // events the queue started, in order
 
   DirectorWorld() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     FakeActivities::Install();
     w.MakeService([this](AudioManager& a) {
       a.globalAudioClips = {go, three, hello};
