@@ -4,6 +4,7 @@
 // pass reach every enabled component on an active object.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,7 +58,8 @@ class Component : public Object {
   void Invoke(std::string_view methodName, float delay, void (C::*method)(),
               TimeMode mode = TimeMode::Scaled) {
     C* self = static_cast<C*>(this);
-    Invoke(methodName, delay, [self, method] { (self->*method)(); }, mode);
+    Invoke(
+        methodName, delay, [self, method] { (self->*method)(); }, mode);
   }
   void InvokeRepeating(std::string_view methodName, float delay, float repeatRate,
                        std::function<void()> call, TimeMode mode = TimeMode::Scaled);
@@ -76,6 +78,7 @@ class Component : public Object {
  protected:
   friend class World;
   friend class GameObject;
+  friend class DelayedCalls;
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -100,6 +103,7 @@ class Component : public Object {
   bool destroyed_ = false;     // OnDestroy ran
   int frameSlot_ = -1;         // index in the world's frame list while enabled
   int startSlot_ = -1;
+  int32_t delayedCalls_ = -1;  // the first of its pending delayed calls in the world's table
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/delayed_calls.h"
 #include "engine/gameobject.h"
 #include "engine/input.h"
 #include "engine/scene.h"
@@ -147,7 +148,7 @@ class World {
                  std::function<void()> fn, TimeMode mode);
   void CancelInvokes(const Component* owner, std::string_view name, bool allNames);
   bool HasInvoke(const Component* owner, std::string_view name, bool anyName) const;
-  int pendingInvokeCount() const { return static_cast<int>(invokes_.size()); }
+  int pendingInvokeCount() const { return delayedCalls_.pending(); }
   Coroutine StartRoutine(Component* owner, Routine r);
   void StopRoutine(const Coroutine& c);
   void StopRoutines(const Component* owner);
@@ -160,17 +161,6 @@ class World {
   bool building() const { return buildDepth_ > 0; }
 
  private:
-  struct InvokeEntry {
-    Ref<Component> owner;
-    const Component* ownerRaw;
-    std::string name;
-    double due;
-    float repeat;  // < 0: once
-    TimeMode mode;
-    std::function<void()> fn;
-    uint64_t seq;
-    bool cancelled = false;
-  };
   struct PendingSceneOp {
     bool load;
     std::string name;
@@ -195,7 +185,7 @@ class World {
   void RunStarts();
   void RunInvokes();
   void RunRoutines(bool endOfFrame);
-  void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
+  void ResumeRoutine(RoutineState& s);
   void RunDeferredDestroys();
   void Teardown(Object* target);
   void TeardownObject(GameObject* go);
@@ -229,9 +219,9 @@ class World {
   int frameTombstones_ = 0;
   int walking_ = 0;  // > 0 while a loop walks frameList_
   std::vector<Ref<Component>> startList_;
+  std::vector<Ref<Component>> startBatch_;  // the starts being run
 
-  std::vector<InvokeEntry> invokes_;
-  uint64_t invokeSeq_ = 0;
+  DelayedCalls delayedCalls_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   uint64_t routineSeq_ = 0;
 

@@ -10,13 +10,11 @@
 #include "core/events/event_manager.h"
 #include "engine/camera.h"
 #include "engine/gameobject.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
 #include "engine/spline_path.h"
 #include "engine/timeline.h"
 #include "engine/world.h"
 #include "presentation/camera_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -32,10 +30,9 @@ TutorialItem Item(const std::string& activity, int level, double duration,
   return item;
 }
 
-class TutorialTimelineControllerTest : public ::testing::Test {
+class TutorialTimelineControllerTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     // The room's camera and its flight to the clock.
     engine::GameObject* camera = engine::CreateGameObject("Main Camera");
     camera->AddComponent<engine::Camera>();
@@ -71,9 +68,6 @@ class TutorialTimelineControllerTest : public ::testing::Test {
     return t ? t->name() : "";
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   engine::PlayableDirector* director = nullptr;
   TutorialTimelineController* controller = nullptr;
   CMCamera* mainCamera = nullptr;

@@ -6,20 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/content.h"
 #include "core/globals.h"
 #include "core/scenes.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -50,11 +46,8 @@ std::vector<std::string> SoundsTheGameAsksFor() {
 }  // namespace
 
 TEST(ContentAudio, EverySoundTheGameAsksForIsThereWithALength) {
-  engine::World world;
-  engine::HeadlessPlatform platform(world);
-  engine::ScopedLogCapture log;
-  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  engine::Random::Seed(5);
+  test_support::HeadlessGame game({.seed = 5});
+  auto& [world, platform, log] = game;
   RegisterContent();
   engine::SceneManager::LoadScene(Scenes::Shared_Code, engine::LoadSceneMode::Additive);
   ASSERT_TRUE(AudioManager::Exists());

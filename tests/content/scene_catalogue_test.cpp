@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,13 +13,11 @@
 #include "core/scene_utils.h"
 #include "core/scenes.h"
 #include "engine/gameobject.h"
-#include "engine/headless.h"
 #include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -66,11 +63,8 @@ TEST(ContentSceneList, NamesTheCatalogueScenesAndRegistersThemAll) {
 
 TEST_P(ContentScenes, LoadsRunsAndUnloadsCleanlyTwice) {
   const std::string name = GetParam();
-  engine::World world;
-  engine::HeadlessPlatform platform(world);
-  engine::ScopedLogCapture log;
-  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  engine::Random::Seed(7);
+  test_support::HeadlessGame game({.seed = 7});
+  auto& [world, platform, log] = game;
   RegisterContent();
 
   // A room needs the run's services around it, as at start-up.

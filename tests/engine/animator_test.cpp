@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 using engine::AnimationEventRegistry;
 using engine::AnimatorConditionMode;
@@ -18,20 +18,15 @@ using engine::Component;
 using engine::CreateGameObject;
 using engine::Destroy;
 using engine::GameObject;
-using engine::HeadlessPlatform;
 using engine::MakeClip;
 using engine::ParameterTypeName;
-using engine::ScopedLogCapture;
 using engine::StateMachineBehaviour;
 using engine::Time;
-using engine::World;
 
 namespace {
 
-struct Animator : ::testing::Test {
-  World world;
-  HeadlessPlatform platform{world, 0.125f};  // eight frames a second: exact sums
-  ScopedLogCapture log;
+struct Animator : test_support::HeadlessGameTest {
+  Animator() : HeadlessGameTest({.step = 0.125f}) {}  // eight frames a second: exact sums
   GameObject* go = CreateGameObject("Rig");
   engine::Animator* animator = go->AddComponent<engine::Animator>();
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 using namespace engine;
 
@@ -36,15 +36,13 @@ class Recorder : public Component {
   void OnApplicationQuit() override { Note("Quit"); }
 };
 
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override { g_trace = &trace; }
   void TearDown() override { g_trace = nullptr; }
   std::vector<std::string> Take() { return std::exchange(trace, {}); }
 
   std::vector<std::string> trace;
-  World world;
-  HeadlessPlatform platform{world};
 };
 
 using Trace = std::vector<std::string>;

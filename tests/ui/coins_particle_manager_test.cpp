@@ -5,17 +5,16 @@
 #include "core/game_object_extensions.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/particles.h"
+#include "tests/support/headless_game.h"
 #include "ui/coins_particle_to_corner.h"
 #include "ui/particles_to_target.h"
 
 namespace {
 
-class CoinBurstTest : public ::testing::Test {
+class CoinBurstTest : public test_support::HeadlessGameTest {
  protected:
-  CoinBurstTest() { engine::Screen::SetSize(1000, 500); }
+  CoinBurstTest() : HeadlessGameTest({.step = 0.25f}) { engine::Screen::SetSize(1000, 500); }
 
   engine::Camera* MakeCamera(const std::string& tag, engine::Vector3 at) {
     engine::GameObject* go = engine::CreateGameObject(tag);
@@ -37,10 +36,6 @@ class CoinBurstTest : public ::testing::Test {
     return burst;
   }
   static bool Near(engine::Vector3 a, engine::Vector3 b) { return (a - b).magnitude() < 1e-3f; }
-
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace
