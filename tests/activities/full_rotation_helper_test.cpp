@@ -13,21 +13,19 @@
 #include "diagnostics/vt_debug_menu.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
 #include "engine/spline_path.h"
 #include "engine/ui_widgets.h"
 #include "presentation/audio_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
 // The hint as the room holds it: a marker on a looped circle, the two arrows, a linear pass of
 // one second and a quarter-second pause, and the audio service with its voice line.
-class FullRotationHelperTest : public ::testing::Test {
+class FullRotationHelperTest : public test_support::HeadlessGameTest {
  protected:
+  FullRotationHelperTest() : HeadlessGameTest({.step = 0.25f}) {}
   void SetUp() override {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     engine::GameObject* audioObject = engine::CreateGameObject("AudioManager");
     audioObject->SetActive(false);
     audio = audioObject->AddComponent<AudioManager>();
@@ -79,9 +77,6 @@ class FullRotationHelperTest : public ::testing::Test {
     return false;
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};
-  engine::ScopedLogCapture log;
   AudioManager* audio = nullptr;
   FullRotationHelper* helper = nullptr;
   engine::PathFollower* marker = nullptr;

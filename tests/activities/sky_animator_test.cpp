@@ -7,11 +7,11 @@
 
 #include "core/events/event_manager.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class SkyAnimatorTest : public ::testing::Test {
+class SkyAnimatorTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
     auto c = std::make_shared<engine::AnimatorController>("Star");
@@ -35,8 +35,6 @@ class SkyAnimatorTest : public ::testing::Test {
   }
   static float At(int hour, int minute) { return static_cast<float>(hour * 3600 + minute * 60); }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
   SkyAnimator* sky = nullptr;
   std::vector<engine::Animator*> animators;
 };

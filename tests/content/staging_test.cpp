@@ -14,11 +14,7 @@
 #include "core/globals.h"
 #include "core/scenes.h"
 #include "engine/camera.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/navigation.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
@@ -27,6 +23,7 @@
 #include "presentation/character_movement_manager.h"
 #include "presentation/character_object.h"
 #include "presentation/quorin_animation_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -38,11 +35,9 @@ void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-3f) {
   EXPECT_NEAR(a.z, b.z, eps);
 }
 
-class ContentStaging : public ::testing::Test {
+class ContentStaging : public test_support::HeadlessGameTest {
  protected:
-  ContentStaging() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-    engine::Random::Seed(42);
+  ContentStaging() : HeadlessGameTest({.seed = 42}) {
     RegisterContent();
     engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
   }
@@ -51,10 +46,6 @@ class ContentStaging : public ::testing::Test {
     return rig ? rig->transform() : nullptr;
   }
   const CMCamera* MainCamera() const { return CameraManager::GetCamera("Main Camera"); }
-
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace

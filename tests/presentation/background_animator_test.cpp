@@ -7,16 +7,15 @@
 #include "character_rig_test_support.h"
 #include "core/events/event_manager.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/preferences.h"
 #include "presentation/quorin_animation_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class BackgroundAnimatorTest : public ::testing::Test {
+class BackgroundAnimatorTest : public test_support::HeadlessGameTest {
  protected:
+  BackgroundAnimatorTest() : HeadlessGameTest({.step = 0.25f}) {}
   void SetUp() override {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     auto c = std::make_shared<engine::AnimatorController>("Background");
     c->AddBool("playIntro");
     c->AddState("Still", engine::MakeClip("still", 1.f, true));
@@ -28,8 +27,6 @@ class BackgroundAnimatorTest : public ::testing::Test {
   }
   bool Intro() const { return background->animator->GetBool("playIntro"); }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};
   BackgroundAnimator* background = nullptr;
 };
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
 #include "presentation/single_trigger_animator.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ engine::AnimatorControllerPtr ResetController() {
 }  // namespace
 
 TEST(BaseTriggerAnimator, DurationsAreThoseOfTheClipsTheFirstLayerPlaysNow) {
-  engine::World world;
-  engine::HeadlessPlatform platform(world, 0.25f);
+  test_support::HeadlessGame game({.step = 0.25f});
+  auto& [world, platform, log] = game;
   engine::GameObject* go = engine::CreateGameObject("Ship");
   go->AddComponent<engine::Animator>()->SetController(ResetController());
   auto* trigger = go->AddComponent<SingleTriggerAnimator>();
@@ -41,7 +41,7 @@ TEST(BaseTriggerAnimator, DurationsAreThoseOfTheClipsTheFirstLayerPlaysNow) {
 }
 
 TEST(BaseTriggerAnimator, WithoutAStateMachineEverythingIsZero) {
-  engine::World world;
+  test_support::HeadlessGame game;
   auto* trigger = engine::CreateGameObject("Bare")->AddComponent<SingleTriggerAnimator>();
   trigger->Play();
   EXPECT_FLOAT_EQ(trigger->Duration("idle"), 0.f);

@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class SimpleTriggerAnimatorTest : public ::testing::Test {
+class SimpleTriggerAnimatorTest : public test_support::HeadlessGameTest {
  protected:
+  SimpleTriggerAnimatorTest() : HeadlessGameTest({.step = 0.25f}) {}
   void SetUp() override {
     auto c = std::make_shared<engine::AnimatorController>("Lock");
     c->AddBool("play");
@@ -25,8 +26,6 @@ class SimpleTriggerAnimatorTest : public ::testing::Test {
     go->SetActive(true);
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};
   engine::GameObject* go = nullptr;
   engine::Animator* animator = nullptr;
   SimpleTriggerAnimator* lock = nullptr;
