@@ -69,6 +69,11 @@ TEST_F(ContentStaging, TheGuideWalksFromTheWingsToHisSpotOnTheStage) {
   ExpectNear(Guide()->position(), {-4.5f, -3.f, -1.f}, 0.1f);
   EXPECT_FALSE(QuorinAnimationManager::Instance()->IsCurrentlyExternallyControlled());
   EXPECT_FALSE(Guide()->gameObject()->GetComponent<engine::NavMeshAgent>()->enabled());
+  // Nothing on the way went wrong, and his state machines knew every walking parameter.
+  for (const engine::LogRecord& r : log->Records()) {
+    EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+    EXPECT_EQ(r.text.find("moveSpeed"), std::string::npos) << r.text;
+  }
 }
 
 TEST_F(ContentStaging, TheTutorialFliesTheCameraInToTheClockAndBack) {
