@@ -9,11 +9,40 @@
 #include "engine/gameobject.h"
 #include "engine/log.h"
 #include "presentation/background_music.h"
+#include "ui/activity_readers.h"
 #include "ui/activity_start_screen.h"
 #include "ui/menu_manager.h"
 
 // Wherever this type can exist, the hubs can read it.
 [[maybe_unused]] static const bool kPayloadReadersInstalled = InstallActivityPayloadReaders();
+
+// ... and so can the menus.
+[[maybe_unused]] static const bool kMenuReadersInstalled = [] {
+  ActivityReaderFunctions functions;
+  functions.numActivities = [] {
+    return ActivityManager::Exists() ? ActivityManager::Instance()->NumActivities() : 0;
+  };
+  functions.lastActivity = []() -> engine::Component* {
+    return ActivityManager::Exists() ? ActivityManager::Instance()->GetLastActivity() : nullptr;
+  };
+  functions.currentLevelNumber = [](engine::Component* c) {
+    const auto* activity = dynamic_cast<const Activity*>(c);
+    return activity ? activity->CurrentLevelNumber() : 0;
+  };
+  functions.play = [](engine::Component* c) {
+    auto* activity = dynamic_cast<Activity*>(c);
+    if (!activity) return;
+    if (Level* level = activity->GetCurrentLevel()) {
+      level->OnReadyForTutorial();
+    } else {
+      activity->StartActivity();
+    }
+  };
+  // The games that name themselves (balloon, swing) come with the mini-games.
+  functions.gameTitle = [](engine::Component*) { return std::string(); };
+  ActivityReaders::Install(functions);
+  return true;
+}();
 
 namespace {
 
