@@ -11,6 +11,7 @@
 #include "content/game_mixer.h"
 #include "content/quorin_character.h"
 #include "content/scene_builders.h"
+#include "content/staging.h"
 #include "content/startup_stand_ins.h"
 #include "core/alpha_group.h"
 #include "core/back_button_manager.h"
@@ -124,6 +125,7 @@ void AddTheatre() {
   }
   for (const char* name : {"Stage", "Proscenium", "Audience"}) {
     engine::GameObject* part = engine::CreateGameObject(name, go->transform());
+    if (part->name() == "Stage") AddStageWalkableArea(part);
     part->SetActive(false);
     theatre->interiorObjects.emplace_back(part);
   }
@@ -137,6 +139,7 @@ void AddMainCamera() {
   // Silent until the global scene is ready.
   go->AddComponent<engine::AudioListener>()->SetEnabled(false);
   go->AddComponent<AudioListenerManager>()->gamePlaying = GameMixer::GamePlayingSnapshot();
+  AddCameraDirection(go);
 }
 
 void AddLevelFinishedSound() {

@@ -18,6 +18,7 @@
 #include "content/audio_catalogue.h"
 #include "content/clock_face.h"
 #include "content/scene_builders.h"
+#include "content/staging.h"
 #include "content/startup_stand_ins.h"
 #include "content/telling_time_levels.h"
 #include "core/tutorial_item.h"
@@ -101,6 +102,7 @@ void BuildTellingTimeScene(engine::Scene&) {
   engine::GameObject* start = engine::CreateGameObject("TellingTimeSceneStart");
   start->AddComponent<GameStartOnLanding>();
   start->AddComponent<ActivityRequestOnStart>(kActivity);
+  start->AddComponent<WalkableAreasOnStart>(std::vector<std::string>{STAGE_WALKABLE_AREA});
 
   engine::GameObject* room = engine::CreateGameObject("TellingTimeRoom");
   engine::GameObject* slot =
@@ -109,6 +111,8 @@ void BuildTellingTimeScene(engine::Scene&) {
   slot->AddComponent<ActivityParent>()->activityGameObject = TellingTimeActivityTemplate();
 
   AddTutorials(room->transform());
+  AddTutorialCameraFlight(room->transform());
+  AddGuideDefaultSpot(room->transform());
   engine::CreateGameObject("TellingTimeText", room->transform())->AddComponent<TellingTimeText>();
   engine::CreateGameObject("TellingTimeInstructionsHelper", room->transform())
       ->AddComponent<TellingTimeInstructionsHelper>();

@@ -414,6 +414,7 @@ void AudioManager::Update() {
   UpdateEventsInProgress();
   UpdateDelayedSpokenAudio();
   UpdateCompletions();
+  FollowMainCamera();
   UpdateMixerTransitions();
 }
 

@@ -1,0 +1,115 @@
+// Where the guide and the camera stand in the real rooms, headless from the real start-up: the
+// guide walks from the wings to his spot, a tutorial flies the camera in to the clock and back,
+// and the effect pool stays with the camera.
+#include "content/staging.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/content.h"
+#include "core/globals.h"
+#include "core/scenes.h"
+#include "engine/camera.h"
+#include "engine/headless.h"
+#include "engine/log.h"
+#include "engine/navigation.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/world.h"
+#include "presentation/audio_manager.h"
+#include "presentation/camera_manager.h"
+#include "presentation/character_anim_globals.h"
+#include "presentation/character_movement_manager.h"
+#include "presentation/character_object.h"
+#include "presentation/quorin_animation_manager.h"
+
+namespace {
+
+using CharacterAnimationGlobals::CharacterAnimGlobals;
+
+void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class ContentStaging : public ::testing::Test {
+ protected:
+  ContentStaging() {
+    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+    engine::Random::Seed(42);
+    RegisterContent();
+    engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
+  }
+  engine::Transform* Guide() const {
+    CharacterObject* rig = CharacterAnimGlobals::CharacterObject();
+    return rig ? rig->transform() : nullptr;
+  }
+  const CMCamera* MainCamera() const { return CameraManager::GetCamera("Main Camera"); }
+
+  engine::World world;
+  engine::HeadlessPlatform platform{world};
+  engine::ScopedLogCapture log;
+};
+
+}  // namespace
+
+TEST_F(ContentStaging, TheGuideWalksFromTheWingsToHisSpotOnTheStage) {
+  ASSERT_TRUE(platform.RunUntil([this] { return Guide() != nullptr; }, 10));
+  ExpectNear(Guide()->position(), {-6.5f, -3.f, -1.f});
+  ASSERT_TRUE(platform.RunUntil(
+      [] {
+        return CharacterMovementManager::Exists() &&
+               CharacterMovementManager::Instance()->IsMovingToNewLocation();
+      },
+      60));
+  EXPECT_TRUE(
+      log->Contains("CharacterMovementManager: Moving to location [(-4.50, -3.00, -1.00)]"));
+  EXPECT_EQ(CharacterMovementManager::Instance()->EnabledNavMeshLayers,
+            std::vector<std::string>{STAGE_WALKABLE_AREA});
+  EXPECT_TRUE(QuorinAnimationManager::Instance()->IsCurrentlyExternallyControlled());
+  ASSERT_TRUE(platform.RunUntil(
+      [] { return !CharacterMovementManager::Instance()->IsMovingToNewLocation(); }, 90));
+  ExpectNear(Guide()->position(), {-4.5f, -3.f, -1.f}, 0.1f);
+  EXPECT_FALSE(QuorinAnimationManager::Instance()->IsCurrentlyExternallyControlled());
+  EXPECT_FALSE(Guide()->gameObject()->GetComponent<engine::NavMeshAgent>()->enabled());
+}
+
+TEST_F(ContentStaging, TheTutorialFliesTheCameraInToTheClockAndBack) {
+  ASSERT_TRUE(platform.RunUntil([this] { return MainCamera() != nullptr; }, 10));
+  ASSERT_NE(CameraManager::GetPosition(Globals::DEFAULT_CAMERA_POSITION), nullptr);
+  const engine::Vector3 rest = MainCamera()->transform()->position();
+  const float lens = MainCamera()->cam->fieldOfView;
+  ASSERT_TRUE(platform.RunUntil(
+      [this] {
+        return log->Contains(
+            "CMCamera.DoTransition. Cam: [Main Camera]. Trans: [Tutorial_TT_Transition]");
+      },
+      90));
+  EXPECT_FALSE(MainCamera()->isReverse);
+  ASSERT_TRUE(platform.RunUntil([this] { return !MainCamera()->IsDoingTransition(); }, 90));
+  // In close to the face, with a narrower view.
+  EXPECT_GT(MainCamera()->transform()->position().z, rest.z + 2.f);
+  EXPECT_LT(MainCamera()->cam->fieldOfView, lens);
+  // The pool stands just ahead of the camera wherever it is.
+  platform.Step();
+  const engine::Transform* view = MainCamera()->transform();
+  ExpectNear(AudioManager::Instance()->transform()->position(),
+             view->position() + view->forward() * 0.3f);
+
+  // The tutorial's end flies it back out to where it rests.
+  ASSERT_TRUE(platform.RunUntil(
+      [this] {
+        return log->Count(
+                   "CMCamera.DoTransition. Cam: [Main Camera]. Trans: "
+                   "[Tutorial_TT_Transition]") == 2;
+      },
+      600));
+  EXPECT_TRUE(MainCamera()->isReverse);
+  ASSERT_TRUE(platform.RunUntil([this] { return !MainCamera()->IsDoingTransition(); }, 90));
+  ExpectNear(MainCamera()->transform()->position(), rest);
+  EXPECT_FLOAT_EQ(MainCamera()->cam->fieldOfView, lens);
+}
