@@ -2,6 +2,7 @@
 
 #include "activities/activity_manager.h"
 #include "activities/payload_readers.h"
+#include "activities/quorin_activity_lookups.h"
 #include "core/component_provider.h"
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
@@ -15,6 +16,8 @@
 
 // Wherever this type can exist, the hubs can read it.
 [[maybe_unused]] static const bool kPayloadReadersInstalled = InstallActivityPayloadReaders();
+// ... and so can the guide's director.
+[[maybe_unused]] static const bool kDirectorLookupsInstalled = InstallQuorinActivityLookups();
 
 // ... and so can the menus.
 [[maybe_unused]] static const bool kMenuReadersInstalled = [] {

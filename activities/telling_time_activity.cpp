@@ -166,6 +166,11 @@ Button MakeButton(const std::string& label, std::function<void()> onPress) {
   return std::make_shared<VTDebugMenuButton>(label, std::move(onPress));
 }
 
+// A button may be kept beyond its page: then it refreshes nothing.
+void Refresh(const VTDebugMenu::Handle& page) {
+  if (VTDebugMenu* p = page.get()) p->RefreshText();
+}
+
 std::string CurrentTaskText() {
   TellingTimeLevel* level = TellingTimeActivity::currentLevel();
   TellingTimeTask* task = level ? level->CurrentTask() : nullptr;
@@ -194,27 +199,27 @@ void ChangeTask(int hourStep, int minuteStep) {
 Page BuildCurrentTaskPage() {
   auto page = std::make_shared<VTDebugMenu>("Current Task");
   page->AddInfoTextFunction(CurrentTaskText, false);
-  VTDebugMenu* raw = page.get();
+  const VTDebugMenu::Handle self = page->handle();
   for (int i = 0; i < 5; ++i) page->AddButton(MakeButton("", nullptr));
-  page->AddButton(MakeButton("Refresh", [raw] { raw->RefreshText(); }));
+  page->AddButton(MakeButton("Refresh", [self] { Refresh(self); }));
   page->AddButton(MakeButton("Repeat Instruction", [] {
     if (RepeatInstructionButton* button = RepeatInstructionButton::Instance())
       button->RepeatInstruction();
   }));
-  const auto change = [raw](int h, int m) {
-    return [raw, h, m] {
+  const auto change = [self](int h, int m) {
+    return [self, h, m] {
       ChangeTask(h, m);
-      raw->RefreshText();
+      Refresh(self);
     };
   };
   page->AddButton(MakeButton("Decrease\n\rHour", change(-1, 0)));
   page->AddButton(MakeButton("Increase\n\rHour", change(1, 0)));
   page->AddButton(MakeButton("Decrease\n\rMinute", change(0, -5)));
   page->AddButton(MakeButton("Increase\n\rMinute", change(0, 5)));
-  page->AddButton(MakeButton("Generate\n\rNew Task", [raw] {
+  page->AddButton(MakeButton("Generate\n\rNew Task", [self] {
     TellingTimeLevel* level = TellingTimeActivity::currentLevel();
     if (level && level->CurrentTask()) level->DebugGenerateNewTask();
-    raw->RefreshText();
+    Refresh(self);
   }));
   return page;
 }
@@ -233,19 +238,19 @@ Page BuildTutorialsPage() {
         return text;
       },
       false);
-  VTDebugMenu* raw = page.get();
-  const auto setAll = [raw, activity, count](bool seen) {
-    return [raw, activity, count, seen] {
+  const VTDebugMenu::Handle self = page->handle();
+  const auto setAll = [self, activity, count](bool seen) {
+    return [self, activity, count, seen] {
       for (int level = 1; level <= count; ++level) Profile().SetTutorialSeen(activity, level, seen);
-      raw->RefreshText();
+      Refresh(self);
     };
   };
   page->AddButton(MakeButton("Set All\n\rViewed", setAll(true)));
   page->AddButton(MakeButton("Set All\n\rUnviewed", setAll(false)));
   for (int level = 1; level <= count; ++level) {
-    page->AddButton(MakeButton("Toggle\n\rLevel " + TwoDigits(level), [raw, activity, level] {
+    page->AddButton(MakeButton("Toggle\n\rLevel " + TwoDigits(level), [self, activity, level] {
       Profile().SetTutorialSeen(activity, level, !Profile().GetTutorialSeen(activity, level));
-      raw->RefreshText();
+      Refresh(self);
     }));
   }
   return page;
@@ -259,12 +264,12 @@ Page BuildLevelProgressPage() {
         return "Current Max Level Reached : " + TwoDigits(Profile().GetUnlockedLevel(activity));
       },
       false);
-  VTDebugMenu* raw = page.get();
-  const auto set = [raw, activity](std::function<int(int)> next) {
-    return [raw, activity, next] {
+  const VTDebugMenu::Handle self = page->handle();
+  const auto set = [self, activity](std::function<int(int)> next) {
+    return [self, activity, next] {
       Profile().DebugOnlySetActivityUnlockedLevel(activity,
                                                   next(Profile().GetUnlockedLevel(activity)));
-      raw->RefreshText();
+      Refresh(self);
     };
   };
   page->AddButton(

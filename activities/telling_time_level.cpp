@@ -128,8 +128,9 @@ void TellingTimeLevel::ReGenerateTasksToSublevel(int sublevelNumber) {
   }
 }
 
+// By identity only: a caller may hold a task that is gone, and it is never read.
 bool TellingTimeLevel::IsTaskForThisLevel(const Task* task) const {
-  if (!task || !dynamic_cast<const TellingTimeTask*>(task)) return false;
+  if (!task) return false;
   if (task == currentTask.get()) return true;
   return std::any_of(tasks.begin(), tasks.end(), [task](const auto& t) { return t.get() == task; });
 }

@@ -141,6 +141,9 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(
   // On the a.m./p.m. reading the next hour stays on the 12-hour dial ("twenty to one PM").
   const int N1 = TimeUtil::HourPlusOne(N, Use24hFormat);
   const bool preferDesc = !UsePeriodOfDay;
+  // On the hour the a.m./p.m. reading takes the digital form, the hour word and then its
+  // closing word ("seven AM", "seven, morning"), never "zero past seven".
+  const bool onTheHourAMPM = M == 0 && UseAMPM;
 
   Clips clips;
   bool saidMidnightOrMidday = false;
@@ -153,7 +156,7 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(
     Add(clips, store, Globals::DYNAMIC_OCLOCK[static_cast<size_t>(n)]);
   } else if (hasHour && hasZeroMins && !isMinsOnly && Use24hFormat) {
     if (AddNumber(clips, store, N)) Add(clips, store, Globals::DYNAMIC_HUNDRED_HOURS_AUDIO);
-  } else if (hasHour && UseHalfQuarter && (M == 15 || M == 30 || M == 45)) {
+  } else if (hasHour && !onTheHourAMPM && UseHalfQuarter && (M == 15 || M == 30 || M == 45)) {
     if (M == 15) {
       Add(clips, store, Globals::DYNAMIC_QUARTER_PAST_AUDIO);
       AddHourWord(clips, store, N, preferDesc);
@@ -164,7 +167,7 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(
       Add(clips, store, Globals::DYNAMIC_QUARTER_TO_AUDIO);
       AddHourWord(clips, store, N1, preferDesc);
     }
-  } else if (hasHour && (UseToPast || ForceInstructionToNextHour)) {
+  } else if (hasHour && !onTheHourAMPM && (UseToPast || ForceInstructionToNextHour)) {
     if (M > 30 || ForceInstructionToNextHour) {
       AddMinutes(clips, store, 60 - M);
       Add(clips, store, Globals::DYNAMIC_TO_AUDIO);
@@ -179,7 +182,7 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(
       Add(clips, store, Globals::DYNAMIC_NUMBER[12]);
     else if (doHours && N > 0)
       AddNumber(clips, store, N);
-    if (!(M == 0 && UseAMPM)) {
+    if (!onTheHourAMPM) {
       if (M == 5 && doHours) {
         Add(clips, store, Globals::DYNAMIC_O_FIVE_AUDIO);
       } else if (AddMinutes(clips, store, M) && !doHours) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/quorin_director.h"
 #include "engine/animator.h"
 #include "engine/gameobject.h"
 #include "engine/lip_sync.h"
@@ -43,6 +44,7 @@ engine::AnimatorControllerPtr QuorinController() {
   c->AddTransition("Idle", "Front").When(AnimatorConditionMode::If, "isFront");
   c->AddTransition("Front", "Idle").When(AnimatorConditionMode::IfNot, "isFront");
   c->AddAnyStateTransition("Idle").When(AnimatorConditionMode::If, "forceIdle");
+  AddDirectorMoves(*c);
   return c;
 }
 
@@ -92,4 +94,6 @@ void BuildQuorinCharacter(engine::Transform* parent) {
   joint("HandL", ECharConnectionPoint::LEFT_HAND, {-0.5f, 1.f, 0.f});
   joint("Neck", ECharConnectionPoint::NECK, {0.f, 1.5f, 0.f});
   joint("Crown", ECharConnectionPoint::CROWN, {0.f, 2.1f, 0.f});
+
+  AddQuorinTapTarget(root->transform());
 }

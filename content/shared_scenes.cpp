@@ -10,6 +10,7 @@
 #include "content/audio_catalogue.h"
 #include "content/game_mixer.h"
 #include "content/quorin_character.h"
+#include "content/quorin_director.h"
 #include "content/scene_builders.h"
 #include "content/staging.h"
 #include "content/startup_stand_ins.h"
@@ -45,12 +46,12 @@
 #include "presentation/general_sound_effects.h"
 #include "presentation/outfit_manager.h"
 #include "presentation/qa_manager.h"
-#include "presentation/quorin_animation_manager.h"
 #include "ui/activity_start_screen.h"
 #include "ui/coins_particle_to_corner.h"
 #include "ui/main_hud.h"
 #include "ui/menu_manager.h"
 #include "ui/particles_to_target.h"
+#include "ui/repeat_instruction_button.h"
 #include "ui/streak_multiplier.h"
 #include "ui/telling_time_hud.h"
 
@@ -246,7 +247,7 @@ void BuildSharedTheatreScene(engine::Scene&) {
   AddTheatre();
   AddCurtains();
   BuildQuorinCharacter(nullptr);
-  AddManager<QuorinAnimationManager>("QuorinAnimationManager");
+  AddQuorinDirector();
   AddManager<CharacterMovementManager>("CharacterMovementManager");
   AddLevelFinishedSound();
 }
@@ -269,6 +270,7 @@ void BuildSharedUIScene(engine::Scene&) {
   ttHud->levelMenuList = engine::Ref<LevelMenuList>(levelList);
   AddManager<LevelMenuProgress>("LevelMenuProgress");
   AddManager<LevelPressToStartTT>("LevelPressToStartTT");
+  AddManager<RepeatInstructionButton>("RepeatInstructionButton");
 
   auto* coins = AddManager<CoinManager>("CoinManager");
   coins->streakMultiplier = engine::Ref<StreakMultiplier>(popUp);

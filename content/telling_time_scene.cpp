@@ -26,7 +26,9 @@
 #include "engine/gameobject.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/text3d.h"
 #include "engine/timeline.h"
+#include "engine/ui_widgets.h"
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
 #include "ui/object_to_point_to.h"
@@ -94,6 +96,27 @@ engine::Template TellingTimeActivityTemplate() {
       }};
 }
 
+// The prompt above the clock: "GO TO" in the room, the time on a panel of the interface.
+void AddWrittenPrompt(engine::Transform* room) {
+  engine::GameObject* go = engine::CreateGameObject("TellingTimeText", room);
+  auto* text = go->AddComponent<TellingTimeText>();
+  engine::GameObject* prefix = engine::CreateGameObject("PrefixText", go->transform());
+  prefix->transform()->SetLocalPosition({0.f, 3.4f, 0.f});
+  auto* prefixLabel = prefix->AddComponent<engine::Text3D>();
+  prefixLabel->SetFontSize(28.f);
+  engine::GameObject* panel = engine::CreateGameObject("BackingPanel", go->transform());
+  auto* image = panel->AddComponent<engine::Image>();
+  image->SetScreenRect({760.f, 40.f, 400.f, 90.f});
+  image->raycastTarget = false;  // the prompt never takes a touch meant for the room
+  auto* timeLabel =
+      engine::CreateGameObject("TimeText", panel->transform())->AddComponent<engine::Label>();
+  timeLabel->SetScreenRect({760.f, 40.f, 400.f, 90.f});
+  timeLabel->raycastTarget = false;
+  text->prefixText = engine::Ref<engine::Text3D>(prefixLabel);
+  text->mainText = engine::Ref<engine::Label>(timeLabel);
+  text->backingPanel = engine::Ref<engine::Image>(image);
+}
+
 }  // namespace
 
 void BuildTellingTimeScene(engine::Scene&) {
@@ -113,7 +136,7 @@ void BuildTellingTimeScene(engine::Scene&) {
   AddTutorials(room->transform());
   AddTutorialCameraFlight(room->transform());
   AddGuideDefaultSpot(room->transform());
-  engine::CreateGameObject("TellingTimeText", room->transform())->AddComponent<TellingTimeText>();
+  AddWrittenPrompt(room->transform());
   engine::CreateGameObject("TellingTimeInstructionsHelper", room->transform())
       ->AddComponent<TellingTimeInstructionsHelper>();
   BuildClockDials(room->transform());

@@ -1,5 +1,6 @@
 #include "core/player_status.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <random>
@@ -218,6 +219,7 @@ void PlayerStatus::SetActivityLevel(const std::string& activityType, const Level
 
 void PlayerStatus::SetActivityUnlockedLevel(const std::string& activityType, int level) {
   if (activityType == kTellingTime) {
+    level = std::min(level, TELLING_TIME_LAST_LEVEL);
     tellingTimeUnlockedLevel_ = level;
     Preferences::SetInt(TELLING_TIME_LEVEL_PARAM, level);
     return;
@@ -229,6 +231,7 @@ void PlayerStatus::SetActivityUnlockedLevel(const std::string& activityType, int
 void PlayerStatus::SetPreviousPlayedLevel(const std::string& activityType, int level) {
   if (activityType == kTellingTime) {
     if (level == 0) return;
+    level = std::min(level, TELLING_TIME_LAST_LEVEL);
     tellingTimeLastPlayedLevel_ = level;
     Preferences::SetInt(TELLING_TIME_LAST_PLAYED_LEVEL_PARAM, level);
     return;

@@ -14,6 +14,8 @@ class Level;
 class PlayerStatus {
  public:
   static constexpr int DEFAULT_LEVEL_VALUE = 1;
+  // The last telling-time lesson: no unlocked or last played level is stored above it.
+  static constexpr int TELLING_TIME_LAST_LEVEL = 17;
   static constexpr const char* PLAYER_ID_PARAM = "PlayerId";
   static constexpr const char* PLAYER_COINS_PARAM = "PlayerCoins";
   static constexpr const char* PLAYER_SESSIONS_PARAM = "PlayerSessions";

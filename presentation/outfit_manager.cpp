@@ -44,6 +44,8 @@ void OutfitManager::ResetArmourSet() {
   currentUnlockValue = 0.f;
 }
 
+bool OutfitManager::IsPartLocked(EOutfitLocations) const { return true; }
+
 void OutfitManager::AddDebugMenu() {
   if (!VTDebugMenuManager::IS_DEBUG_MENU_ENABLED) return;
   auto page = std::make_shared<VTDebugMenu>("Outfit Menu");

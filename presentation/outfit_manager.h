@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/mono_singleton.h"
+#include "presentation/outfit_locations.h"
 
 class OutfitManager : public MonoSingleton<OutfitManager> {
  public:
@@ -25,6 +26,9 @@ class OutfitManager : public MonoSingleton<OutfitManager> {
     (void)newVisibility;
     (void)doInstant;
   }
+  // Whether the piece at that location is still to be earned. No threshold table exists yet, and
+  // a location that no threshold holds counts as locked, so every piece is.
+  bool IsPartLocked(EOutfitLocations location) const;
   // Registers the "Outfit Menu" debug page.
   static void AddDebugMenu();
 

@@ -259,6 +259,25 @@ TEST_F(TellingTimeActivityTest, DebugPages) {
   EXPECT_EQ(progress->textAreaText(), "Current Max Level Reached : 04");
   ButtonOf(*progress, "Unlock All")->Press();
   ButtonOf(*progress, "Increase\n\rMax Level")->Press();
-  EXPECT_EQ(Unlocked(), 18);  // the debug page sets the value without bounds
-  EXPECT_EQ(progress->textAreaText(), "Current Max Level Reached : 18");
+  EXPECT_EQ(Unlocked(), 17);  // never stored above the last lesson
+  EXPECT_EQ(progress->textAreaText(), "Current Max Level Reached : 17");
+}
+
+TEST_F(TellingTimeActivityTest, TheMaxLevelButtonStoresNothingAboveTheLastLesson) {
+  VTDebugMenuManager::IS_DEBUG_MENU_ENABLED = true;
+  TellingTimeActivity::AddDebugMenu();
+  std::shared_ptr<VTDebugMenu> progress;
+  for (const auto& page : VTDebugMenuManager::initialMenus())
+    if (page->MenuName == "Telling Time") progress = page->navButtons()[3]->navigateToMenu();
+  ASSERT_NE(progress, nullptr);
+  Profile().DebugOnlySetActivityUnlockedLevel("TellingTime", 17);
+  ButtonOf(*progress, "Increase\n\rMax Level")->Press();
+  EXPECT_EQ(Unlocked(), 17);
+  EXPECT_EQ(engine::Preferences::GetInt("TellingTimeLevel"), 17);
+  // The next start finds its level: the last played one is the last lesson at most.
+  Request(false);
+  platform.RunFrames(1);
+  Select(Unlocked());
+  EXPECT_EQ(Running(), 17);
+  EXPECT_EQ(LastPlayed(), 17);
 }

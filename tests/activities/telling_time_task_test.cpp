@@ -304,3 +304,48 @@ TEST(TellingTimeTask, InstructionOpenerAndReadingByLevel) {
   hm->changingHours = false;
   EXPECT_EQ(speak(hm, 7, 20), (Names{"NextTry", "Twenty", "Minutes"}));
 }
+
+TEST(TellingTimeTask, OnTheHourTheAMPMReadingSaysTheHourAndItsPeriod) {
+  engine::World world;
+  engine::ScopedLogCapture log;
+  const FakeClips clips({"Seven", "Twelve"});
+  // As a lesson on the a.m./p.m. reading with to/past asks for an o'clock task.
+  Reading ampmToPast;
+  ampmToPast.ampm = true;
+  ampmToPast.toPast = true;
+  ampmToPast.zeroMins = true;
+  Reading withPeriod = ampmToPast;
+  withPeriod.period = true;
+  Reading halfQuarter = ampmToPast;
+  halfQuarter.toPast = false;
+  halfQuarter.halfQuarter = true;
+  struct Case {
+    int h;
+    Reading r;
+    Names expected;
+  };
+  const Case cases[] = {
+      {7, ampmToPast, {"Seven", "AM"}},
+      {19, ampmToPast, {"Seven", "PM"}},
+      {7, withPeriod, {"Seven", "Morning"}},
+      {19, withPeriod, {"Seven", "Evening"}},
+      {7, halfQuarter, {"Seven", "AM"}},
+      // Midnight and midday keep their own clips, followed as before by the a.m./p.m. word.
+      {0, withPeriod, {"TwelveMidnight", "AM"}},
+      {12, withPeriod, {"TwelveMidday", "PM"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Speak(clips, c.h, 0, c.r), c.expected) << c.h << ":00";
+
+  // The instruction of such a task.
+  auto* level = MakeLevel<FreeHandsLevel>([](FreeHandsLevel& l) {
+    l.useAMPM = true;
+    l.usePeriodOfDay = true;
+    l.useToPast = true;
+  });
+  TellingTimeTask task;
+  task.SetLevel(level);
+  task.Hours = 7;
+  task.Minutes = 0;
+  EXPECT_EQ(NamesOf(task.GetInstructionAudio(clips.Store())),
+            (Names{"MoveTheHourHandTo", "Seven", "Morning"}));
+}

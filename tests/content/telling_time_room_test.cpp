@@ -1,15 +1,19 @@
 // The real telling-time room after the real start-up: the first lesson is chosen, its start
-// screen and tutorial run, and its first task is answered by dragging the hour hand of the room's
-// clock with scripted touches through the theatre's main camera; the coins are paid.
+// screen and tutorial run, and its tasks are answered by dragging the hour hand of the room's
+// clock with scripted touches through the theatre's main camera; the coins are paid, and the
+// guide writes, speaks, praises and repeats as he should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "activities/clock_control.h"
 #include "activities/clock_hand_control.h"
 #include "activities/hours_level.h"
 #include "activities/telling_time_activity.h"
+#include "activities/telling_time_text.h"
 #include "content/content.h"
 #include "core/events/event_manager.h"
 #include "core/level_item.h"
@@ -32,6 +36,46 @@ engine::Vector2 OnDial(float angle, float radius) {
   const engine::Vector3 s =
       camera->WorldToScreenPoint({std::sin(a) * radius, std::cos(a) * radius, 0.f});
   return {s.x, s.y};
+}
+
+engine::Vector2 OnScreen(engine::Vector3 world) {
+  const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+// The clips the guide's lips have moved to, in order.
+std::vector<std::string> LipSynced(engine::CaptureSink& log) {
+  const std::string head = "CharAnimManager: Playing spoken audio [";
+  std::vector<std::string> clips;
+  for (const std::string& t : log.Texts())
+    if (t.rfind(head, 0) == 0) clips.push_back(t.substr(head.size(), t.size() - head.size() - 1));
+  return clips;
+}
+
+std::vector<std::string> Names(const std::vector<engine::AudioClipPtr>& clips) {
+  std::vector<std::string> names;
+  for (const auto& c : clips) names.push_back(c ? c->name() : "NULL");
+  return names;
+}
+
+// Whether `part` is spoken whole, in order and without gaps, somewhere from index `from` on.
+bool SpokenWhole(const std::vector<std::string>& heard, const std::vector<std::string>& part,
+                 size_t from) {
+  if (part.empty() || heard.size() < from) return false;
+  const auto start = heard.begin() + static_cast<std::ptrdiff_t>(from);
+  return std::search(start, heard.end(), part.begin(), part.end()) != heard.end();
+}
+
+// Grabs the hour hand where it points, turns it to `hour` and lets go.
+void TurnHourHandTo(engine::HeadlessPlatform& platform, ClockHandControl* hand, int hour) {
+  const float from = hand->Angle();
+  const float sweep = engine::Mathf::DeltaAngle(from, hour * 30.f);
+  const uint64_t f = platform.nextFrame();
+  constexpr int kFrames = 10;
+  platform.input().Press(f, OnDial(from, 1.5f));
+  for (int i = 1; i <= kFrames; ++i)
+    platform.input().MoveTo(f + i, OnDial(from + sweep * i / kFrames, 1.5f));
+  platform.input().Release(f + kFrames + 1);
 }
 
 }  // namespace
@@ -86,4 +130,94 @@ TEST(TellingTimeRoom, TheFirstLessonIsPlayedByDraggingTheRoomsHourHand) {
   EXPECT_EQ(PlayerStatus::GetInstance().Coins(), coinsBefore + level->coinsPerTask);
   for (const engine::LogRecord& r : log->Records())
     EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+}
+
+TEST(TellingTimeRoom, TheGuideWritesSpeaksPraisesAndRepeatsEachTarget) {
+  test_support::HeadlessGame game({.seed = 42});
+  auto& [world, platform, log] = game;
+  RegisterContent();
+  engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
+  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 15));
+  LevelItem first;
+  first.levelNumber = 1;
+  EventManager::ActivityEvents().LevelSelected(first);
+  auto* level = dynamic_cast<HoursLevel*>(TellingTimeActivity::currentLevel());
+  ASSERT_NE(level, nullptr);
+  engine::Ref<HoursLevel> levelRef(level);
+  ASSERT_TRUE(platform.RunUntil([&] { return levelRef && levelRef->CurrentTask(); }, 30 * 14));
+  // The log is cleared on the way: nothing before a clearing went wrong.
+  const auto noErrors = [&] {
+    for (const engine::LogRecord& r : log->Records())
+      EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+  };
+
+  // The first target: written at once; spoken by the tutorial, with the guide's lips on it.
+  TellingTimeText* prompt = TellingTimeText::Instance();
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->mainText->text, "<color=#FFB033>3</color>:<color=#57C6ED>00</color>");
+  EXPECT_EQ(prompt->prefixText->text(), "GO TO");
+  EXPECT_TRUE(prompt->backingPanel->gameObject()->activeSelf());
+  // The start screen reads the lesson's title first.
+  const std::vector<std::string> spoken = LipSynced(*log);
+  ASSERT_GE(spoken.size(), 2u);
+  EXPECT_EQ(spoken[0], "Level_01_Title");
+  EXPECT_EQ(spoken[1], "TT_Tutorial_01");
+  const std::vector<std::string> instruction = Names(level->CurrentTask()->GetInstructionAudio());
+  ASSERT_FALSE(instruction.empty());
+
+  // Left alone, the child hears the instruction again after 8 to 15 s.
+  const float idleFrom = engine::Time::time();
+  size_t heard = LipSynced(*log).size();
+  ASSERT_TRUE(platform.RunUntil(
+      [&] { return log->ContainsSubstring("Repeating Instruction after"); }, 30 * 16));
+  const float idle = engine::Time::time() - idleFrom;
+  EXPECT_GE(idle, 8.f);
+  EXPECT_LE(idle, 15.1f);
+  platform.RunSeconds(4.f);
+  EXPECT_TRUE(SpokenWhole(LipSynced(*log), instruction, heard));
+
+  // A tap on the guide repeats it too.
+  engine::GameObject* tapTarget = world.Find("QuorinTapTarget");
+  ASSERT_NE(tapTarget, nullptr);
+  const engine::Vector2 onGuide = OnScreen(tapTarget->transform()->position());
+  ASSERT_GT(onGuide.x, 0.f);
+  ASSERT_GT(onGuide.y, 0.f);
+  noErrors();
+  log->Clear();
+  platform.input().Press(platform.nextFrame(), onGuide);
+  platform.input().Release(platform.nextFrame() + 1);
+  platform.RunSeconds(4.f);
+  EXPECT_EQ(log->Count("Repeat instrucion"), 1);
+  EXPECT_TRUE(SpokenWhole(LipSynced(*log), instruction, 0));
+
+  // A right answer is praised aloud.
+  int completed = 0;
+  EventManager::ActivityEvents().TaskCompletedEvent.Add(
+      [&](const std::string&, Task*, int) { ++completed; });
+  ClockHandControl* hour = level->clockControl->GetHand(TimePeriod::Hours);
+  ASSERT_NE(hour, nullptr);
+  noErrors();
+  log->Clear();
+  TurnHourHandTo(platform, hour, 3);
+  ASSERT_TRUE(platform.RunUntil([&] { return completed == 1; }, 60));
+  platform.RunFrames(1);
+  ASSERT_FALSE(LipSynced(*log).empty());
+  EXPECT_EQ(LipSynced(*log).front().rfind("Praise_", 0), 0u) << LipSynced(*log).front();
+
+  // The next target is written and spoken from its first word.
+  int announced = 0;
+  EventManager::ActivityEvents().NextTaskEvent.Add([&](const std::string&, Task*) { ++announced; });
+  noErrors();
+  log->Clear();
+  ASSERT_TRUE(platform.RunUntil([&] { return announced == 1; }, 30 * 8));
+  ASSERT_TRUE(levelRef);
+  const TellingTimeTask* next = level->CurrentTask();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next->Hours, 3);
+  EXPECT_EQ(prompt->mainText->text,
+            "<color=#FFB033>" + std::to_string(next->Hours) + "</color>:<color=#57C6ED>00</color>");
+  const std::vector<std::string> nextInstruction = Names(next->GetInstructionAudio());
+  platform.RunSeconds(4.f);
+  EXPECT_TRUE(SpokenWhole(LipSynced(*log), nextInstruction, 0));
+  noErrors();
 }

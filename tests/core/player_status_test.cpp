@@ -123,6 +123,18 @@ TEST_F(PlayerStatusTest, KeysTheListCannotHoldAreRefused) {
   EXPECT_TRUE(engine::Preferences::HasKey("UserAgeBackup"));
 }
 
+TEST_F(PlayerStatusTest, TellingTimeLevelsAreNeverStoredAboveTheLastLesson) {
+  PlayerStatus& p = PlayerStatus::GetInstance();
+  p.DebugOnlySetActivityUnlockedLevel("TellingTime", 18);
+  EXPECT_EQ(p.GetUnlockedLevel("TellingTime"), 17);
+  EXPECT_EQ(engine::Preferences::GetInt("TellingTimeLevel"), 17);
+  p.SetActivityLevel("TellingTime", 30);
+  EXPECT_EQ(p.GetUnlockedLevel("TellingTime"), 17);
+  EXPECT_EQ(p.GetPreviousPlayedLevel("TellingTime"), 17);
+  EXPECT_EQ(engine::Preferences::GetInt("TellingTimeLevel"), 17);
+  EXPECT_EQ(engine::Preferences::GetInt("TellingTimeLastPlayedLevel"), 17);
+}
+
 TEST_F(PlayerStatusTest, TutorialSeenKeysPadTheLevelToTwoDigits) {
   PlayerStatus& p = PlayerStatus::GetInstance();
   const std::pair<int, const char*> cases[] = {{1, "HasViewedTellingTimeTutorial01"},

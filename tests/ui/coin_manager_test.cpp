@@ -143,6 +143,19 @@ TEST_F(CoinManagerTest, ASecondManagerRemovesItselfAndNeverPays) {
   EXPECT_EQ(coins->currentStreak.Value, 2);
 }
 
+TEST_F(CoinManagerTest, LivesWithItsSceneAndOnceGoneIsNotMadeAgain) {
+  // Not marked to survive scene loads: its scene's unloading takes it away.
+  EXPECT_NE(coins->gameObject()->scene(), engine::World::Get().persistentScene());
+  engine::Destroy(coins->gameObject());
+  platform.RunFrames(1);
+  // A lookup during the teardown (a mini-game resetting its streak) finds nothing and makes no
+  // bare manager without the streak table and the pop-up.
+  EXPECT_EQ(CoinManager::Instance(), nullptr);
+  EXPECT_FALSE(CoinManager::Exists());
+  EXPECT_TRUE(engine::World::Get().FindObjectsOfType<CoinManager>().empty());
+  EXPECT_EQ(Task("TellingTime"), 0);
+}
+
 TEST_F(CoinManagerTest, DisabledManagerPaysNothing) {
   coins->SetEnabled(false);
   EXPECT_EQ(Task("TellingTime"), 0);
