@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "engine/log.h"
+#include "engine/world.h"
 #include "presentation/audio_manager.h"
 #include "presentation/background_music.h"
 #include "presentation/intro_bg_music_trigger.h"
@@ -12,6 +13,13 @@
        if (IntroManager::Exists()) IntroManager::Instance()->StartIntroBGAudioLoop(clip);
      }),
      true);
+
+// The flags belong to one run.
+[[maybe_unused]] static const bool kResetFlags = (engine::World::AddResetHook([] {
+                                                    IntroManager::hasDonePreIntro = false;
+                                                    IntroManager::hasDoneIntro = false;
+                                                  }),
+                                                  true);
 
 void IntroManager::StartIntroBGAudioLoop(const engine::AudioClipPtr& clip) {
   engine::Log::Notice("IntroManager.StartIntroBGAudioLoop");

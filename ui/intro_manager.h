@@ -1,5 +1,5 @@
 // The first-start intro screen. Only the music hand-off that the intro's timeline asks for is
-// here so far.
+// here so far, and the run's two flags, which stay clear until the intro's cinematics exist.
 #pragma once
 
 #include "core/mono_singleton.h"
@@ -7,6 +7,12 @@
 
 class IntroManager : public MonoSingleton<IntroManager> {
  public:
+  // The pre-intro and the hand-over have ended in this run.
+  static bool HasDonePreIntro() { return hasDonePreIntro; }
+  static bool HasDoneIntro() { return hasDoneIntro; }
+  static inline bool hasDonePreIntro = false;
+  static inline bool hasDoneIntro = false;
+
   // The first call of this screen plays the clip as the music track at full volume and raises
   // the background mixer group; later calls only log.
   void StartIntroBGAudioLoop(const engine::AudioClipPtr& clip);
