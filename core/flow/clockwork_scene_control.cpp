@@ -8,6 +8,9 @@
 #include "presentation/character_movement_manager.h"
 #include "ui/main_hud.h"
 
+engine::Vector3 ClockworkSceneControl::QuorinDefaultPoisition = engine::Vector3::zero();
+engine::Quaternion ClockworkSceneControl::QuorinDefaultRotation = engine::Quaternion::identity();
+
 namespace {
 
 // The pose belongs to one run.

@@ -15,8 +15,8 @@ class ClockworkSceneControl : public SceneControl {
   ClockworkSceneControl() { bgMusicVolume = 0.6f; }
 
   // The guide's home pose in the room, from the last time the room started.
-  static inline engine::Vector3 QuorinDefaultPoisition = engine::Vector3::zero();
-  static inline engine::Quaternion QuorinDefaultRotation = engine::Quaternion::identity();
+  static engine::Vector3 QuorinDefaultPoisition;
+  static engine::Quaternion QuorinDefaultRotation;
 
   // "Balloon" or "Pendulum" when only that game is enabled, otherwise the menu "MenuClockwork".
   static const char* GetEntryActivity();
