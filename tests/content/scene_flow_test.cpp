@@ -12,9 +12,11 @@
 #include "activities/telling_time_activity.h"
 #include "content/audio_catalogue.h"
 #include "content/content.h"
+#include "content/scene_builders.h"
 #include "core/flow/global_manager.h"
 #include "core/flow/scene_transition_manager.h"
 #include "core/game_status.h"
+#include "core/globals.h"
 #include "core/scene_utils.h"
 #include "core/scenes.h"
 #include "engine/camera.h"
@@ -258,4 +260,36 @@ TEST_F(SceneFlow, ARoundTripToTheStudyAndBackByTaps) {
   // Each change flew the camera out along one of its flights and back.
   EXPECT_EQ(timed.Count("CMCamera.DoTransition. Cam: [Main Camera]. Trans: [SceneChange_"), 4);
   ExpectNoErrorButTheLandingCamera();
+}
+
+// The other road: the age entry (not in the game yet) would open the narration instead of the
+// splash. The narration loads "Global" and waits for the study; but the landing room arrives
+// first, hands the game over itself and unloads the start-up scene with the narration in it,
+// before any study is loaded. The game goes on in the telling-time room as on the splash road.
+TEST(SceneFlowNarration, TheLandingRoomTakesOverAndTheNarrationGoesWithTheStartUpScene) {
+  test_support::HeadlessGame game({.seed = 42});
+  auto& [world, platform, log] = game;
+  test_support::TimedLog timed;
+  RegisterContent();
+  engine::SceneManager::RegisterScene(Scenes::SplashScreen, [](engine::Scene& scene) {
+    BuildSplashScreenScene(scene);
+    for (engine::GameObject* root : scene.GetRootGameObjects())
+      if (auto* registry = root->GetComponent<MenuManager>())
+        registry->startingMenus = {Globals::MENU_INTRO_NARRATION};
+  });
+  LoadFirstScene();
+  ASSERT_TRUE(platform.RunUntil(
+      [] { return dynamic_cast<FreeStyleLevel*>(TellingTimeActivity::currentLevel()) != nullptr; },
+      test_support::START_UP_FRAMES));
+  // No splash video or sound splash: "Global" half a second in, after the fade.
+  EXPECT_FALSE(timed.Find("MenuManager: Showing menu [SoundSplash]."));
+  EXPECT_FALSE(SceneUtils::IsSceneLoadedByName(Scenes::SplashScreen));
+  EXPECT_FALSE(SceneUtils::IsSceneLoadedByName(Scenes::Study));
+  EXPECT_EQ(MenuManager::Instance()->GetMenu(Globals::MENU_INTRO_NARRATION), nullptr);
+  // Global scene ready came from the landing alone; the narration never handed over.
+  EXPECT_EQ(log->Count("<color=green>LogEvent: SetGlobalSceneReady</color>"), 1);
+  EXPECT_EQ(log->Count("<color=green>LogEvent: GameStarted</color>"), 1);
+  for (const engine::LogRecord& r : log->Records())
+    if (r.text != test_support::LANDING_CAMERA_ERROR)
+      EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
 }
