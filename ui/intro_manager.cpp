@@ -14,12 +14,27 @@
      }),
      true);
 
-// The flags belong to one run.
-[[maybe_unused]] static const bool kResetFlags = (engine::World::AddResetHook([] {
-                                                    IntroManager::hasDonePreIntro = false;
-                                                    IntroManager::hasDoneIntro = false;
-                                                  }),
-                                                  true);
+namespace {
+
+struct IntroFlags {
+  bool hasDonePreIntro = false;
+  bool hasDoneIntro = false;
+};
+
+// The flags belong to one run: whoever reads them has this file, and with it the reset.
+IntroFlags& Flags() {
+  static IntroFlags flags;
+  static const bool reset = (engine::World::AddResetHook([] { flags = IntroFlags{}; }), true);
+  (void)reset;
+  return flags;
+}
+
+}  // namespace
+
+bool IntroManager::HasDonePreIntro() { return Flags().hasDonePreIntro; }
+bool IntroManager::HasDoneIntro() { return Flags().hasDoneIntro; }
+void IntroManager::SetHasDonePreIntro(bool value) { Flags().hasDonePreIntro = value; }
+void IntroManager::SetHasDoneIntro(bool value) { Flags().hasDoneIntro = value; }
 
 void IntroManager::StartIntroBGAudioLoop(const engine::AudioClipPtr& clip) {
   engine::Log::Notice("IntroManager.StartIntroBGAudioLoop");

@@ -8,10 +8,11 @@
 class IntroManager : public MonoSingleton<IntroManager> {
  public:
   // The pre-intro and the hand-over have ended in this run.
-  static bool HasDonePreIntro() { return hasDonePreIntro; }
-  static bool HasDoneIntro() { return hasDoneIntro; }
-  static inline bool hasDonePreIntro = false;
-  static inline bool hasDoneIntro = false;
+  static bool HasDonePreIntro();
+  static bool HasDoneIntro();
+  // The intro sets them as it ends its parts.
+  static void SetHasDonePreIntro(bool value);
+  static void SetHasDoneIntro(bool value);
 
   // The first call of this screen plays the clip as the music track at full volume and raises
   // the background mixer group; later calls only log.

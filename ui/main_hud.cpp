@@ -49,14 +49,6 @@ void HideMenuNamed(const char* name) {
 
 void RequestNoActivity() { EventManager::ActivityEvents().RequestActivity(""); }
 
-// Walks the guide to a pose with no arrival callback.
-void MoveGuideTo(engine::Vector3 position, engine::Quaternion facing, float transitionTime) {
-  // The movement manager's walk to a pose comes with the movement itself.
-  (void)position;
-  (void)facing;
-  (void)transitionTime;
-}
-
 }  // namespace
 
 void MainHud::SetSceneChanger(SceneChanger changer) { hooks.changeScene = changer; }
@@ -340,7 +332,7 @@ void MainHud::OnBackButtonPressed() {
       engine::Quaternion facing;
       if (hooks.clockworkHomePose && hooks.clockworkHomePose(home, facing) &&
           CharacterMovementManager::Exists())
-        MoveGuideTo(home, facing, 1.f);
+        CharacterMovementManager::Instance()->MoveCharacterTo(home, facing, 1.f, {});
     } else if (hooks.gameBack) {
       hooks.gameBack(lastActivityName);
     }

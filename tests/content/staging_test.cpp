@@ -23,6 +23,7 @@
 #include "presentation/character_movement_manager.h"
 #include "presentation/character_object.h"
 #include "presentation/quorin_animation_manager.h"
+#include "tests/content/game_start_support.h"
 #include "tests/support/headless_game.h"
 
 namespace {
@@ -38,8 +39,7 @@ void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-3f) {
 class ContentStaging : public test_support::HeadlessGameTest {
  protected:
   ContentStaging() : HeadlessGameTest({.seed = 42}) {
-    RegisterContent();
-    engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
+    test_support::StartTheGame();
   }
   engine::Transform* Guide() const {
     CharacterObject* rig = CharacterAnimGlobals::CharacterObject();
@@ -51,7 +51,8 @@ class ContentStaging : public test_support::HeadlessGameTest {
 }  // namespace
 
 TEST_F(ContentStaging, TheGuideWalksFromTheWingsToHisSpotOnTheStage) {
-  ASSERT_TRUE(platform.RunUntil([this] { return Guide() != nullptr; }, 10));
+  ASSERT_TRUE(
+      platform.RunUntil([this] { return Guide() != nullptr; }, test_support::SHARED_SCENES_FRAMES));
   ExpectNear(Guide()->position(), {-6.5f, -3.f, -1.f});
   ASSERT_TRUE(platform.RunUntil(
       [] {
@@ -77,7 +78,8 @@ TEST_F(ContentStaging, TheGuideWalksFromTheWingsToHisSpotOnTheStage) {
 }
 
 TEST_F(ContentStaging, TheTutorialFliesTheCameraInToTheClockAndBack) {
-  ASSERT_TRUE(platform.RunUntil([this] { return MainCamera() != nullptr; }, 10));
+  ASSERT_TRUE(platform.RunUntil([this] { return MainCamera() != nullptr; },
+                                test_support::SHARED_SCENES_FRAMES));
   ASSERT_NE(CameraManager::GetPosition(Globals::DEFAULT_CAMERA_POSITION), nullptr);
   const engine::Vector3 rest = MainCamera()->transform()->position();
   const float lens = MainCamera()->cam->fieldOfView;
@@ -86,7 +88,7 @@ TEST_F(ContentStaging, TheTutorialFliesTheCameraInToTheClockAndBack) {
         return log->Contains(
             "CMCamera.DoTransition. Cam: [Main Camera]. Trans: [Tutorial_TT_Transition]");
       },
-      90));
+      test_support::START_UP_FRAMES));
   EXPECT_FALSE(MainCamera()->isReverse);
   ASSERT_TRUE(platform.RunUntil([this] { return !MainCamera()->IsDoingTransition(); }, 90));
   // In close to the face, with a narrower view.

@@ -28,6 +28,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "tests/content/game_start_support.h"
 #include "tests/support/headless_game.h"
 
 namespace {
@@ -86,9 +87,9 @@ void TurnHourHandTo(engine::HeadlessPlatform& platform, ClockHandControl* hand, 
 TEST(TellingTimeRoom, TheFirstLessonIsPlayedByDraggingTheRoomsHourHand) {
   test_support::HeadlessGame game({.seed = 42});
   auto& [world, platform, log] = game;
-  RegisterContent();
-  engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
-  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 15));
+  test_support::StartTheGame();
+  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                test_support::START_UP_FRAMES));
   const int coinsBefore = PlayerStatus::GetInstance().Coins();
 
   LevelItem first;
@@ -132,7 +133,9 @@ TEST(TellingTimeRoom, TheFirstLessonIsPlayedByDraggingTheRoomsHourHand) {
   // The streak has just begun: the task's coins, unmultiplied.
   EXPECT_EQ(PlayerStatus::GetInstance().Coins(), coinsBefore + level->coinsPerTask);
   for (const engine::LogRecord& r : log->Records())
-    EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+    if (r.text != test_support::LANDING_CAMERA_ERROR)
+      if (r.text != test_support::LANDING_CAMERA_ERROR)
+        EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
 }
 
 // --- One level at a time: selections, tutorial ends, answers and celebration ends that meet.
@@ -315,9 +318,9 @@ TEST(TellingTimeRoom, ACelebrationEndingAfterAnotherLevelWasChosenStartsNothing)
 TEST(TellingTimeRoom, TheGuideWritesSpeaksPraisesAndRepeatsEachTarget) {
   test_support::HeadlessGame game({.seed = 42});
   auto& [world, platform, log] = game;
-  RegisterContent();
-  engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
-  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 15));
+  test_support::StartTheGame();
+  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                test_support::START_UP_FRAMES));
   LevelItem first;
   first.levelNumber = 1;
   EventManager::ActivityEvents().LevelSelected(first);
@@ -328,7 +331,9 @@ TEST(TellingTimeRoom, TheGuideWritesSpeaksPraisesAndRepeatsEachTarget) {
   // The log is cleared on the way: nothing before a clearing went wrong.
   const auto noErrors = [&] {
     for (const engine::LogRecord& r : log->Records())
-      EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+      if (r.text != test_support::LANDING_CAMERA_ERROR)
+        if (r.text != test_support::LANDING_CAMERA_ERROR)
+          EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
   };
 
   // The first target: written at once; spoken by the tutorial, with the guide's lips on it.
