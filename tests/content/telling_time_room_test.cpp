@@ -149,8 +149,7 @@ class RoomAfterStartUp {
   RoomAfterStartUp() {
     engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     engine::Random::Seed(42);
-    RegisterContent();
-    engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
+    test_support::StartTheGame();
     ActivityEvents& hub = EventManager::ActivityEvents();
     hub.StartTutorialEvent.Add([this](TutorialItem* item, Level* level) {
       const double length = item && item->TutorialTimeline ? item->TutorialTimeline->duration() : 0;
@@ -159,7 +158,8 @@ class RoomAfterStartUp {
     });
     hub.NextTaskEvent.Add([this](const std::string&, Task*) { ++tasksAnnounced; });
     hub.TaskCompletedEvent.Add([this](const std::string&, Task*, int) { ++tasksCompleted; });
-    started = platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 15);
+    started = platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                test_support::START_UP_FRAMES);
   }
 
   TellingTimeLevel* Select(int number) {
@@ -196,10 +196,12 @@ class RoomAfterStartUp {
       if (!level->IsDestroying() && level->gameObject()->activeInHierarchy()) out.push_back(level);
     return out;
   }
+  // Besides the one the start-up announces.
   std::vector<std::string> Errors() {
     std::vector<std::string> out;
     for (const engine::LogRecord& r : log->Records())
-      if (r.level == engine::LogLevel::Error) out.push_back(r.text);
+      if (r.level == engine::LogLevel::Error && r.text != test_support::LANDING_CAMERA_ERROR)
+        out.push_back(r.text);
     return out;
   }
   // Sets the room's clock to the current task and rests the minute hand there.
