@@ -18,6 +18,7 @@
 #include "content/clock_face.h"
 #include "content/scene_builders.h"
 #include "content/staging.h"
+#include "content/telling_time_hud.h"
 #include "content/telling_time_levels.h"
 #include "core/flow/day_night_scene_control.h"
 #include "core/globals.h"
@@ -140,4 +141,6 @@ void BuildTellingTimeScene(engine::Scene&) {
   engine::CreateGameObject("TellingTimeInstructionsHelper", room->transform())
       ->AddComponent<TellingTimeInstructionsHelper>();
   BuildClockDials(room->transform());
+  // The vignette goes with the room, and with it any dimming a tutorial left.
+  AddTutorialModeLayer(room->transform());
 }
