@@ -4,6 +4,7 @@
 // pass reach every enabled component on an active object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,11 @@ namespace engine {
 class GameObject;
 class Transform;
 class World;
+
+// Kinds of component the world keeps listed in hierarchy order, for the lookups that run on
+// touch frames (cameras, ray casts, the interface's hit test).
+enum class ListedKind : uint8_t { Camera, Collider, UIElement };
+inline constexpr size_t kListedKinds = 3;
 
 // Delayed calls follow scaled game time unless asked to follow unscaled time.
 enum class TimeMode { Scaled, Unscaled };
@@ -92,6 +98,10 @@ class Component : public Object {
   virtual void OnGUI() {}
   // Transforms and other pure data components take no part in the frame loop.
   virtual bool TakesPartInFrames() const { return true; }
+  // Called from the constructor of a listed kind's base class.
+  void ListAs(ListedKind kind) {
+    listedKinds_ |= static_cast<uint8_t>(1u << static_cast<unsigned>(kind));
+  }
 
  private:
   GameObject* gameObject_ = nullptr;
@@ -104,6 +114,7 @@ class Component : public Object {
   int frameSlot_ = -1;         // index in the world's frame list while enabled
   int startSlot_ = -1;
   int32_t delayedCalls_ = -1;  // the first of its pending delayed calls in the world's table
+  uint8_t listedKinds_ = 0;    // a bit per ListedKind
 };
 
 }  // namespace engine

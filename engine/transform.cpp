@@ -21,8 +21,8 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-  localRotation_ =
-      parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world.normalized();
+  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized()
+                           : world.normalized();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -78,6 +78,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto div = [](float a, float s) { return s != 0.f ? a / s : a; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
+  if (go->world()) go->world()->OnHierarchyChanged();
   if (wasActive != go->activeInHierarchy() && go->world()) go->world()->OnActiveChanged(go);
 }
 
@@ -122,6 +123,7 @@ void Transform::SetSiblingIndex(int index) {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
+  if (World* w = gameObject()->world()) w->OnHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(siblings().size())); }
