@@ -88,14 +88,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
-  virtual void OnGUI() {}
   // Transforms and other pure data components take no part in the frame loop.
   virtual bool TakesPartInFrames() const { return true; }
   // Called from the constructor of a listed kind's base class.
@@ -104,14 +101,24 @@ class Component : public Object {
   }
 
  private:
+  // The per-frame hooks. Override them in any section; the defaults are private so that no
+  // override can call them: a default that runs tells the world that the class leaves the hook
+  // alone, and the world stops calling it for this component.
+  enum FrameHook : uint8_t { kUpdateHook, kLateUpdateHook, kGUIHook, kFrameHooks };
+  virtual void Update() { unusedHooks_ |= 1u << kUpdateHook; }
+  virtual void LateUpdate() { unusedHooks_ |= 1u << kLateUpdateHook; }
+  virtual void OnGUI() { unusedHooks_ |= 1u << kGUIHook; }
+
   GameObject* gameObject_ = nullptr;
   World* world_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not run since
-  bool destroyed_ = false;     // OnDestroy ran
-  int frameSlot_ = -1;         // index in the world's frame list while enabled
+  bool enableCalled_ = false;                  // OnEnable ran and OnDisable has not run since
+  bool destroyed_ = false;                     // OnDestroy ran
+  int frameSlot_ = -1;                         // index in the world's frame list while enabled
+  int hookSlots_[kFrameHooks] = {-1, -1, -1};  // index in each hook's list while enabled
+  uint8_t unusedHooks_ = 0;                    // a bit per FrameHook left to the default
   int startSlot_ = -1;
   int32_t delayedCalls_ = -1;  // the first of its pending delayed calls in the world's table
   uint8_t listedKinds_ = 0;    // a bit per ListedKind

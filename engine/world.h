@@ -216,6 +216,8 @@ class World {
   void DestroySceneObjects(Scene* s);
   template <class F>
   void ForFrameComponents(F&& f, bool startedOnly = true);
+  template <class F>
+  void RunFrameHook(int hook, F&& call);
 
   // Visits the objects of the loaded scenes, then the persistent bucket, in hierarchy order
   // until `visit` answers false; objects pending destruction (and their subtrees) are skipped,
@@ -274,9 +276,13 @@ class World {
   std::unordered_map<std::string, SceneBuilder> catalogue_;
   std::deque<PendingSceneOp> sceneOps_;
 
+  // Enabled components in the order they were enabled: every one that takes part in frames,
+  // and per frame hook only those whose class overrides it. Removals leave holes (tombstones).
   std::vector<Component*> frameList_;
   int frameTombstones_ = 0;
-  int walking_ = 0;  // > 0 while a loop walks frameList_
+  std::vector<Component*> hookLists_[Component::kFrameHooks];
+  int hookTombstones_[Component::kFrameHooks] = {};
+  int walking_ = 0;  // > 0 while a loop walks the lists
   std::vector<Ref<Component>> startList_;
   std::vector<Ref<Component>> startBatch_;  // the starts being run
 
