@@ -243,6 +243,7 @@ void World::ReleaseObject(GameObject* go) {
   auto& sib = t->siblings();
   sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
   t->parent_ = nullptr;
+  t->MarkMoved();
   std::vector<GameObject*> subtree;
   CollectSubtree(go, subtree);
   for (GameObject* g : subtree) {
