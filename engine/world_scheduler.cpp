@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/small_pool.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ Coroutine World::StartRoutine(Component* owner, Routine r) {
                owner->gameObject_->name() + "' is inactive!");
     return {};
   }
-  auto s = std::make_shared<RoutineState>();
+  auto s = std::allocate_shared<RoutineState>(SmallAllocator<RoutineState>());
   s->id = ++routineSeq_;
   s->owner = owner;
   s->stack.push_back(r.Release());
