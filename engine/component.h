@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/object.h"
@@ -63,10 +64,12 @@ class Component : public Object {
   template <class C>
   void Invoke(std::string_view methodName, float delay, void (C::*method)(),
               TimeMode mode = TimeMode::Scaled) {
-    C* self = static_cast<C*>(this);
-    Invoke(
-        methodName, delay, [self, method] { (self->*method)(); }, mode);
+    static_assert(std::is_base_of_v<Component, C>);
+    // Kept as a member pointer rather than wrapped in a callable: no allocation per call.
+    InvokeMethod(methodName, delay, static_cast<void (Component::*)()>(method), mode);
   }
+  void InvokeMethod(std::string_view methodName, float delay, void (Component::*method)(),
+                    TimeMode mode);
   void InvokeRepeating(std::string_view methodName, float delay, float repeatRate,
                        std::function<void()> call, TimeMode mode = TimeMode::Scaled);
   void CancelInvoke(std::string_view methodName);

@@ -164,6 +164,8 @@ class World {
   // --- Delayed calls and routines (used through Component)
   void AddInvoke(Component* owner, std::string_view name, float delay, float repeat,
                  std::function<void()> fn, TimeMode mode);
+  void AddInvoke(Component* owner, std::string_view name, float delay, float repeat,
+                 void (Component::*method)(), TimeMode mode);
   void CancelInvokes(const Component* owner, std::string_view name, bool allNames);
   bool HasInvoke(const Component* owner, std::string_view name, bool anyName) const;
   int pendingInvokeCount() const { return delayedCalls_.pending(); }

@@ -18,6 +18,13 @@ void World::AddInvoke(Component* owner, std::string_view name, float delay, floa
   delayedCalls_.Add(owner, name, now + std::max(0.f, delay), repeat, mode, std::move(fn));
 }
 
+void World::AddInvoke(Component* owner, std::string_view name, float delay, float repeat,
+                      void (Component::*method)(), TimeMode mode) {
+  if (!owner || owner->IsDestroying()) return;
+  double now = mode == TimeMode::Scaled ? time_.time : time_.unscaledTime;
+  delayedCalls_.Add(owner, name, now + std::max(0.f, delay), repeat, mode, method);
+}
+
 void World::CancelInvokes(const Component* owner, std::string_view name, bool allNames) {
   delayedCalls_.Cancel(owner, name, allNames);
 }
