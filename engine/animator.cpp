@@ -662,13 +662,16 @@ void Animator::RunPendingEnters(int layerIndex) {
   }
 }
 
-float Animator::QuietStep(const LayerRun& l, float dt) const {
+float Animator::QuietStep(LayerRun& l, float dt) const {
   if (l.current < 0 || l.next >= 0 || l.currentFresh || !l.pendingEnters.empty() ||
       l.quietState != l.current || l.quietParams != paramsVersion_)
     return 0.f;
-  const AnimatorState& s = *l.states[l.current].state;
-  // The same step Advance takes.
-  const float step = dt * s.speed / ClipLength(s);
+  if (dt != l.quietDt) {
+    const AnimatorState& s = *l.states[l.current].state;
+    l.quietStep = dt * s.speed / ClipLength(s);  // the same step Advance takes
+    l.quietDt = dt;
+  }
+  const float step = l.quietStep;
   return step > 0.f && l.currentTime + step < l.quietUntil ? step : 0.f;
 }
 
@@ -761,6 +764,7 @@ void Animator::UpdateLayer(int layerIndex, float dt) {
       l.quietState = l.current;
       l.quietParams = paramsVersion_;
       l.quietUntil = QuietUntil(l);
+      l.quietDt = -1.f;
     }
   }
   RunPendingEnters(layerIndex);
@@ -783,13 +787,13 @@ void Animator::Update() {
   float dt = Time::deltaTime() * speed_;
   // Most frames nothing but clip time moves: then no layer needs more.
   bool allQuiet = true;
-  for (const LayerRun& l : layers_)
+  for (LayerRun& l : layers_)
     if (!(QuietStep(l, dt) > 0.f)) {
       allQuiet = false;
       break;
     }
   if (allQuiet) {
-    for (LayerRun& l : layers_) l.currentTime += QuietStep(l, dt);
+    for (LayerRun& l : layers_) l.currentTime += l.quietStep;
     return;
   }
   AnimatorControllerPtr keep = controller_;  // clip events stay valid if a handler swaps it

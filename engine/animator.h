@@ -307,6 +307,8 @@ class Animator : public Component {
     int quietState = -1;
     uint64_t quietParams = 0;
     float quietUntil = 0.f;
+    float quietDt = -1.f;  // the frame time `quietStep` was worked out for
+    float quietStep = 0.f;
   };
   int ParamIndex(std::string_view name) const;
   int ParamIndexByHash(int hash) const;
@@ -337,7 +339,7 @@ class Animator : public Component {
   void RunPendingEnters(int layerIndex);
   void UpdateLayer(int layerIndex, float dt);
   // The clip step of a quiet layer this frame, or none (0) when it needs a full update.
-  float QuietStep(const LayerRun& l, float dt) const;
+  float QuietStep(LayerRun& l, float dt) const;
   // The clip time from which, as things stand, a transition or clip event could happen.
   float QuietUntil(const LayerRun& l) const;
 
