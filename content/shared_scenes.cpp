@@ -10,6 +10,7 @@
 #include "content/audio_catalogue.h"
 #include "content/game_mixer.h"
 #include "content/quorin_character.h"
+#include "content/reward_content.h"
 #include "content/scene_builders.h"
 #include "content/startup_stand_ins.h"
 #include "core/alpha_group.h"
@@ -235,6 +236,7 @@ void BuildSharedCodeScene(engine::Scene&) {
   AddManager<VTDebugMenuManager>("VTDebugMenuManager");
   AddManager<OutfitManager>("OutfitManager");
   AddManager<QAManager>("QAManager");
+  AddBrainfeedSequence();
 }
 
 void BuildSharedTheatreScene(engine::Scene&) {
@@ -246,6 +248,8 @@ void BuildSharedTheatreScene(engine::Scene&) {
   AddManager<QuorinAnimationManager>("QuorinAnimationManager");
   AddManager<CharacterMovementManager>("CharacterMovementManager");
   AddLevelFinishedSound();
+  AddRewardRing();
+  AddAudience();
 }
 
 void BuildSharedUIScene(engine::Scene&) {
@@ -260,6 +264,7 @@ void BuildSharedUIScene(engine::Scene&) {
   AddMenu<ActivityStartScreen>(canvas, Globals::MENU_ACTIVITY_START);
   auto* ttHud = AddMenu<TellingTimeHud>(canvas, Globals::MENU_TT_HUD);
   StreakMultiplier* popUp = AddStreakPopUp(canvas);
+  AddPointerOverlay(canvas, uiCamera);
 
   // The level menu's parts outlive the HUD's hiding: they stand on their own.
   auto* levelList = AddManager<LevelMenuList>("LevelMenuList");
