@@ -128,6 +128,8 @@ std::shared_ptr<AudioGroupScriptableObject> GlobalGroup() {
   AddClips(*group, {{AudioCatalogue::MUSIC_INTRO, 64.f},
                     {AudioCatalogue::MUSIC_DEFAULT, 96.f},
                     {AudioCatalogue::MUSIC_TELLING_TIME, 124.f},
+                    {AudioCatalogue::MUSIC_CELEBRATION_SWING, 8.f},
+                    {AudioCatalogue::MUSIC_CELEBRATION_DISCO, 7.f},
                     {AudioCatalogue::LEVEL_FINISHED_CLIP, 2.2f}});
 
   AddSingle(*group, Globals::START_LEVEL_AUDIO_ID, 0.9f, Channel::SFX);
@@ -140,6 +142,15 @@ std::shared_ptr<AudioGroupScriptableObject> GlobalGroup() {
   AddSingle(*group, "ZQ_SFX_OT_Strike_Low", 0.70f, Channel::SFX);
   AddSingle(*group, "ZQ_SFX_OT_Strike_Medium", 0.85f, Channel::SFX);
   AddSingle(*group, "ZQ_SFX_OT_Strike_High", 1.10f, Channel::SFX);
+  AddSingle(*group, AudioCatalogue::CELEBRATION_BOOM, 0.9f, Channel::SFX);
+  AddEvent(*group, AudioCatalogue::PRAISE_WELL_DONE,
+           {{"Praise_WellDone_01", 1.2f}, {"Praise_WellDone_02", 1.4f}}, Channel::VOICE);
+  AddEvent(*group, AudioCatalogue::PRAISE_BRILLIANT,
+           {{"Praise_Brilliant_01", 1.1f}, {"Praise_Brilliant_02", 1.3f}}, Channel::VOICE);
+  AddEvent(*group, AudioCatalogue::PRAISE_GREAT_JOB,
+           {{"Praise_GreatJob_01", 1.2f}, {"Praise_GreatJob_02", 1.0f}}, Channel::VOICE);
+  AddEvent(*group, AudioCatalogue::PRAISE_FANTASTIC, {{"Praise_Fantastic_01", 1.5f}},
+           Channel::VOICE);
   // The rewards: stars, confetti, the guide's coin feed and its fanfares by the coins.
   AddSingle(*group, "CorrectChime", 0.9f, Channel::SFX);
   AddSingle(*group, "Pop", 0.35f, Channel::SFX, 0.7f);

@@ -427,6 +427,7 @@ void AudioManager::Update() {
   UpdateEventsInProgress();
   UpdateDelayedSpokenAudio();
   UpdateCompletions();
+  FollowMainCamera();
   UpdateMixerTransitions();
 }
 

@@ -188,6 +188,8 @@ class AudioManager : public MonoSingleton<AudioManager> {
   void UpdateEventsInProgress();
   void UpdateDelayedSpokenAudio();
   void UpdateCompletions();
+  // Keeps the service (and the pool, its children) just ahead of the main camera.
+  void FollowMainCamera();
   void UpdateMixerTransitions();
   void AddEventInProgress(const AudioEventPtr& e);
   void RemoveEventInProgress(const AudioEventInfo* e);

@@ -7,17 +7,7 @@
 
 #include "core/mono_singleton.h"
 #include "engine/event.h"
-
-// Where an armour piece sits on the body.
-enum class EOutfitLocations {
-  FEET = 0,
-  LEGS = 1,
-  HAND_R = 2,
-  HAND_L = 3,
-  TORSO = 4,
-  SHOULDERS = 5,
-  NONE = 6
-};
+#include "presentation/outfit_locations.h"
 
 class OutfitManager : public MonoSingleton<OutfitManager> {
  public:
@@ -30,6 +20,9 @@ class OutfitManager : public MonoSingleton<OutfitManager> {
   void SetValueForThreshold(int value);
   // Awarded and current values back to 0.
   void ResetArmourSet();
+  // Whether the piece at that location is still to be earned: the first threshold holding it lies
+  // above the awarded value. A location that no threshold holds counts as locked.
+  bool IsPartLocked(EOutfitLocations location) const;
   // Registers the "Outfit Menu" debug page.
   static void AddDebugMenu();
 
