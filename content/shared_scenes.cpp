@@ -8,6 +8,7 @@
 #include "content/game_mixer.h"
 #include "content/quorin_character.h"
 #include "content/quorin_director.h"
+#include "content/reward_content.h"
 #include "content/scene_builders.h"
 #include "content/scene_flow.h"
 #include "content/screens.h"
@@ -238,6 +239,7 @@ void BuildSharedCodeScene(engine::Scene&) {
   AddManager<OutfitManager>("OutfitManager");
   AddManager<QAManager>("QAManager");
   AddSceneSequencer();
+  AddBrainfeedSequence();
 }
 
 void BuildSharedTheatreScene(engine::Scene&) {
@@ -250,6 +252,8 @@ void BuildSharedTheatreScene(engine::Scene&) {
   AddQuorinDirector();
   AddManager<CharacterMovementManager>("CharacterMovementManager");
   AddLevelFinishedSound();
+  AddRewardRing();
+  AddAudience();
 }
 
 void BuildSharedUIScene(engine::Scene&) {
@@ -268,6 +272,7 @@ void BuildSharedUIScene(engine::Scene&) {
   AddTellingTimeHud(canvas);
   if (MainHud* hud = coinDisplay->GetComponentInParent<MainHud>()) AddRepeatButton(hud);
   StreakMultiplier* popUp = AddStreakPopUp(canvas);
+  AddPointerOverlay(canvas, uiCamera);
 
   auto* coins = AddManager<CoinManager>("CoinManager");
   coins->streakMultiplier = engine::Ref<StreakMultiplier>(popUp);

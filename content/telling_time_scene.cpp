@@ -20,6 +20,7 @@
 #include "content/staging.h"
 #include "content/telling_time_hud.h"
 #include "content/telling_time_levels.h"
+#include "content/time_of_day_room.h"
 #include "core/flow/day_night_scene_control.h"
 #include "core/globals.h"
 #include "core/tutorial_item.h"
@@ -141,6 +142,7 @@ void BuildTellingTimeScene(engine::Scene&) {
   engine::CreateGameObject("TellingTimeInstructionsHelper", room->transform())
       ->AddComponent<TellingTimeInstructionsHelper>();
   BuildClockDials(room->transform());
+  BuildTimeOfDayRoom(room->transform());
   // The vignette goes with the room, and with it any dimming a tutorial left.
   AddTutorialModeLayer(room->transform());
 }

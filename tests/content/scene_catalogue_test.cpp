@@ -49,6 +49,18 @@ std::string AnnouncedErrors(const std::string& scene) {
   return "";
 }
 
+// Objects, active or not, that still belong to `scene`.
+int ObjectsOf(engine::World& world, const engine::Scene* scene) {
+  int n = 0;
+  world.ForEachObject(
+      [&](engine::GameObject& go) {
+        n += go.scene() == scene;
+        return true;
+      },
+      true);
+  return n;
+}
+
 std::string Errors(const engine::CaptureSink& log) {
   std::string out;
   for (const engine::LogRecord& r : log.Records())
@@ -89,6 +101,14 @@ TEST_P(ContentScenes, LoadsRunsAndUnloadsCleanlyTwice) {
       ASSERT_NE(engine::SceneManager::LoadScene(s, engine::LoadSceneMode::Additive), nullptr) << s;
   }
   platform.RunFrames(2);
+  // The landing room's first arrival lands the whole game and plays no lesson, so the pools of
+  // the scenes that stay first grow on its second visit: that visit is the first one checked.
+  if (name == Scenes::DefaultLandingScene) {
+    ASSERT_NE(engine::SceneManager::LoadScene(name, engine::LoadSceneMode::Additive), nullptr);
+    platform.RunSeconds(3.f);
+    ASSERT_TRUE(engine::SceneManager::UnloadScene(name));
+    platform.RunFrames(3);
+  }
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -104,7 +124,14 @@ TEST_P(ContentScenes, LoadsRunsAndUnloadsCleanlyTwice) {
     // The global scene brings the whole game with it; every other scene leaves nothing but
     // its surviving managers.
     if (name != Scenes::Global) {
-      EXPECT_EQ(world.objectCount() - PersistentObjects(world), before);
+      EXPECT_EQ(ObjectsOf(world, scene), 0);
+      const int after = world.objectCount() - PersistentObjects(world);
+      // A room's first visit may grow the pools of the scenes that stay (the pointer overlay
+      // keeps an icon for each of its markers); every load after it leaves the count as it was.
+      if (round == 0 && !isShared)
+        EXPECT_GE(after, before);
+      else
+        EXPECT_EQ(after, before);
     }
   }
   EXPECT_EQ(Errors(*log), AnnouncedErrors(name));
