@@ -15,6 +15,8 @@
 #include "tests/content/game_start_support.h"
 #include "tests/support/headless_game.h"
 #include "ui/menu_manager.h"
+#include "ui/telling_time_hud.h"
+#include "ui/transition_element.h"
 #include "ui/tutorial_mode_layer.h"
 
 namespace {
@@ -53,6 +55,32 @@ TEST(TellingTimeHud, ThePressToStartButtonStartsTheFirstLessonAndItsTutorialDims
   EXPECT_LT(AudioManager::Instance()->GetMixerGroupCurrentVolume("Background"), background);
   ASSERT_TRUE(platform.RunUntil([&] { return !layer->IsDimming(); }, 30 * 60));
   EXPECT_FLOAT_EQ(AudioManager::Instance()->GetMixerGroupCurrentVolume("Background"), background);
+
+  // After the tutorial the level-select switch comes in and opens the list: lesson 2's tile (the
+  // third in the grid) is still locked, lesson 1's starts that lesson again.
+  auto tap = [&](engine::Vector2 at) {
+    platform.input().Press(platform.nextFrame(), at);
+    platform.input().Release(platform.nextFrame() + 1);
+    platform.RunFrames(2);
+  };
+  TellingTimeHud* hud = MenuManager::Instance()->GetMenu<TellingTimeHud>();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(platform.RunUntil(
+      [&] {
+        return hud->levelSelectButton->CurentTransitionState() ==
+               TransitionElement::ETransitionState::IN;
+      },
+      30 * 3));
+  tap({LEVEL_SELECT_X, LEVEL_SELECT_Y});
+  platform.RunSeconds(0.5f);
+  const float row = TILES_TOP - TILE_SIZE / 2;
+  tap({TILES_LEFT + 2 * TILE_SIZE + TILE_SIZE / 2, row});
+  EXPECT_TRUE(log->Contains("Level item 2 LOCKED "));
+  engine::Ref<TellingTimeLevel> first(TellingTimeActivity::currentLevel());
+  tap({TILES_LEFT + TILE_SIZE + TILE_SIZE / 2, row});
+  EXPECT_EQ(log->Count("<color=green>LogEvent: LevelSelected 1</color>"), 2);
+  EXPECT_EQ(RunningLevel(), 1);
+  EXPECT_FALSE(first);  // a new run of the lesson
 }
 
 }  // namespace
