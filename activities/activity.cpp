@@ -159,6 +159,8 @@ Level* Activity::StartLevelByNumber(int levelNumber) {
                        "]");
     return nullptr;
   }
+  // One level at a time: the running one ends before the next is made.
+  if (Level* running = currentLevel.get()) running->EndLevel();
   const int count = static_cast<int>(levels.size());
   engine::GameObject* spawned = engine::World::Get().Instantiate(found->prefab, transform());
   Level* level = spawned ? spawned->GetComponent<Level>() : nullptr;
@@ -201,8 +203,8 @@ void Activity::WrongAnswer() {
 
 void Activity::OnLevelCompletedEvent(const std::string&, Level*, int, int) {}
 
-void Activity::OnLevelCelebrationComplete(const std::string&, Level*, int, int) {
-  OnLevelCompletedHook();
+void Activity::OnLevelCelebrationComplete(const std::string&, Level* level, int, int) {
+  OnLevelCompletedHook(level);
 }
 
 void Activity::OnTaskCompletedEvent(const std::string&, Task*, int) { ++numTasksCompleted; }

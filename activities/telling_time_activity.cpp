@@ -54,6 +54,11 @@ PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
   return true;
 }();
 
+// The telling-time level on a level's object: the one every template of this activity carries.
+TellingTimeLevel* TellingTimeLevelOf(Level* level) {
+  return level ? level->GetComponent<TellingTimeLevel>() : nullptr;
+}
+
 }  // namespace
 
 TellingTimeLevel* TellingTimeActivity::currentLevel() { return CurrentLevelRef().get(); }
@@ -114,9 +119,10 @@ Level* TellingTimeActivity::StartFreePlayInstead() {
 }
 
 void TellingTimeActivity::LoadLevel(int levelNumber) {
+  celebratedLevel_ = nullptr;
   Level* level = StartLevelByNumber(levelNumber);
   if (!level) level = StartFreePlayInstead();
-  InitLevel(dynamic_cast<TellingTimeLevel*>(level));
+  InitLevel(TellingTimeLevelOf(level));
 }
 
 void TellingTimeActivity::InitLevel(TellingTimeLevel* level) {
@@ -130,6 +136,7 @@ void TellingTimeActivity::InitLevel(TellingTimeLevel* level) {
 
 void TellingTimeActivity::OnLevelComplete(const std::string&, Level* level, int, int) {
   if (!level) return;
+  if (level == GetCurrentLevel()) celebratedLevel_ = level;
   // Never above the last lesson: after it comes lesson 1 again.
   const int next = std::min(level->levelNumber + 1, TT_LEVELS_COUNT);
   Profile().SetActivityLevel(ACTITIY_TYPE_STRING, next);
@@ -138,15 +145,20 @@ void TellingTimeActivity::OnLevelComplete(const std::string&, Level* level, int,
       if (LevelMenuList* list = hud->levelMenuList.get()) list->LoadMenuItems(ACTITIY_TYPE_STRING);
 }
 
-void TellingTimeActivity::OnLevelCompletedHook() {
+void TellingTimeActivity::OnLevelCompletedHook(Level* celebrated) {
+  // After the child has chosen another level (or for another level's celebration) the end of a
+  // celebration starts nothing.
+  if (!celebratedLevel_ || (celebrated && celebrated != celebratedLevel_)) return;
+  celebratedLevel_ = nullptr;
   Level* level = StartNextLevel();
   if (!level) level = StartFreePlayInstead();
-  InitLevel(dynamic_cast<TellingTimeLevel*>(level));
+  InitLevel(TellingTimeLevelOf(level));
 }
 
 void TellingTimeActivity::OnLevelSelected(const LevelItem& levelItem) {
+  celebratedLevel_ = nullptr;
   nextLevelNumber = levelItem.levelNumber;
-  InitLevel(dynamic_cast<TellingTimeLevel*>(StartNextLevel()));
+  InitLevel(TellingTimeLevelOf(StartNextLevel()));
 }
 
 // --- Debug pages

@@ -48,8 +48,13 @@ class TellingTimeActivity : public Activity {
   void Awake() override;
   void OnEnableHook() override;
   void OnDisableHook() override;
-  void OnLevelCompletedHook() override;
+  void OnLevelCompletedHook(Level* level) override;
 
  private:
   Level* StartFreePlayInstead();
+
+  // The level whose completion is being celebrated, while no other level has been started or
+  // chosen since; its celebration's end then starts the next level. Compared only, never read:
+  // the level is gone by the time its celebration ends.
+  const Level* celebratedLevel_ = nullptr;
 };

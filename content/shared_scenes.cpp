@@ -11,6 +11,7 @@
 #include "content/game_mixer.h"
 #include "content/quorin_character.h"
 #include "content/quorin_director.h"
+#include "content/reward_content.h"
 #include "content/scene_builders.h"
 #include "content/scene_flow.h"
 #include "content/screens.h"
@@ -240,6 +241,7 @@ void BuildSharedCodeScene(engine::Scene&) {
   AddManager<VTDebugMenuManager>("VTDebugMenuManager");
   AddManager<OutfitManager>("OutfitManager");
   AddManager<QAManager>("QAManager");
+  AddBrainfeedSequence();
   AddSceneSequencer();
 }
 
@@ -253,6 +255,8 @@ void BuildSharedTheatreScene(engine::Scene&) {
   AddQuorinDirector();
   AddManager<CharacterMovementManager>("CharacterMovementManager");
   AddLevelFinishedSound();
+  AddRewardRing();
+  AddAudience();
 }
 
 void BuildSharedUIScene(engine::Scene&) {
@@ -270,6 +274,7 @@ void BuildSharedUIScene(engine::Scene&) {
   AddSceneTitleCard(canvas);
   auto* ttHud = AddMenu<TellingTimeHud>(canvas, Globals::MENU_TT_HUD);
   StreakMultiplier* popUp = AddStreakPopUp(canvas);
+  AddPointerOverlay(canvas, uiCamera);
 
   // The level menu's parts outlive the HUD's hiding: they stand on their own.
   auto* levelList = AddManager<LevelMenuList>("LevelMenuList");

@@ -1,7 +1,9 @@
 #include "content/staging.h"
 
+#include <cmath>
 #include <vector>
 
+#include "activities/full_rotation_helper.h"
 #include "core/easings.h"
 #include "core/globals.h"
 #include "engine/gameobject.h"
@@ -9,6 +11,7 @@
 #include "engine/navigation.h"
 #include "engine/spline_path.h"
 #include "engine/transform.h"
+#include "engine/ui_widgets.h"
 #include "presentation/camera_manager.h"
 #include "presentation/character_default_position.h"
 
@@ -21,6 +24,7 @@ constexpr engine::Vector3 kGuideSpot{-4.5f, kStageFloor, -1.f};
 // The flight in: from the resting pose to close in front of the clock, narrowing the view.
 constexpr engine::Vector3 kCameraRest{0.f, 0.f, -10.f};
 constexpr int kCameraLens = 60;  // the main camera's field of view, degrees
+constexpr float kTurnHintRadius = 3.3f;
 
 }  // namespace
 
@@ -60,4 +64,42 @@ void AddGuideDefaultSpot(engine::Transform* room) {
   go->transform()->SetPosition(kGuideSpot);
   auto* spot = go->AddComponent<CharacterDefaultPosition>();
   spot->dontDestroyOnLoad = false;  // each room has its own
+}
+
+void AddFullRotationHelper(engine::Transform* clock) {
+  engine::GameObject* go = engine::CreateGameObject("FullRotationHelper", clock);
+  go->transform()->SetLocalPosition({0.f, 0.f, -0.1f});
+  auto* helper = go->AddComponent<FullRotationHelper>();
+  helper->duration = 1.5f;
+  helper->fadeDelay = 0.25f;
+  helper->interpolator = Easings::Functions::SineEaseInOut;
+
+  // One turn of the face, starting and ending at the hint's own angle and running the way the
+  // hands turn clockwise.
+  engine::GameObject* pathObject = engine::CreateGameObject("RotationPath", go->transform());
+  auto* path = pathObject->AddComponent<engine::SplinePath>();
+  path->looped = true;
+  constexpr int kPoints = 16;
+  for (int k = 0; k < kPoints; ++k) {
+    const float a = 2.f * engine::Mathf::PI * static_cast<float>(k) / kPoints;
+    path->waypoints.push_back({-std::sin(a) * kTurnHintRadius, std::cos(a) * kTurnHintRadius, 0.f});
+  }
+  engine::GameObject* marker = engine::CreateGameObject("Marker", go->transform());
+  auto* cart = marker->AddComponent<engine::PathFollower>();
+  cart->path = path;
+  cart->positionUnits = engine::PathUnits::Normalized;
+  auto* dot = marker->AddComponent<engine::Image>();
+  dot->size = {40.f, 40.f};
+  dot->raycastTarget = false;  // drawn over the face, never in the way of a drag
+  helper->dollyCart = cart;
+
+  auto arrow = [&](const char* name) {
+    auto* image = engine::CreateGameObject(name, go->transform())->AddComponent<engine::Image>();
+    image->size = {2.f * kTurnHintRadius, 2.f * kTurnHintRadius};
+    image->fillAmount = 0.f;
+    image->raycastTarget = false;
+    return image;
+  };
+  helper->clockwiseArrowImage = arrow("ClockwiseArrow");
+  helper->antiClockwiseArrowImage = arrow("AntiClockwiseArrow");
 }

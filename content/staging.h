@@ -1,5 +1,6 @@
 // Where the guide and the camera stand: the theatre stage's walkable ground, the main camera's
-// poses and flights, and the guide's default spot in the telling-time room.
+// poses and flights, the guide's default spot in the telling-time room, and the turn hint drawn
+// over the clock face.
 #pragma once
 
 namespace engine {
@@ -18,3 +19,5 @@ void AddCameraDirection(engine::GameObject* mainCamera);
 void AddTutorialCameraFlight(engine::Transform* room);
 // The guide's default spot in the telling-time room.
 void AddGuideDefaultSpot(engine::Transform* room);
+// The turn hint over the clock face: its marker's circular path and its two arrows.
+void AddFullRotationHelper(engine::Transform* clock);

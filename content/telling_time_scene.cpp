@@ -10,7 +10,6 @@
 #include "activities/activity_type.h"
 #include "activities/activity_type_field.h"
 #include "activities/clock_control.h"
-#include "activities/full_rotation_helper.h"
 #include "activities/telling_time_activity.h"
 #include "activities/telling_time_instructions_helper.h"
 #include "activities/telling_time_text.h"
@@ -20,6 +19,7 @@
 #include "content/scene_builders.h"
 #include "content/staging.h"
 #include "content/telling_time_levels.h"
+#include "content/time_of_day_room.h"
 #include "core/flow/day_night_scene_control.h"
 #include "core/globals.h"
 #include "core/tutorial_item.h"
@@ -92,8 +92,7 @@ engine::Template TellingTimeActivityTemplate() {
         activity->clockControl = engine::Ref<ClockControl>(face.clock);
         activity->hourHandDragIndicator = engine::Ref<ObjectToPointTo>(face.hourHandMarker);
         activity->minHandDragIndicator = engine::Ref<ObjectToPointTo>(face.minuteHandMarker);
-        engine::CreateGameObject("FullRotationHelper", face.clock->transform())
-            ->AddComponent<FullRotationHelper>();
+        AddFullRotationHelper(face.clock->transform());
       }};
 }
 
@@ -142,4 +141,5 @@ void BuildTellingTimeScene(engine::Scene&) {
   engine::CreateGameObject("TellingTimeInstructionsHelper", room->transform())
       ->AddComponent<TellingTimeInstructionsHelper>();
   BuildClockDials(room->transform());
+  BuildTimeOfDayRoom(room->transform());
 }

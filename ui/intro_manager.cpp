@@ -14,27 +14,25 @@
      }),
      true);
 
-namespace {
+[[maybe_unused]] static const bool kFlagsPerRun = (engine::World::AddResetHook([] {
+                                                     IntroManager::hasDonePreIntro = false;
+                                                     IntroManager::hasDoneIntro = false;
+                                                   }),
+                                                   true);
 
-struct IntroFlags {
-  bool hasDonePreIntro = false;
-  bool hasDoneIntro = false;
-};
+bool IntroManager::HasDonePreIntro() { return hasDonePreIntro; }
+bool IntroManager::HasDoneIntro() { return hasDoneIntro; }
 
-// The flags belong to one run: whoever reads them has this file, and with it the reset.
-IntroFlags& Flags() {
-  static IntroFlags flags;
-  static const bool reset = (engine::World::AddResetHook([] { flags = IntroFlags{}; }), true);
-  (void)reset;
-  return flags;
+bool IntroManager::IsIntroEnabled() {
+  if (!Exists()) return false;
+  engine::GameObject* cinematics = Instance()->introCinematicsContainer.get();
+  return cinematics && cinematics->activeInHierarchy();
 }
 
-}  // namespace
-
-bool IntroManager::HasDonePreIntro() { return Flags().hasDonePreIntro; }
-bool IntroManager::HasDoneIntro() { return Flags().hasDoneIntro; }
-void IntroManager::SetHasDonePreIntro(bool value) { Flags().hasDonePreIntro = value; }
-void IntroManager::SetHasDoneIntro(bool value) { Flags().hasDoneIntro = value; }
+float IntroManager::CurrIntroTime() const {
+  const engine::PlayableDirector* director = introDirector.get();
+  return isIntroRunning && director ? static_cast<float>(director->time) : 0.f;
+}
 
 void IntroManager::StartIntroBGAudioLoop(const engine::AudioClipPtr& clip) {
   engine::Log::Notice("IntroManager.StartIntroBGAudioLoop");

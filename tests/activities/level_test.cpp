@@ -148,3 +148,17 @@ TEST_F(LevelTest, ReEnablingResetsTheWrongAnswersButKeepsTheTasks) {
   EXPECT_EQ(level->totalWrongAnswers, 0);
   EXPECT_EQ(level->generated, 1);
 }
+
+TEST_F(LevelTest, AnEndedLevelNeitherBeginsNorTakesEventsMeantForIt) {
+  CountingLevel* level = Make(5);
+  engine::Ref<Level> ref(level);
+  level->EndLevel();
+  EXPECT_FALSE(level->IsLive());
+  level->OnReadyForTutorial();
+  EXPECT_EQ(level->started, 0);
+  EXPECT_FALSE(log->Contains(EventLine("RequestTutorial TellingTime for level: 5")));
+  EventManager::ActivityEvents().LevelCelebrationCompleted("TellingTime", level, 50, 3);
+  EXPECT_EQ(Level::GetStars("TellingTime", 5), 0);
+  platform.RunFrames(1);
+  EXPECT_FALSE(ref);
+}

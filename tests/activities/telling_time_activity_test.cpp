@@ -163,6 +163,37 @@ TEST_F(TellingTimeActivityTest, ASelectionStartsAFreshLevelAndKeepsAHigherUnlock
   EXPECT_EQ(Running(), 3);
 }
 
+TEST_F(TellingTimeActivityTest, ACelebrationEndingAfterAnotherChoiceStartsNothing) {
+  Request(false);
+  platform.RunFrames(1);
+  Select(5);
+  Complete();
+  Select(2);  // chosen during the celebration
+  CelebrationEnds();
+  EXPECT_EQ(Running(), 2);
+  platform.RunFrames(1);
+  int live = 0;
+  for (TellingTimeLevel* level : engine::World::Get().FindObjectsOfType<TellingTimeLevel>())
+    if (!level->IsDestroying()) ++live;
+  EXPECT_EQ(live, 1);
+  // Nor does a celebration's end with no completion before it.
+  CelebrationEnds();
+  platform.RunFrames(1);
+  EXPECT_EQ(Running(), 2);
+}
+
+TEST_F(TellingTimeActivityTest, StartingALevelEndsTheRunningOneFirst) {
+  Request(false);
+  platform.RunFrames(1);
+  engine::Ref<TellingTimeLevel> freePlay(TellingTimeActivity::currentLevel());
+  ASSERT_TRUE(freePlay);
+  TellingTimeActivity::Instance()->LoadLevel(7);
+  EXPECT_FALSE(freePlay->IsLive());  // at once, not at the end of the frame
+  platform.RunFrames(1);
+  EXPECT_FALSE(freePlay);
+  EXPECT_EQ(Running(), 7);
+}
+
 TEST_F(TellingTimeActivityTest, OnlyEnabledTemplatesArePlayed) {
   TellingTimeActivity* activity = Request(false, 10);
   EXPECT_EQ(activity->GetLevelsList().size(), 11u);

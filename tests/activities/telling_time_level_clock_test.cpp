@@ -296,7 +296,8 @@ TEST_F(TellingTimeLevelClockTest, FullTurnHintForTheRightHourInTheWrongHalfOfThe
   rig.hourSelector->onPositionSelectedEvent.Raise(rig.hourHand);
   EXPECT_TRUE(Helper()->isPlaying());
   EXPECT_TRUE(Helper()->isFullRot);
-  EXPECT_FLOAT_EQ(Helper()->arrowStartAngle, 90.f);
+  // The whole turn starts at the hand's hour: the hint is turned to its angle.
+  EXPECT_NEAR(Helper()->transform()->eulerAngles().z, 90.f, 1e-3f);
   EXPECT_EQ(level->totalWrongAnswers, 0);  // not counted while the hint plays
 
   // The hour hand moved to three again (a minute later) keeps the hint.

@@ -1,6 +1,6 @@
 // Where the guide and the camera stand in the real rooms, headless from the real start-up: the
 // guide walks from the wings to his spot, a tutorial flies the camera in to the clock and back,
-// and the effect pool stays with the camera.
+// the effect pool stays with the camera and the turn hint lies over the face.
 #include "content/staging.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "activities/full_rotation_helper.h"
+#include "activities/telling_time_activity.h"
 #include "content/content.h"
 #include "core/globals.h"
 #include "core/scenes.h"
 #include "engine/camera.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/navigation.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
@@ -26,6 +24,7 @@
 #include "presentation/character_object.h"
 #include "presentation/quorin_animation_manager.h"
 #include "tests/content/game_start_support.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -37,22 +36,14 @@ void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-3f) {
   EXPECT_NEAR(a.z, b.z, eps);
 }
 
-class ContentStaging : public ::testing::Test {
+class ContentStaging : public test_support::HeadlessGameTest {
  protected:
-  ContentStaging() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-    engine::Random::Seed(42);
-    test_support::StartTheGame();
-  }
+  ContentStaging() : HeadlessGameTest({.seed = 42}) { test_support::StartTheGame(); }
   engine::Transform* Guide() const {
     CharacterObject* rig = CharacterAnimGlobals::CharacterObject();
     return rig ? rig->transform() : nullptr;
   }
   const CMCamera* MainCamera() const { return CameraManager::GetCamera("Main Camera"); }
-
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace
@@ -77,6 +68,13 @@ TEST_F(ContentStaging, TheGuideWalksFromTheWingsToHisSpotOnTheStage) {
   ExpectNear(Guide()->position(), {-4.5f, -3.f, -1.f}, 0.1f);
   EXPECT_FALSE(QuorinAnimationManager::Instance()->IsCurrentlyExternallyControlled());
   EXPECT_FALSE(Guide()->gameObject()->GetComponent<engine::NavMeshAgent>()->enabled());
+  // Nothing on the way went wrong (but the landing's announced camera flight), and his state
+  // machines knew every walking parameter.
+  for (const engine::LogRecord& r : log->Records()) {
+    if (r.text != test_support::LANDING_CAMERA_ERROR)
+      EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+    EXPECT_EQ(r.text.find("moveSpeed"), std::string::npos) << r.text;
+  }
 }
 
 TEST_F(ContentStaging, TheTutorialFliesTheCameraInToTheClockAndBack) {
@@ -114,4 +112,22 @@ TEST_F(ContentStaging, TheTutorialFliesTheCameraInToTheClockAndBack) {
   ASSERT_TRUE(platform.RunUntil([this] { return !MainCamera()->IsDoingTransition(); }, 90));
   ExpectNear(MainCamera()->transform()->position(), rest);
   EXPECT_FLOAT_EQ(MainCamera()->cam->fieldOfView, lens);
+}
+
+TEST_F(ContentStaging, TheTurnHintLiesOverTheClockFaceHidden) {
+  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                test_support::START_UP_FRAMES));
+  platform.Step();
+  ASSERT_TRUE(FullRotationHelper::Exists());
+  FullRotationHelper* helper = FullRotationHelper::Instance();
+  ASSERT_TRUE(helper->dollyCart);
+  ASSERT_TRUE(helper->clockwiseArrowImage);
+  ASSERT_TRUE(helper->antiClockwiseArrowImage);
+  EXPECT_FALSE(helper->clockwiseArrowImage->enabled());
+  // Its marker rides a circle round the face: half way round is opposite where it starts.
+  helper->dollyCart->SetPathPosition(0.f);
+  const engine::Vector3 start = helper->dollyCart->transform()->position();
+  helper->dollyCart->SetPathPosition(0.5f);
+  const engine::Vector3 opposite = helper->dollyCart->transform()->position();
+  EXPECT_NEAR(engine::Vector3::Distance(start, opposite), 6.6f, 0.05f);
 }

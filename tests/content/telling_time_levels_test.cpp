@@ -195,22 +195,21 @@ TEST_F(TellingTimeLevels, EveryInstructionTheyCanGiveIsSpokenWithRecordedWords) 
 
 TEST_F(TellingTimeLevels, EveryTimeFreePlayReadsOutIsSpokenWithRecordedWords) {
   const TellingTimeTask::ClipStore store = TellingTimeTask::AudioServiceClips();
-  struct Reading {
-    bool toPast, halfQuarter, use24, ampm, period, zeroMins;
-  };
+  using Reading = TellingTimeTask::TimeReading;
   // The readings free play draws from: o'clock with the period of day, a.m./p.m., 24-hour;
   // past/to with the period of day (with half and quarter), a.m./p.m., 24-hour.
   const std::vector<Reading> readings = {
-      {false, false, false, false, true, true}, {false, false, false, true, false, false},
-      {false, false, true, false, false, true}, {true, false, false, false, true, false},
-      {true, true, false, false, true, false},  {false, false, true, false, false, false}};
+      {.UsePeriodOfDay = true, .hasZeroMins = true},
+      {.UseAMPM = true},
+      {.Use24hFormat = true, .hasZeroMins = true},
+      {.UseToPast = true, .UsePeriodOfDay = true},
+      {.UseToPast = true, .UseHalfQuarter = true, .UsePeriodOfDay = true},
+      {.Use24hFormat = true}};
   for (int hour = 0; hour < 24; ++hour) {
     for (int minute = 0; minute < 60; minute += 5) {
       for (const Reading& r : readings) {
-        if ((minute == 0) != r.zeroMins && !(minute == 0 && r.ampm)) continue;
-        auto clips =
-            TellingTimeTask::GetTimeAudio(store, hour, minute, r.toPast, r.halfQuarter, false,
-                                          r.use24, r.ampm, r.period, true, r.zeroMins, false);
+        if ((minute == 0) != r.hasZeroMins && !(minute == 0 && r.UseAMPM)) continue;
+        auto clips = TellingTimeTask::GetTimeAudio(store, hour, minute, r);
         EXPECT_EQ(MissingWords(clips), "") << hour << ":" << minute;
       }
     }

@@ -13,12 +13,15 @@
 #include "activities/clock_hand_control.h"
 #include "activities/hours_level.h"
 #include "activities/telling_time_activity.h"
+#include "activities/telling_time_level.h"
+#include "activities/telling_time_task.h"
 #include "activities/telling_time_text.h"
 #include "content/content.h"
 #include "core/events/event_manager.h"
 #include "core/level_item.h"
 #include "core/player_status.h"
 #include "core/scenes.h"
+#include "core/tutorial_item.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/math.h"
@@ -136,6 +139,185 @@ TEST(TellingTimeRoom, TheFirstLessonIsPlayedByDraggingTheRoomsHourHand) {
     if (r.text != test_support::LANDING_CAMERA_ERROR)
       if (r.text != test_support::LANDING_CAMERA_ERROR)
         EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+}
+
+// --- One level at a time: selections, tutorial ends, answers and celebration ends that meet.
+
+namespace {
+
+// The real room after the real start-up, free play running. It notes when each level's
+// tutorial is due to end, every announced task and every paid task.
+class RoomAfterStartUp {
+ public:
+  RoomAfterStartUp() {
+    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+    engine::Random::Seed(42);
+    test_support::StartTheGame();
+    ActivityEvents& hub = EventManager::ActivityEvents();
+    hub.StartTutorialEvent.Add([this](TutorialItem* item, Level* level) {
+      const double length = item && item->TutorialTimeline ? item->TutorialTimeline->duration() : 0;
+      tutorialLevel = level;
+      tutorialEnd = engine::Time::timeAsDouble() + static_cast<float>(length);
+    });
+    hub.NextTaskEvent.Add([this](const std::string&, Task*) { ++tasksAnnounced; });
+    hub.TaskCompletedEvent.Add([this](const std::string&, Task*, int) { ++tasksCompleted; });
+    started = platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                test_support::START_UP_FRAMES);
+  }
+
+  TellingTimeLevel* Select(int number) {
+    LevelItem item;
+    item.levelNumber = number;
+    EventManager::ActivityEvents().LevelSelected(item);
+    return TellingTimeActivity::currentLevel();
+  }
+  // Runs until the level's tutorial has begun (set-up, start screen, Play).
+  bool RunUntilTutorialOf(const Level* level) {
+    return platform.RunUntil([&] { return tutorialLevel == level; }, 30 * 3);
+  }
+  // Runs until the level's tutorial has begun and a little past its end.
+  bool RunThroughTutorialOf(const Level* level) {
+    if (!RunUntilTutorialOf(level)) return false;
+    const double end = tutorialEnd;
+    if (!platform.RunUntil([end] { return engine::Time::timeAsDouble() >= end; }, 30 * 20))
+      return false;
+    platform.RunFrames(10);
+    return true;
+  }
+  // Runs until the level's first task is current (its own tutorial has ended).
+  bool RunUntilFirstTask(const engine::Ref<TellingTimeLevel>& level) {
+    return platform.RunUntil([&] { return level && level->CurrentTask(); }, 30 * 20);
+  }
+  // Runs whole frames while the next one would still start before `when`.
+  void RunUntilTheFrameBefore(double when) {
+    while (engine::Time::timeAsDouble() + platform.step() < when) platform.RunFrames(1);
+  }
+  // The levels that play: not on their way out, not a mastery level's style children.
+  std::vector<TellingTimeLevel*> LiveLevels() {
+    std::vector<TellingTimeLevel*> out;
+    for (TellingTimeLevel* level : engine::World::Get().FindObjectsOfType<TellingTimeLevel>())
+      if (!level->IsDestroying() && level->gameObject()->activeInHierarchy()) out.push_back(level);
+    return out;
+  }
+  // Every error but the one the landing announces.
+  std::vector<std::string> Errors() {
+    std::vector<std::string> out;
+    for (const engine::LogRecord& r : log->Records())
+      if (r.level == engine::LogLevel::Error && r.text != test_support::LANDING_CAMERA_ERROR)
+        out.push_back(r.text);
+    return out;
+  }
+  // Sets the room's clock to the current task and rests the minute hand there.
+  void AnswerRight(TellingTimeLevel* level) {
+    const TellingTimeTask* task = level->CurrentTask();
+    ClockControl* clock = level->clockControl.get();
+    clock->SetTime24(task->Hours, task->Minutes);
+    level->OnPositionSelected(clock->GetHand(TimePeriod::Minutes));
+  }
+
+  engine::World world;
+  engine::HeadlessPlatform platform{world};
+  engine::ScopedLogCapture log;
+  bool started = false;
+  const Level* tutorialLevel = nullptr;  // compared only
+  double tutorialEnd = 0;
+  int tasksAnnounced = 0;
+  int tasksCompleted = 0;
+};
+
+}  // namespace
+
+TEST(TellingTimeRoom, ASelectionShortlyBeforeATutorialEndsPlaysOnlyTheChosenLevel) {
+  struct Case {
+    const char* what;
+    double lead;  // seconds before the running tutorial's end; 0: the frame before it
+    int chosen;
+  };
+  const Case cases[] = {
+      {"free play 0.7 s before", 0.7, 0},
+      {"free play one frame before", 0, 0},
+      {"a lesson 0.7 s before", 0.7, 3},
+      {"a lesson one frame before", 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoomAfterStartUp room;
+    ASSERT_TRUE(room.started);
+    engine::Ref<TellingTimeLevel> seven(room.Select(7));
+    ASSERT_TRUE(room.RunUntilTutorialOf(seven.get()));
+    if (c.lead > 0)
+      room.RunUntilTheFrameBefore(room.tutorialEnd - c.lead);
+    else
+      room.RunUntilTheFrameBefore(room.tutorialEnd);
+    ASSERT_TRUE(seven);
+    ASSERT_EQ(seven->CurrentTask(), nullptr);  // its tutorial is still playing
+
+    engine::Ref<TellingTimeLevel> chosen(room.Select(c.chosen));
+    ASSERT_TRUE(chosen);
+    room.tasksAnnounced = 0;
+    ASSERT_TRUE(room.RunThroughTutorialOf(chosen.get()));
+    ASSERT_TRUE(chosen);
+    ASSERT_NE(chosen->CurrentTask(), nullptr);
+
+    EXPECT_EQ(room.LiveLevels(), std::vector<TellingTimeLevel*>{chosen.get()});
+    EXPECT_EQ(TellingTimeActivity::currentLevel(), chosen.get());
+    EXPECT_EQ(room.Errors(), std::vector<std::string>{});
+    // Its first task, announced once, after its own tutorial.
+    EXPECT_EQ(room.tasksAnnounced, 1);
+    EXPECT_EQ(chosen->NumTasksRemaining(), chosen->TotalLevelTasks() - 1);
+    if (c.chosen == 3) {
+      EXPECT_EQ(chosen->CurrentTask()->Hours, 9);  // the task its tutorial shows
+      EXPECT_EQ(chosen->CurrentTask()->Minutes, 15);
+    }
+  }
+}
+
+TEST(TellingTimeRoom, ARightAnswerJustBeforeASelectionIsNotPaidByTheAbandonedLevel) {
+  RoomAfterStartUp room;
+  ASSERT_TRUE(room.started);
+  engine::Ref<TellingTimeLevel> lesson(room.Select(13));
+  ASSERT_TRUE(room.RunUntilFirstTask(lesson));
+  const int coins = PlayerStatus::GetInstance().Coins();
+
+  room.AnswerRight(lesson.get());  // judged right: paid once the hands have snapped
+  const double paidAt =
+      engine::Time::timeAsDouble() + static_cast<double>(TellingTimeLevel::RIGHT_ANSWER_SNAP_TIME);
+  room.RunUntilTheFrameBefore(paidAt);
+  ASSERT_EQ(room.tasksCompleted, 0);
+
+  engine::Ref<TellingTimeLevel> chosen(room.Select(0));
+  room.platform.RunSeconds(3.f);
+
+  EXPECT_FALSE(lesson);
+  EXPECT_EQ(room.tasksCompleted, 0);
+  EXPECT_EQ(PlayerStatus::GetInstance().Coins(), coins);
+  EXPECT_EQ(room.LiveLevels(), std::vector<TellingTimeLevel*>{chosen.get()});
+  EXPECT_EQ(room.Errors(), std::vector<std::string>{});
+}
+
+TEST(TellingTimeRoom, ACelebrationEndingAfterAnotherLevelWasChosenStartsNothing) {
+  RoomAfterStartUp room;
+  ASSERT_TRUE(room.started);
+  TellingTimeLevel* completed = room.Select(4);
+  room.platform.RunFrames(5);
+  completed->LevelCompleted();
+  room.platform.RunSeconds(1.f);  // the celebration plays
+
+  engine::Ref<TellingTimeLevel> chosen(room.Select(8));
+  room.platform.RunSeconds(0.5f);
+  // The celebration keeps a handle to the completed level, which reads none by now.
+  EventManager::ActivityEvents().LevelCelebrationCompleted("TellingTime", nullptr, 50, 3);
+  ASSERT_TRUE(room.RunUntilFirstTask(chosen));
+
+  EXPECT_EQ(room.LiveLevels(), std::vector<TellingTimeLevel*>{chosen.get()});
+  EXPECT_EQ(TellingTimeActivity::currentLevel(), chosen.get());
+  // Every hand movement is judged by that level alone.
+  const int coins = PlayerStatus::GetInstance().Coins();
+  room.AnswerRight(chosen.get());
+  room.platform.RunSeconds(1.f);
+  EXPECT_EQ(room.tasksCompleted, 1);
+  EXPECT_GT(PlayerStatus::GetInstance().Coins(), coins);
+  EXPECT_EQ(room.Errors(), std::vector<std::string>{});
 }
 
 TEST(TellingTimeRoom, TheGuideWritesSpeaksPraisesAndRepeatsEachTarget) {

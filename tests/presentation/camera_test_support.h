@@ -1,5 +1,5 @@
-// Shared set-up of the camera director's tests: a headless world with a quarter-second step
-// (exact in binary), a log capture, the director, and helpers that build cameras, poses and
+// Shared set-up of the camera director's tests: the headless game with a quarter-second step
+// (exact in binary), the director, and helpers that build cameras, poses and
 // straight-line transitions as a scene would hold them (editor data before the creation hooks).
 #pragma once
 
@@ -11,10 +11,9 @@
 #include "engine/camera.h"
 #include "engine/camera_brain.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/spline_path.h"
 #include "presentation/camera_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace camera_test {
 
@@ -24,8 +23,8 @@ inline void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-3f) 
   EXPECT_NEAR(a.z, b.z, eps);
 }
 
-struct CameraWorld {
-  CameraWorld() : platform(world, 0.25f) { director = CameraManager::Instance(); }
+struct CameraWorld : test_support::HeadlessGame {
+  CameraWorld() : HeadlessGame({.step = 0.25f}) { director = CameraManager::Instance(); }
 
   CMCamera* MakeCamera(const std::string& name = "Main Camera", bool withBrain = false) {
     engine::GameObject* go = engine::CreateGameObject(name);
@@ -65,9 +64,6 @@ struct CameraWorld {
   float Fov(const CMCamera* cam) const { return cam->cam->fieldOfView; }
   engine::Vector3 At(const CMCamera* cam) const { return cam->transform()->position(); }
 
-  engine::World world;
-  engine::HeadlessPlatform platform;
-  engine::ScopedLogCapture log;
   CameraManager* director = nullptr;
 };
 

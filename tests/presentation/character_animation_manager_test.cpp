@@ -100,7 +100,7 @@ TEST_F(CharacterAnimationQueue, AStateEventWithACrossFadeWaitsForTheStateItFades
   director->GlobalAnimEvents = {Event("FadeToWave", {fade}, std::numeric_limits<float>::max())};
   director->QueueAnimation("FadeToWave", Note("done"));
   EXPECT_TRUE(r.body->IsInTransition(0));  // still in the idle state while it fades
-  w.platform.RunFrames(1);  // halfway through the fade
+  w.platform.RunFrames(1);                 // halfway through the fade
   EXPECT_TRUE(r.body->IsInTransition(0));
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(director->IsAnimEventInProgress());

@@ -9,13 +9,11 @@
 
 #include "character_rig_test_support.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/navigation.h"
 #include "engine/physics.h"
-#include "engine/preferences.h"
 #include "presentation/character_default_position.h"
 #include "presentation/quorin_animation_manager.h"
+#include "tests/support/headless_game.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -46,10 +44,10 @@ constexpr int kStage = 3;
 constexpr int kWing = 4;
 
 // A stage floor (x -4..0), a wing beside it (x 0..4) and an island (x 8..10) joined to nothing.
-class CharacterMovementManagerTest : public ::testing::Test {
+class CharacterMovementManagerTest : public test_support::HeadlessGameTest {
  protected:
+  CharacterMovementManagerTest() : HeadlessGameTest({.step = 0.25f}) {}
   void SetUp() override {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     engine::NavMesh::SetAreaName(kStage, "Stage");
     engine::NavMesh::SetAreaName(kWing, "Wing");
     auto* floor = engine::CreateGameObject("Floor")->AddComponent<engine::NavMeshSurface>();
@@ -83,9 +81,6 @@ class CharacterMovementManagerTest : public ::testing::Test {
     return platform.RunUntil([this] { return !movement->IsMovingToNewLocation(); }, maxFrames);
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};
-  engine::ScopedLogCapture log;
   rig_test::Rig rig;
   engine::GameObject* root = nullptr;
   engine::NavMeshAgent* agent = nullptr;
