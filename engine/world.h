@@ -208,6 +208,8 @@ class World {
   void RunInvokes();
   void RunRoutines(bool endOfFrame);
   void ResumeRoutine(RoutineState& s);
+  // Destroys its frames and marks it done.
+  void FinishRoutine(RoutineState& s);
   void RunDeferredDestroys();
   void Teardown(Object* target);
   void TeardownObject(GameObject* go);
