@@ -143,6 +143,8 @@ class World {
   bool SetActiveScene(Scene* s);
   Scene* GetSceneByName(std::string_view name) const;
   std::vector<Scene*> loadedScenes() const;  // load order; persistent bucket excluded
+  int loadedSceneCount() const;
+  Scene* loadedSceneAt(int index) const;  // as loadedScenes()[index], or none
   Scene* persistentScene() const { return persistent_; }
   void MoveToPersistent(GameObject* root);
   Event<Scene*, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
