@@ -238,8 +238,8 @@ void BuildSharedCodeScene(engine::Scene&) {
   AddManager<VTDebugMenuManager>("VTDebugMenuManager");
   AddManager<OutfitManager>("OutfitManager");
   AddManager<QAManager>("QAManager");
-  AddSceneSequencer();
   AddBrainfeedSequence();
+  AddSceneSequencer();
 }
 
 void BuildSharedTheatreScene(engine::Scene&) {

@@ -20,6 +20,9 @@
                                                    }),
                                                    true);
 
+bool IntroManager::HasDonePreIntro() { return hasDonePreIntro; }
+bool IntroManager::HasDoneIntro() { return hasDoneIntro; }
+
 bool IntroManager::IsIntroEnabled() {
   if (!Exists()) return false;
   engine::GameObject* cinematics = Instance()->introCinematicsContainer.get();
@@ -30,9 +33,6 @@ float IntroManager::CurrIntroTime() const {
   const engine::PlayableDirector* director = introDirector.get();
   return isIntroRunning && director ? static_cast<float>(director->time) : 0.f;
 }
-
-void IntroManager::SetHasDonePreIntro(bool value) { hasDonePreIntro = value; }
-void IntroManager::SetHasDoneIntro(bool value) { hasDoneIntro = value; }
 
 void IntroManager::StartIntroBGAudioLoop(const engine::AudioClipPtr& clip) {
   engine::Log::Notice("IntroManager.StartIntroBGAudioLoop");

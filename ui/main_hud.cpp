@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
+#include "presentation/brainfeed_sequence_manager.h"
 #include "presentation/character_movement_manager.h"
 #include "presentation/outfit_manager.h"
 #include "presentation/qa_manager.h"
@@ -29,6 +30,13 @@ struct BackPathHooks {
   MainHud::RelativityBackHandler relativityBack = nullptr;
 };
 BackPathHooks hooks;
+
+// The guide's coin feed slides the coin display in.
+[[maybe_unused]] const bool kShowsCoinsForTheFeed =
+    (BrainfeedSequenceManager::SetCoinDisplayShower([] {
+       if (MainHud* hud = MainHud::GetInstance()) hud->ShowBrainCoinDisplay();
+     }),
+     true);
 
 bool InScene(const char* scene) { return GameStatus::GetInstance().CurrentScene() == scene; }
 

@@ -116,7 +116,8 @@ TEST_P(ContentScenes, LoadsRunsAndUnloadsCleanlyTwice) {
     engine::Scene* scene = engine::SceneManager::LoadScene(name, engine::LoadSceneMode::Additive);
     ASSERT_NE(scene, nullptr);
     EXPECT_GT(scene->rootCount() + PersistentObjects(world), 0);
-    platform.RunSeconds(3.f);
+    // Long enough for the landing room to open its curtains and play its first level's intro.
+    platform.RunSeconds(12.f);
 
     ASSERT_TRUE(engine::SceneManager::UnloadScene(name));
     platform.RunFrames(3);

@@ -68,7 +68,8 @@ TEST_F(ContentStaging, TheGuideWalksFromTheWingsToHisSpotOnTheStage) {
   ExpectNear(Guide()->position(), {-4.5f, -3.f, -1.f}, 0.1f);
   EXPECT_FALSE(QuorinAnimationManager::Instance()->IsCurrentlyExternallyControlled());
   EXPECT_FALSE(Guide()->gameObject()->GetComponent<engine::NavMeshAgent>()->enabled());
-  // Nothing on the way went wrong, and his state machines knew every walking parameter.
+  // Nothing on the way went wrong (but the landing's announced camera flight), and his state
+  // machines knew every walking parameter.
   for (const engine::LogRecord& r : log->Records()) {
     if (r.text != test_support::LANDING_CAMERA_ERROR)
       EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;

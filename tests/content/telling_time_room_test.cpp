@@ -28,8 +28,11 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "presentation/quorin_animation_manager.h"
 #include "tests/content/game_start_support.h"
 #include "tests/support/headless_game.h"
+#include "ui/main_hud.h"
+#include "ui/transition_element.h"
 
 namespace {
 
@@ -196,7 +199,7 @@ class RoomAfterStartUp {
       if (!level->IsDestroying() && level->gameObject()->activeInHierarchy()) out.push_back(level);
     return out;
   }
-  // Besides the one the start-up announces.
+  // Every error but the one the landing announces.
   std::vector<std::string> Errors() {
     std::vector<std::string> out;
     for (const engine::LogRecord& r : log->Records())
@@ -407,4 +410,35 @@ TEST(TellingTimeRoom, TheGuideWritesSpeaksPraisesAndRepeatsEachTarget) {
   platform.RunSeconds(4.f);
   EXPECT_TRUE(SpokenWhole(LipSynced(*log), nextInstruction, 0));
   noErrors();
+}
+
+TEST(TellingTimeRoom, TheHudsRepeatButtonComesInOnceALessonAwaitsAnAnswer) {
+  test_support::HeadlessGame game({.seed = 42});
+  auto& [world, platform, log] = game;
+  test_support::StartTheGame();
+  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                test_support::START_UP_FRAMES));
+  MainHud* hud = MainHud::GetInstance();
+  ASSERT_NE(hud, nullptr);
+  TransitionElement* repeat = hud->instructionsButton.get();
+  ASSERT_NE(repeat, nullptr);
+  using State = TransitionElement::ETransitionState;
+
+  LevelItem first;
+  first.levelNumber = 1;
+  EventManager::ActivityEvents().LevelSelected(first);
+  engine::Ref<HoursLevel> level(dynamic_cast<HoursLevel*>(TellingTimeActivity::currentLevel()));
+  // Through the start screen and the tutorial it stays out.
+  ASSERT_TRUE(platform.RunUntil(
+      [&] {
+        EXPECT_FALSE(repeat->IsShowing() && !(level && level->HasDoneTutorial()));
+        return level && level->CurrentTask();
+      },
+      30 * 14));
+  // Once the guide has said what to do and rests, the child may ask him again.
+  ASSERT_TRUE(
+      platform.RunUntil([&] { return repeat->CurentTransitionState() == State::IN; }, 30 * 10));
+  EXPECT_TRUE(QuorinAnimationManager::Instance()->IsIdle());
+  EXPECT_TRUE(level->HasDoneTutorial());
+  EXPECT_FALSE(level->IsBeteweenTasks());
 }

@@ -64,7 +64,7 @@ TEST_F(StudySceneControlTest, BeforeTheIntroTheStudyIsOffUntilTheGameStarts) {
   EXPECT_TRUE(desk->activeSelf());
   EXPECT_TRUE(twin->affectedGameObjects.empty());
   // The intro's end, when it comes, brings the room's music up.
-  IntroManager::SetHasDoneIntro(true);
+  IntroManager::hasDoneIntro = true;
   platform.RunFrames(1);
   EXPECT_FALSE(study->isWaitingForIntroTimeline);
   EXPECT_TRUE(log->Contains("StudySceneControl:OnIntroTimelineFinished"));
@@ -95,7 +95,7 @@ TEST_F(StudySceneControlTest, ATouchAnywhereHidesThePointerOverlayOnceTheIntroIs
   platform.RunFrames(2);
   EXPECT_FALSE(log->ContainsSubstring("[ObjectPointerLayer]"));
 
-  IntroManager::SetHasDoneIntro(true);
+  IntroManager::hasDoneIntro = true;
   platform.RunFrames(1);
   platform.input().Press(platform.nextFrame(), {500, 500});
   platform.input().Release(platform.nextFrame() + 1);
