@@ -13,6 +13,10 @@
 #include "engine/scene.h"
 #include "engine/world.h"
 
+std::string DefaultProfilePath() {
+  return engine::UserDataFolder() + "/quorin-time/preferences.sqlite";
+}
+
 int RunGame(const GameOptions& options) {
   auto console = std::make_shared<engine::ConsoleSink>();
   engine::Log::AddSink(console);
@@ -22,9 +26,18 @@ int RunGame(const GameOptions& options) {
     engine::Log::AddSink(file);
   }
 
-  std::string prefsPath =
-      options.prefsPath.empty() ? engine::DefaultPreferencesPath() : options.prefsPath;
-  if (auto store = engine::SqlitePreferences::Open(prefsPath)) {
+  const std::string prefsPath =
+      options.prefsPath.empty() ? DefaultProfilePath() : options.prefsPath;
+  engine::SqlitePreferences::Failure failure = engine::SqlitePreferences::Failure::None;
+  auto store = engine::SqlitePreferences::Open(prefsPath, &failure);
+  if (failure == engine::SqlitePreferences::Failure::InUse) {
+    // Two games on one profile would each keep their own view and lose the other's progress.
+    std::fprintf(stderr, "quorin_time: the profile [%s] is in use by another running game\n",
+                 prefsPath.c_str());
+    engine::Log::ClearSinks();
+    return kExitProfileInUse;
+  }
+  if (store) {
     engine::Preferences::SetStore(std::move(store));
   } else {
     engine::Log::Error("Game: Unable to open the preference store [" + prefsPath +
@@ -51,6 +64,8 @@ int RunGame(const GameOptions& options) {
     frames = static_cast<int>(world.time().frameCount);
   }
   engine::Log::Notice("Game: ran " + std::to_string(frames) + " frames");
+  // Closing the store folds its log into the file before the process ends.
+  engine::Preferences::SetStore(nullptr);
   engine::Log::ClearSinks();
   return 0;
 }
