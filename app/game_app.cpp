@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -51,7 +52,7 @@ int RunGame(const GameOptions& options) {
           : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Random::Seed(seed);
 
-  int frames = 0;
+  uint64_t frames = 0;
   {
     engine::World world;
     engine::HeadlessPlatform platform(world);
@@ -59,9 +60,12 @@ int RunGame(const GameOptions& options) {
     // The start-up screens that load "Global" after the splash are not built yet; the game
     // starts straight from the global scene.
     engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
-    platform.RunSeconds(options.seconds);
+    // Frames counted in 64 bits: ten years of game time run in full.
+    const uint64_t wanted =
+        static_cast<uint64_t>(std::ceil(options.RunSeconds() / platform.step() - 1e-4));
+    for (uint64_t i = 0; i < wanted && !world.quitRequested(); ++i) platform.Step();
     platform.Quit();
-    frames = static_cast<int>(world.time().frameCount);
+    frames = world.time().frameCount;
   }
   engine::Log::Notice("Game: ran " + std::to_string(frames) + " frames");
   // Closing the store folds its log into the file before the process ends.
