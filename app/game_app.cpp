@@ -1,18 +1,14 @@
 #include "app/game_app.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
-#include "content/content.h"
-#include "core/scenes.h"
-#include "engine/headless.h"
+#include "app/autoplay.h"
+#include "app/game_session.h"
+#include "app/random_input.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
-#include "engine/random.h"
-#include "engine/scene.h"
-#include "engine/world.h"
 
 std::string DefaultProfilePath() {
   return engine::UserDataFolder() + "/quorin-time/preferences.sqlite";
@@ -46,26 +42,27 @@ int RunGame(const GameOptions& options) {
     engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
   }
 
-  uint32_t seed =
+  const uint32_t seed =
       options.seed
           ? *options.seed
           : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  engine::Random::Seed(seed);
 
   uint64_t frames = 0;
   {
-    engine::World world;
-    engine::HeadlessPlatform platform(world);
-    RegisterContent();
-    // The start-up screens that load "Global" after the splash are not built yet; the game
-    // starts straight from the global scene.
-    engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
-    // Frames counted in 64 bits: ten years of game time run in full.
-    const uint64_t wanted =
-        static_cast<uint64_t>(std::ceil(options.RunSeconds() / platform.step() - 1e-4));
-    for (uint64_t i = 0; i < wanted && !world.quitRequested(); ++i) platform.Step();
-    platform.Quit();
-    frames = world.time().frameCount;
+    GameSession session(seed);
+    if (options.autoplayLessons > 0) {
+      AutoplayOptions autoplay;
+      autoplay.lessons = options.autoplayLessons;
+      autoplay.mistakeRate = options.mistakeRate;
+      autoplay.seconds = options.RunSeconds();
+      PrintAutoplaySummary(RunAutoplay(session, autoplay, PrintingWatcher(stdout)), stdout);
+    } else if (options.randomInput) {
+      PrintRandomInputSummary(RunRandomInput(session, options.RunSeconds()), stdout);
+    } else {
+      session.RunSeconds(options.RunSeconds());
+    }
+    frames = session.frame();
+    session.Quit();
   }
   engine::Log::Notice("Game: ran " + std::to_string(frames) + " frames");
   // Closing the store folds its log into the file before the process ends.

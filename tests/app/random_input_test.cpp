@@ -1,0 +1,40 @@
+// Random input: a minute of a busy child's taps, drags, back presses and tilts on the real game
+// ends well, in-process and from the executable.
+#include "app/random_input.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/game_session.h"
+#include "engine/preferences.h"
+#include "tests/support/run_game.h"
+#include "tests/support/store_files.h"
+
+TEST(RandomInput, AMinuteOfABusyChildEndsWithoutAnError) {
+  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+  RandomInputReport report;
+  {
+    GameSession session(11);
+    report = RunRandomInput(session, 60.0);
+  }
+  engine::Preferences::SetStore(nullptr);
+  EXPECT_EQ(report.frames, 1800u);
+  EXPECT_EQ(report.errorsLogged, 0);
+  EXPECT_GT(report.taps, 20);
+  EXPECT_GT(report.drags, 10);
+  EXPECT_GT(report.backPresses, 0);
+  EXPECT_GT(report.tilts, 0);
+}
+
+TEST(RandomInput, TheGameRunsItToASummary) {
+  if (!run_game::Built()) GTEST_SKIP() << "no game in this build";
+  store_files::TempDir dir;
+  const run_game::Result run = run_game::Run({"--headless", "--input", "random", "--seconds", "60",
+                                              "--seed", "2", "--prefs", dir / "preferences.sqlite"},
+                                             dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("input errors-logged 0\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("input frames 1800\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.find("[E] "), std::string::npos);
+}
