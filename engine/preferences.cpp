@@ -245,7 +245,6 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
     case Verdict::Ours:
     case Verdict::Unmarked:
       break;
-    case Verdict::Newer:
     case Verdict::Unavailable:
       return unable(inspection.reason);
     case Verdict::NotOurs: {
@@ -404,6 +403,7 @@ std::optional<StoredPreference> SqlitePreferences::Find(std::string_view key) {
 }
 
 void SqlitePreferences::Store(sqlite3_stmt* stmt, std::string_view key, const char* what) {
+  changedSinceSync_ = true;
   if (sqlite3_step(stmt) != SQLITE_DONE) {
     Log::Error(std::string("Preferences: Unable to ") + what + " [" + std::string(key) +
                "]: " + sqlite3_errmsg(db_));
@@ -452,6 +452,7 @@ void SqlitePreferences::DeleteKey(std::string_view key) {
 }
 
 void SqlitePreferences::DeleteAll() {
+  changedSinceSync_ = true;
   StatementReset reset{stmts_.clear};
   if (sqlite3_step(stmts_.clear) != SQLITE_DONE) {
     Log::Error(std::string("Preferences: Unable to delete every key: ") + sqlite3_errmsg(db_));
@@ -459,6 +460,7 @@ void SqlitePreferences::DeleteAll() {
 }
 
 void SqlitePreferences::Sync() {
+  if (!changedSinceSync_) return;
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &stmt, nullptr);
   int busy = 0;
@@ -473,6 +475,7 @@ void SqlitePreferences::Sync() {
     Log::Warning("Preferences: Unable to sync the store [" + path_ + "]: " + reason);
     return;
   }
+  changedSinceSync_ = false;
   // Starting the next log syncs its header: done here, the write after a sync point does not
   // wait for the disk. The value written is the one already there.
   const std::string start = "PRAGMA user_version = " + std::to_string(file::kSchemaVersion);

@@ -78,7 +78,7 @@ class SqlitePreferences : public PreferenceStore {
     InUse,        // another process (or another open store here) holds the store's lock; the
                   // only failure Open does not log, as its meaning is the caller's to tell
     Unavailable,  // the surroundings: a folder at the path, no permission, a full disk, a lock
-                  // held by another program, a store written by a newer version
+                  // held by another program
   };
 
   // Opens (or creates) the store at path, creating parent folders, and locks it through
@@ -104,7 +104,8 @@ class SqlitePreferences : public PreferenceStore {
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   std::optional<StoredPreference> Find(std::string_view key) override;
-  // A checkpoint that truncates the log, with a full sync.
+  // A checkpoint that truncates the log, with a full sync; nothing to do when nothing changed
+  // since the last one.
   void Sync() override;
 
   const std::string& path() const { return path_; }
@@ -128,6 +129,7 @@ class SqlitePreferences : public PreferenceStore {
   sqlite3* db_;
   Statements stmts_;
   FileLock lock_;
+  bool changedSinceSync_ = true;
 };
 
 // The folder for the user's application data: $XDG_DATA_HOME when it is an absolute path, else

@@ -174,8 +174,9 @@ Inspection Check(sqlite3* db, int* error) {
     in = shape ? Make(Verdict::Ours)
                : Make(Verdict::NotOurs, "it is marked as a preference store but its tables differ");
   } else if (app == kApplicationId && version > kSchemaVersion) {
-    return Make(Verdict::Newer, "it was written by a later version of the store (schema " +
-                                    std::to_string(version) + ")");
+    // Kept aside whole for the build that wrote it; this one needs a store it can keep.
+    return Make(Verdict::NotOurs, "it was written by a later version of the store (schema " +
+                                      std::to_string(version) + ")");
   } else if (app == kApplicationId) {
     return Make(Verdict::NotOurs, "its schema version " + std::to_string(version) + " is unknown");
   } else if (app == 0 && version == 0) {

@@ -26,12 +26,11 @@ struct Inspection {
     Missing,      // nothing at the path (nor beside it): a fresh store can be made
     Ours,         // a marked store of this schema
     Unmarked,     // a store earlier builds wrote before stores were marked: to be marked
-    NotOurs,      // anything else that is a file: to be set aside
-    Newer,        // a marked store of a later schema: to be left alone
+    NotOurs,      // anything else that is a file (a later schema too): to be set aside
     Unavailable,  // the surroundings keep us from using the path
   };
   Verdict verdict = Verdict::Unavailable;
-  std::string reason;  // why, for the log (every verdict but Missing, Ours and Unmarked)
+  std::string reason;  // why, for the log (NotOurs and Unavailable)
   // Ours or Unmarked: the write-ahead log holds frames that recovery will not use, so changes
   // committed to it may be lost.
   bool walFramesDropped = false;
@@ -45,7 +44,7 @@ struct Inspection {
 Inspection Inspect(const std::string& path);
 
 // Checks a connection's database: the mark, the schema and SQLite's quick check. Answers Ours,
-// Unmarked, NotOurs, Newer or Unavailable (when SQLite could not read for other reasons).
+// Unmarked, NotOurs or Unavailable (when SQLite could not read for other reasons).
 Inspection CheckContents(sqlite3* db);
 
 // Whether the write-ahead log at walPath holds frames SQLite's recovery will drop: a damaged

@@ -401,6 +401,12 @@ TEST(SqlitePreferences, WhatIsNotAReadableStoreOfOursIsSetAsideByteForByte) {
            "PRAGMA application_id = " + std::to_string(engine::preferences_file::kApplicationId) +
            "; PRAGMA user_version = 1; CREATE TABLE t (x)"),
        "it is marked as a preference store but its tables differ"},
+      // This build cannot keep progress in it; the build that wrote it finds it aside, whole.
+      {"a store of a later schema",
+       withSql(
+           "PRAGMA application_id = " + std::to_string(engine::preferences_file::kApplicationId) +
+           "; PRAGMA user_version = 2; CREATE TABLE preferences2 (x)"),
+       "it was written by a later version of the store (schema 2)"},
       {"an extra table beside ours", withSql(std::string(kOldSchema) + "; CREATE TABLE extra (x)"),
        "it is not a preference store"},
       {"journal files without a store",
@@ -440,23 +446,6 @@ TEST(SqlitePreferences, WhatIsNotAReadableStoreOfOursIsSetAsideByteForByte) {
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->GetInt("PlayerCoins"), 10);
   }
-}
-
-TEST(SqlitePreferences, AStoreOfALaterSchemaIsLeftAlone) {
-  TempDir dir;
-  const std::string path = dir / "preferences.sqlite";
-  ASSERT_TRUE(store_files::ExecOther(
-      path, "PRAGMA application_id = " + std::to_string(engine::preferences_file::kApplicationId) +
-                "; PRAGMA user_version = 2; CREATE TABLE preferences2 (x)"));
-  const std::string before = ReadBytes(path);
-  engine::ScopedLogCapture log;
-  SqlitePreferences::Failure failure = SqlitePreferences::Failure::None;
-  EXPECT_EQ(SqlitePreferences::Open(path, &failure), nullptr);
-  EXPECT_EQ(failure, SqlitePreferences::Failure::Unavailable);
-  EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_FALSE(fs::exists(path + ".unreadable-1"));
-  EXPECT_TRUE(log->Contains("Preferences: Unable to open the store [" + path +
-                            "]: it was written by a later version of the store (schema 2)"));
 }
 
 TEST(SqlitePreferences, ADamagedLogIsReportedAndTheFileStillOpens) {
