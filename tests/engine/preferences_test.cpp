@@ -599,7 +599,7 @@ TEST(SqlitePreferences, FindTellsWhatAKeyHolds) {
   ASSERT_TRUE(store_files::ExecOther(
       path,
       "INSERT INTO preferences VALUES ('big', 1, 99999999999), ('real', 1, 1e300), "
-      "('null', 1, NULL), ('odd', 7, 'x'), ('blob', 3, x'4142')"));
+      "('null', 1, NULL), ('odd', 7, 'x'), ('blob', 3, x'4142'), ('huge', 2, 1e300)"));
   using Type = engine::StoredPreference::Type;
   struct Case {
     const char* key;
@@ -622,6 +622,8 @@ TEST(SqlitePreferences, FindTellsWhatAKeyHolds) {
   EXPECT_FALSE(store->Find("missing").has_value());
   EXPECT_EQ(store->GetInt("big", -1), -1);
   EXPECT_EQ(store->GetFloat("real", -1.f), -1.f);
+  // No float holds it: the default, not a conversion out of range.
+  EXPECT_EQ(store->GetFloat("huge", -1.f), -1.f);
 
   MemoryPreferences memory;
   memory.SetInt("int", 7);
