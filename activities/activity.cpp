@@ -2,6 +2,7 @@
 
 #include "activities/activity_manager.h"
 #include "activities/payload_readers.h"
+#include "activities/quorin_activity_lookups.h"
 #include "core/component_provider.h"
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
@@ -14,6 +15,8 @@
 
 // Wherever this type can exist, the hubs can read it.
 [[maybe_unused]] static const bool kPayloadReadersInstalled = InstallActivityPayloadReaders();
+// ... and so can the guide's director.
+[[maybe_unused]] static const bool kDirectorLookupsInstalled = InstallQuorinActivityLookups();
 
 namespace {
 
@@ -127,6 +130,8 @@ Level* Activity::StartLevelByNumber(int levelNumber) {
                        "]");
     return nullptr;
   }
+  // One level at a time: the running one ends before the next is made.
+  if (Level* running = currentLevel.get()) running->EndLevel();
   const int count = static_cast<int>(levels.size());
   engine::GameObject* spawned = engine::World::Get().Instantiate(found->prefab, transform());
   Level* level = spawned ? spawned->GetComponent<Level>() : nullptr;
@@ -169,8 +174,8 @@ void Activity::WrongAnswer() {
 
 void Activity::OnLevelCompletedEvent(const std::string&, Level*, int, int) {}
 
-void Activity::OnLevelCelebrationComplete(const std::string&, Level*, int, int) {
-  OnLevelCompletedHook();
+void Activity::OnLevelCelebrationComplete(const std::string&, Level* level, int, int) {
+  OnLevelCompletedHook(level);
 }
 
 void Activity::OnTaskCompletedEvent(const std::string&, Task*, int) { ++numTasksCompleted; }

@@ -70,10 +70,11 @@ class Activity : public engine::Component {
   void Start() override;
   void OnDestroy() override;
 
-  // Ends of the enable and disable hooks, and the end of a level's celebration.
+  // Ends of the enable and disable hooks, and the end of a level's celebration (with the level
+  // it names, which is usually gone by then and reads none).
   virtual void OnEnableHook() {}
   virtual void OnDisableHook() {}
-  virtual void OnLevelCompletedHook() {}
+  virtual void OnLevelCompletedHook(Level* level) { (void)level; }
 
  private:
   void Teardown();

@@ -50,7 +50,13 @@ void FreeStyleLevel::OnStartHook() {
   if (MainHud* hud = MainHud::instance.get()) hud->MoveElementsIn();
 }
 
-void FreeStyleLevel::OnTutorialRequested(const std::string&, Level*) {
+// Free play keeps the main HUD in while it is played.
+void FreeStyleLevel::OnClockSetUpHook() {
+  if (MainHud* hud = MainHud::instance.get()) hud->MoveElementsIn();
+}
+
+void FreeStyleLevel::OnTutorialRequested(const std::string&, Level* level) {
+  if (level != this || !IsLive()) return;
   SetClockAllowsEventsWhileAnimating(true);
   SetBothHandsActive(true);
   float introLength = 0.f;
@@ -125,29 +131,27 @@ void FreeStyleLevel::OnPositionSelectedHook(ClockHandControl*) {
 
   const float r = engine::Random::Value();
   const float r2 = engine::Random::Value();
-  bool toPast = false, halfQuarter = false, use24 = false, ampm = false, period = false;
-  bool hasZeroMins = false;
+  TellingTimeTask::TimeReading reading;
   if (minute == 0) {
     if (r < 0.25f) {
-      period = true;
-      hasZeroMins = true;
+      reading.UsePeriodOfDay = true;
+      reading.hasZeroMins = true;
     } else if (r2 >= 0.5f) {
-      ampm = true;
+      reading.UseAMPM = true;
     } else {
-      use24 = true;
-      hasZeroMins = true;
+      reading.Use24hFormat = true;
+      reading.hasZeroMins = true;
     }
   } else if (r < 0.33333f) {
-    toPast = true;
-    period = true;
-    halfQuarter = minute % 15 == 0 && r2 < 0.5f;
+    reading.UseToPast = true;
+    reading.UsePeriodOfDay = true;
+    reading.UseHalfQuarter = minute % 15 == 0 && r2 < 0.5f;
   } else if (r2 >= 0.5f) {
-    ampm = true;
+    reading.UseAMPM = true;
   } else {
-    use24 = true;
+    reading.Use24hFormat = true;
   }
-  const auto clips = TellingTimeTask::GetTimeAudio(h, minute, toPast, halfQuarter, false, use24,
-                                                   ampm, period, true, hasZeroMins, false);
+  const auto clips = TellingTimeTask::GetTimeAudio(h, minute, reading);
   QuorinAnimationManager* guide = Guide();
   if (guide) guide->PlayExplanation(clips, false);
 

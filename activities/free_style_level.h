@@ -16,6 +16,7 @@ class FreeStyleLevel : public TellingTimeLevel {
   float stopExplanationAnimTime = -1.f;
   bool playingTrivia = false;
 
+  bool JudgesAnswers() const override { return false; }
   void OnEndTutorial(const std::string& activity, Level* level) override;
   void OnPositionSelectedHook(ClockHandControl* hand) override;
   void OnHandTouch(ClockHandControl* hand) override;
@@ -30,6 +31,7 @@ class FreeStyleLevel : public TellingTimeLevel {
   void OnEnableHook() override;
   void OnDisableHook() override;
   void OnStartHook() override;
+  void OnClockSetUpHook() override;
   void Update() override;
 
  private:

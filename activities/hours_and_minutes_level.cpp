@@ -29,10 +29,7 @@ void HoursAndMinutesLevel::StartNextTaskHook() {
   if (numTasksCompleted == 0) ShowHelpingHourHand();
 }
 
-void HoursAndMinutesLevel::ShowIndicator() {
-  if (ClockControl* clock = clockControl.get(); clock && currentTask)
-    clock->HighlightNumberByIndex(HourIndex(currentTask->Hours));
-}
+void HoursAndMinutesLevel::ShowIndicator() { HighlightTargetNumber(TimePeriod::Hours); }
 
 void HoursAndMinutesLevel::ShowHelpingHand() {
   if (changingHours)

@@ -10,6 +10,9 @@ class HoursAndMinutesLevel : public TellingTimeLevel {
   bool hasShownReturnToHourHelp = false;
 
   bool ChangingHours() const { return changingHours; }
+  InstructionPart CurrentInstructionPart() const override {
+    return changingHours ? InstructionPart::HourStep : InstructionPart::MinuteStep;
+  }
 
   void ShowIndicator() override;
   void ShowHelpingHand() override;

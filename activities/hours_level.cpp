@@ -11,18 +11,9 @@ void HoursLevel::OnStartHook() {
   SetHoursNumbersActiveExclusively();
 }
 
-void HoursLevel::StartNextTaskHook() {
-  TellingTimeTask* task = GetNextTask();
-  if (!task) return;
-  SetActiveHand(TimePeriod::Hours, true);
-  NextTaskEvent(task);
-  if (numTasksCompleted == 0) ShowHelpingHourHand();
-}
+void HoursLevel::StartNextTaskHook() { StartNextTaskWithHand(TimePeriod::Hours); }
 
-void HoursLevel::ShowIndicator() {
-  if (ClockControl* clock = clockControl.get(); clock && currentTask)
-    clock->HighlightNumberByIndex(HourIndex(currentTask->Hours));
-}
+void HoursLevel::ShowIndicator() { HighlightTargetNumber(TimePeriod::Hours); }
 
 int HoursLevel::ChosenHour(ClockHandControl* hand) const {
   if (useAMPM || use24hFormat) {
@@ -47,8 +38,4 @@ void HoursLevel::OnPositionSelectedHook(ClockHandControl* hand) {
     Invoke("WrongAnswer", RIGHT_ANSWER_SNAP_TIME, &TellingTimeLevel::WrongAnswer);
 }
 
-void HoursLevel::DelayedRightAnswer() {
-  if (ClockControl* clock = clockControl.get(); clock && currentTask)
-    clock->PlaySuccess(HourIndex(currentTask->Hours), true);
-  TaskCompleted();
-}
+void HoursLevel::DelayedRightAnswer() { BurstTargetAndComplete(TimePeriod::Hours); }

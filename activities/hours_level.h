@@ -5,6 +5,9 @@
 
 class HoursLevel : public TellingTimeLevel {
  public:
+  bool IsOnTheHourOnly() const override { return true; }
+  // The indicators sit between the hour numbers.
+  float IndicatorsAngle() const override { return -15.f; }
   void ShowIndicator() override;
   void ShowHelpingHand() override { ShowHelpingHourHand(); }
   void OnPositionSelectedHook(ClockHandControl* hand) override;

@@ -1,6 +1,7 @@
 #include "activities/level.h"
 
 #include "activities/payload_readers.h"
+#include "activities/tutorial_timeline_controller.h"
 #include "core/events/event_manager.h"
 #include "core/player_status.h"
 #include "diagnostics/activity_analytics_agent.h"
@@ -74,6 +75,7 @@ void Level::OnDestroy() {
 }
 
 void Level::OnReadyForTutorial() {
+  if (!IsLive()) return;  // Play came for a level already on its way out
   if (MenuManager* menus = MenuManager::Instance()) menus->ShowMenu("MainHud");
   ActivityEvents& ev = EventManager::ActivityEvents();
   ev.LevelStarted(ActivityName, this);
@@ -81,7 +83,25 @@ void Level::OnReadyForTutorial() {
   // the request ends it at once and the first task starts inside it, which must find the
   // face already prepared rather than have its hand locked afterwards.
   OnStartHook();
-  ev.RequestTutorial(ActivityName, this);
+  RequestOwnTutorial();
+}
+
+void Level::RequestOwnTutorial() {
+  awaitingTutorialEnd_ = true;
+  EventManager::ActivityEvents().RequestTutorial(ActivityName, this);
+}
+
+void Level::HandleEndTutorial(const std::string& activity, Level* level) {
+  // An end for another level, or one that outlived its level, starts nothing here.
+  if (!IsLive() || level != this) return;
+  awaitingTutorialEnd_ = false;
+  OnEndTutorial(activity, level);
+}
+
+void Level::HandleCelebrationsComplete(const std::string& activity, Level* lvl, int coins,
+                                       int stars) {
+  if (!IsLive()) return;
+  OnLevelCelebrationsComplete(activity, lvl, coins, stars);
 }
 
 void Level::OnEndTutorial(const std::string&, Level*) {}
@@ -110,7 +130,7 @@ void Level::LevelCompleted() {
                                                 GetStars());
   // A completed level is progress worth a sync point, after everything it earned is written.
   engine::Preferences::Sync();
-  engine::Destroy(gameObject());
+  EndLevel();
 }
 
 void Level::OnSublevelDowngrade() {
@@ -121,5 +141,22 @@ void Level::OnSublevelDowngrade() {
 void Level::OnLevelSelected(const LevelItem&) {
   if (QuorinAnimationManager::Exists())
     QuorinAnimationManager::Instance()->StopCurrentAnimAndClearQueue(true);
+  EndLevel();
+}
+
+void Level::EndLevel() {
+  if (hasEnded_) return;
+  hasEnded_ = true;
+  // Nothing it scheduled may act for it any more: a pending answer would still be judged and
+  // paid, a pending task started.
+  CancelInvoke();
+  StopAllCoroutines();
+  OnEndLevelHook();
+  // A tutorial still playing for it stops now, as a skip would end it, rather than end later
+  // and be taken for the next level's.
+  if (awaitingTutorialEnd_ && TutorialTimelineController::IsPlayingTutorial()) {
+    awaitingTutorialEnd_ = false;
+    EventManager::ActivityEvents().EndTutorial(ActivityName, this);
+  }
   engine::Destroy(gameObject());
 }

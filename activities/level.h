@@ -59,6 +59,15 @@ class Level : public engine::Component {
   // Any level selection ends this level.
   void OnLevelSelected(const LevelItem& levelItem);
 
+  // --- One level at a time
+  // Ends this level for good: its tutorial, when one still plays for it, is ended, its delayed
+  // calls and routines are dropped, and its object goes at the end of the frame. Starting
+  // another level, a selection and the level's completion all end it.
+  void EndLevel();
+  // Neither ended nor being destroyed: only a live level takes tutorial ends, answers and
+  // celebration ends.
+  bool IsLive() const { return !hasEnded_ && !IsDestroying(); }
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -71,17 +80,22 @@ class Level : public engine::Component {
   virtual void OnDisableHook() {}
   virtual void OnStartHook() {}
   virtual void OnDestroyHook() {}
+  // A kind's own part of EndLevel, before the level's object is destroyed.
+  virtual void OnEndLevelHook() {}
+
+  // Asks for this level's tutorial; its end then starts the level's play.
+  void RequestOwnTutorial();
 
   int wrongAnswers = 0;
 
  private:
-  // Event handlers reach the overridable steps through these.
-  void HandleEndTutorial(const std::string& activity, Level* level) {
-    OnEndTutorial(activity, level);
-  }
-  void HandleCelebrationsComplete(const std::string& activity, Level* lvl, int coins, int stars) {
-    OnLevelCelebrationsComplete(activity, lvl, coins, stars);
-  }
+  // Event handlers reach the overridable steps through these; a tutorial end counts only for
+  // the live level it names.
+  void HandleEndTutorial(const std::string& activity, Level* level);
+  void HandleCelebrationsComplete(const std::string& activity, Level* lvl, int coins, int stars);
+
+  bool hasEnded_ = false;
+  bool awaitingTutorialEnd_ = false;  // its tutorial was asked for and has not ended
 };
 
 // A level template: the factory of the level's object, with the values the activity reads

@@ -2,15 +2,6 @@
 
 #include "activities/clock_control.h"
 #include "activities/clock_hand_control.h"
-#include "activities/full_rotation_helper.h"
-
-namespace {
-
-void StopFullTurnHint() {
-  if (FullRotationHelper::Exists()) FullRotationHelper::Instance()->Stop();
-}
-
-}  // namespace
 
 void MinutesLevel::OnStartHook() {
   SetActiveHand(TimePeriod::Minutes, false);
@@ -19,18 +10,9 @@ void MinutesLevel::OnStartHook() {
 
 void MinutesLevel::OnDisableHook() { StopFullTurnHint(); }
 
-void MinutesLevel::StartNextTaskHook() {
-  TellingTimeTask* task = GetNextTask();
-  if (!task) return;
-  SetActiveHand(TimePeriod::Minutes, true);
-  NextTaskEvent(task);
-  if (numTasksCompleted == 0) ShowHelpingMinHand();
-}
+void MinutesLevel::StartNextTaskHook() { StartNextTaskWithHand(TimePeriod::Minutes); }
 
-void MinutesLevel::ShowIndicator() {
-  if (ClockControl* clock = clockControl.get(); clock && currentTask)
-    clock->HighlightNumberByIndex(MinuteIndex(currentTask->Minutes));
-}
+void MinutesLevel::ShowIndicator() { HighlightTargetNumber(TimePeriod::Minutes); }
 
 void MinutesLevel::OnPositionSelectedHook(ClockHandControl* hand) {
   if (!currentTask || !hand || hand->HandType != TimePeriod::Minutes) return;
@@ -45,7 +27,5 @@ void MinutesLevel::OnPositionSelectedHook(ClockHandControl* hand) {
 
 void MinutesLevel::OnRightAnswer() {
   StopFullTurnHint();
-  if (ClockControl* clock = clockControl.get(); clock && currentTask)
-    clock->PlaySuccess(MinuteIndex(currentTask->Minutes), true);
-  TaskCompleted();
+  BurstTargetAndComplete(TimePeriod::Minutes);
 }

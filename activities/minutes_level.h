@@ -5,6 +5,7 @@
 
 class MinutesLevel : public TellingTimeLevel {
  public:
+  bool IsMinutesOnly() const override { return true; }
   void ShowIndicator() override;
   void ShowHelpingHand() override { ShowHelpingMinHand(); }
   void OnPositionSelectedHook(ClockHandControl* hand) override;

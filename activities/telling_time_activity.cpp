@@ -31,6 +31,11 @@ engine::Ref<TellingTimeLevel>& CurrentLevelRef() {
 
 PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
 
+// The telling-time level on a level's object: the one every template of this activity carries.
+TellingTimeLevel* TellingTimeLevelOf(Level* level) {
+  return level ? level->GetComponent<TellingTimeLevel>() : nullptr;
+}
+
 }  // namespace
 
 TellingTimeLevel* TellingTimeActivity::currentLevel() { return CurrentLevelRef().get(); }
@@ -91,9 +96,10 @@ Level* TellingTimeActivity::StartFreePlayInstead() {
 }
 
 void TellingTimeActivity::LoadLevel(int levelNumber) {
+  celebratedLevel_ = nullptr;
   Level* level = StartLevelByNumber(levelNumber);
   if (!level) level = StartFreePlayInstead();
-  InitLevel(dynamic_cast<TellingTimeLevel*>(level));
+  InitLevel(TellingTimeLevelOf(level));
 }
 
 void TellingTimeActivity::InitLevel(TellingTimeLevel* level) {
@@ -107,6 +113,7 @@ void TellingTimeActivity::InitLevel(TellingTimeLevel* level) {
 
 void TellingTimeActivity::OnLevelComplete(const std::string&, Level* level, int, int) {
   if (!level) return;
+  if (level == GetCurrentLevel()) celebratedLevel_ = level;
   // Never above the last lesson: after it comes lesson 1 again.
   const int next = std::min(level->levelNumber + 1, TT_LEVELS_COUNT);
   Profile().SetActivityLevel(ACTITIY_TYPE_STRING, next);
@@ -115,15 +122,20 @@ void TellingTimeActivity::OnLevelComplete(const std::string&, Level* level, int,
       if (LevelMenuList* list = hud->levelMenuList.get()) list->LoadMenuItems(ACTITIY_TYPE_STRING);
 }
 
-void TellingTimeActivity::OnLevelCompletedHook() {
+void TellingTimeActivity::OnLevelCompletedHook(Level* celebrated) {
+  // After the child has chosen another level (or for another level's celebration) the end of a
+  // celebration starts nothing.
+  if (!celebratedLevel_ || (celebrated && celebrated != celebratedLevel_)) return;
+  celebratedLevel_ = nullptr;
   Level* level = StartNextLevel();
   if (!level) level = StartFreePlayInstead();
-  InitLevel(dynamic_cast<TellingTimeLevel*>(level));
+  InitLevel(TellingTimeLevelOf(level));
 }
 
 void TellingTimeActivity::OnLevelSelected(const LevelItem& levelItem) {
+  celebratedLevel_ = nullptr;
   nextLevelNumber = levelItem.levelNumber;
-  InitLevel(dynamic_cast<TellingTimeLevel*>(StartNextLevel()));
+  InitLevel(TellingTimeLevelOf(StartNextLevel()));
 }
 
 // --- Debug pages
@@ -141,6 +153,11 @@ using Button = std::shared_ptr<VTDebugMenuButton>;
 
 Button MakeButton(const std::string& label, std::function<void()> onPress) {
   return std::make_shared<VTDebugMenuButton>(label, std::move(onPress));
+}
+
+// A button may be kept beyond its page: then it refreshes nothing.
+void Refresh(const VTDebugMenu::Handle& page) {
+  if (VTDebugMenu* p = page.get()) p->RefreshText();
 }
 
 std::string CurrentTaskText() {
@@ -171,27 +188,27 @@ void ChangeTask(int hourStep, int minuteStep) {
 Page BuildCurrentTaskPage() {
   auto page = std::make_shared<VTDebugMenu>("Current Task");
   page->AddInfoTextFunction(CurrentTaskText, false);
-  VTDebugMenu* raw = page.get();
+  const VTDebugMenu::Handle self = page->handle();
   for (int i = 0; i < 5; ++i) page->AddButton(MakeButton("", nullptr));
-  page->AddButton(MakeButton("Refresh", [raw] { raw->RefreshText(); }));
+  page->AddButton(MakeButton("Refresh", [self] { Refresh(self); }));
   page->AddButton(MakeButton("Repeat Instruction", [] {
     if (RepeatInstructionButton* button = RepeatInstructionButton::Instance())
       button->RepeatInstruction();
   }));
-  const auto change = [raw](int h, int m) {
-    return [raw, h, m] {
+  const auto change = [self](int h, int m) {
+    return [self, h, m] {
       ChangeTask(h, m);
-      raw->RefreshText();
+      Refresh(self);
     };
   };
   page->AddButton(MakeButton("Decrease\n\rHour", change(-1, 0)));
   page->AddButton(MakeButton("Increase\n\rHour", change(1, 0)));
   page->AddButton(MakeButton("Decrease\n\rMinute", change(0, -5)));
   page->AddButton(MakeButton("Increase\n\rMinute", change(0, 5)));
-  page->AddButton(MakeButton("Generate\n\rNew Task", [raw] {
+  page->AddButton(MakeButton("Generate\n\rNew Task", [self] {
     TellingTimeLevel* level = TellingTimeActivity::currentLevel();
     if (level && level->CurrentTask()) level->DebugGenerateNewTask();
-    raw->RefreshText();
+    Refresh(self);
   }));
   return page;
 }
@@ -210,19 +227,19 @@ Page BuildTutorialsPage() {
         return text;
       },
       false);
-  VTDebugMenu* raw = page.get();
-  const auto setAll = [raw, activity, count](bool seen) {
-    return [raw, activity, count, seen] {
+  const VTDebugMenu::Handle self = page->handle();
+  const auto setAll = [self, activity, count](bool seen) {
+    return [self, activity, count, seen] {
       for (int level = 1; level <= count; ++level) Profile().SetTutorialSeen(activity, level, seen);
-      raw->RefreshText();
+      Refresh(self);
     };
   };
   page->AddButton(MakeButton("Set All\n\rViewed", setAll(true)));
   page->AddButton(MakeButton("Set All\n\rUnviewed", setAll(false)));
   for (int level = 1; level <= count; ++level) {
-    page->AddButton(MakeButton("Toggle\n\rLevel " + TwoDigits(level), [raw, activity, level] {
+    page->AddButton(MakeButton("Toggle\n\rLevel " + TwoDigits(level), [self, activity, level] {
       Profile().SetTutorialSeen(activity, level, !Profile().GetTutorialSeen(activity, level));
-      raw->RefreshText();
+      Refresh(self);
     }));
   }
   return page;
@@ -236,12 +253,12 @@ Page BuildLevelProgressPage() {
         return "Current Max Level Reached : " + TwoDigits(Profile().GetUnlockedLevel(activity));
       },
       false);
-  VTDebugMenu* raw = page.get();
-  const auto set = [raw, activity](std::function<int(int)> next) {
-    return [raw, activity, next] {
+  const VTDebugMenu::Handle self = page->handle();
+  const auto set = [self, activity](std::function<int(int)> next) {
+    return [self, activity, next] {
       Profile().DebugOnlySetActivityUnlockedLevel(activity,
                                                   next(Profile().GetUnlockedLevel(activity)));
-      raw->RefreshText();
+      Refresh(self);
     };
   };
   page->AddButton(

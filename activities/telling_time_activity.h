@@ -8,6 +8,7 @@
 
 #include "activities/activity.h"
 #include "core/level_item.h"
+#include "core/player_status.h"
 #include "engine/object.h"
 
 class ClockControl;
@@ -16,7 +17,7 @@ class TellingTimeLevel;
 
 class TellingTimeActivity : public Activity {
  public:
-  static constexpr int TT_LEVELS_COUNT = 17;
+  static constexpr int TT_LEVELS_COUNT = PlayerStatus::TELLING_TIME_LAST_LEVEL;
   static constexpr const char* ACTITIY_TYPE_STRING = "TellingTime";
 
   // The level most recently handed over by InitLevel; none once it is gone.
@@ -47,8 +48,13 @@ class TellingTimeActivity : public Activity {
   void Awake() override;
   void OnEnableHook() override;
   void OnDisableHook() override;
-  void OnLevelCompletedHook() override;
+  void OnLevelCompletedHook(Level* level) override;
 
  private:
   Level* StartFreePlayInstead();
+
+  // The level whose completion is being celebrated, while no other level has been started or
+  // chosen since; its celebration's end then starts the next level. Compared only, never read:
+  // the level is gone by the time its celebration ends.
+  const Level* celebratedLevel_ = nullptr;
 };

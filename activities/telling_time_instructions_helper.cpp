@@ -1,14 +1,116 @@
 #include "activities/telling_time_instructions_helper.h"
 
+#include "activities/activity_manager.h"
+#include "activities/free_style_level.h"
+#include "core/events/event_manager.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/text_format.h"
 #include "engine/time.h"
+#include "presentation/audio_manager.h"
+#include "presentation/quorin_animation_manager.h"
 #include "ui/repeat_instruction_button.h"
 
-// A repeat pressed on the HUD restarts the idle interval of the helper, when there is one.
+// A repeat pressed on the HUD restarts the idle interval of the helper, when there is one, and
+// replays the instruction it remembers.
 [[maybe_unused]] static const bool kRestartsOnRepeat =
     (RepeatInstructionButton::SetRepeatAction([] {
-       if (TellingTimeInstructionsHelper::Exists())
-         TellingTimeInstructionsHelper::Instance()->ResetCounter();
+       if (!TellingTimeInstructionsHelper::Exists()) return;
+       TellingTimeInstructionsHelper* helper = TellingTimeInstructionsHelper::Instance();
+       helper->ResetCounter();
+       helper->ReplayInstruction();
      }),
      true);
 
+namespace {
+
+QuorinAnimationManager* Guide() {
+  return QuorinAnimationManager::Exists() ? QuorinAnimationManager::Instance() : nullptr;
+}
+
+}  // namespace
+
+void TellingTimeInstructionsHelper::OnEnable() {
+  ActivityEvents& activity = EventManager::ActivityEvents();
+  activity.NextTaskEvent.Add(this, &TellingTimeInstructionsHelper::OnNextTask);
+  activity.LevelSelectedEvent.Add(this, &TellingTimeInstructionsHelper::OnLevelSelected);
+  activity.TaskCompletedEvent.Add(this, &TellingTimeInstructionsHelper::OnTaskCompleted);
+  activity.RequestTutorialEvent.Add(this, &TellingTimeInstructionsHelper::OnTutorialRequested);
+  EventManager::SceneEvents().ChangeSceneEvent.Add(this,
+                                                   &TellingTimeInstructionsHelper::OnSceneChange);
+  ClockEvents& clock = EventManager::ClockEvents();
+  clock.HandTouchEvent.Add(this, &TellingTimeInstructionsHelper::OnHandActivity);
+  clock.HandMovedTimeEvent.Add(this, &TellingTimeInstructionsHelper::OnHandActivity);
+}
+
+void TellingTimeInstructionsHelper::OnDisable() {
+  ActivityEvents& activity = EventManager::ActivityEvents();
+  activity.NextTaskEvent.Remove(this, &TellingTimeInstructionsHelper::OnNextTask);
+  activity.LevelSelectedEvent.Remove(this, &TellingTimeInstructionsHelper::OnLevelSelected);
+  activity.TaskCompletedEvent.Remove(this, &TellingTimeInstructionsHelper::OnTaskCompleted);
+  activity.RequestTutorialEvent.Remove(this, &TellingTimeInstructionsHelper::OnTutorialRequested);
+  EventManager::SceneEvents().ChangeSceneEvent.Remove(
+      this, &TellingTimeInstructionsHelper::OnSceneChange);
+  ClockEvents& clock = EventManager::ClockEvents();
+  clock.HandTouchEvent.Remove(this, &TellingTimeInstructionsHelper::OnHandActivity);
+  clock.HandMovedTimeEvent.Remove(this, &TellingTimeInstructionsHelper::OnHandActivity);
+}
+
 void TellingTimeInstructionsHelper::ResetCounter() { lastInstructionTime = engine::Time::time(); }
+
+void TellingTimeInstructionsHelper::OnNextTask(const std::string& activityType, Task* task) {
+  repeatInterval = engine::Random::Range(minRepeatInterval, maxRepeatInterval);
+  lastInstructionTime = engine::Time::time();
+  paused = false;
+  currentTask = task;
+  currentActivityType = activityType;
+}
+
+void TellingTimeInstructionsHelper::OnTutorialRequested(const std::string&, Level*) {
+  if (!IsFreePlay()) paused = true;
+}
+
+Level* TellingTimeInstructionsHelper::CurrentLevel() const {
+  if (!currentTask || !ActivityManager::Exists()) return nullptr;
+  Activity* activity = ActivityManager::Instance()->GetActivity(currentActivityType);
+  return activity ? activity->GetLevelFromTask(currentTask) : nullptr;
+}
+
+bool TellingTimeInstructionsHelper::IsFreePlay() const {
+  return dynamic_cast<FreeStyleLevel*>(CurrentLevel()) != nullptr;
+}
+
+void TellingTimeInstructionsHelper::Update() {
+  if (paused) return;
+  const bool freePlay = IsFreePlay();
+  const float factor = freePlay ? freeLevelMultiplier : 1.f;
+  const float now = engine::Time::time();
+  if (now - lastInstructionTime < factor * repeatInterval) return;
+  engine::Log::Notice("Repeating Instruction after" + engine::FormatFloat(repeatInterval) +
+                      " seconds");
+  if (freePlay || repeatInstruction) {
+    if (RepeatInstructionButton* button = RepeatInstructionButton::Instance())
+      button->RepeatInstruction();
+  } else if (QuorinAnimationManager* guide = Guide()) {
+    guide->DoMotivationalPhrase(false, nullptr);
+  }
+  repeatInstruction = !repeatInstruction;
+  lastInstructionTime = now;
+}
+
+void TellingTimeInstructionsHelper::ReplayInstruction() {
+  Level* level = CurrentLevel();
+  QuorinAnimationManager* guide = Guide();
+  if (!level || !guide) return;
+  if (!dynamic_cast<FreeStyleLevel*>(level)) {
+    // Found in the live level, so the task is there to be read.
+    guide->PlayTaskInstruction(currentActivityType, currentTask);
+    return;
+  }
+  guide->PlayExplanationAnim();
+  AudioManager* audio = AudioManager::Instance();
+  const float d = audio ? audio->PlaySfx("PressPlayToStart") : 0.f;
+  Invoke("StopExplanationAnim", d, [] {
+    if (QuorinAnimationManager* g = Guide()) g->StopExplanationAnim();
+  });
+}

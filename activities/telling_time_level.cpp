@@ -6,10 +6,8 @@
 #include "activities/clock_control.h"
 #include "activities/clock_position_behaviour.h"
 #include "activities/clock_util.h"
-#include "activities/free_style_level.h"
 #include "activities/full_rotation_helper.h"
 #include "activities/level_menu_progress.h"
-#include "activities/minutes_level.h"
 #include "activities/telling_time_activity.h"
 #include "activities/telling_time_instructions_helper.h"
 #include "activities/telling_time_text.h"
@@ -88,7 +86,7 @@ std::unique_ptr<TellingTimeTask> TellingTimeLevel::MakeTask(const TellingTimeSub
 void TellingTimeLevel::GenerateTasks() {
   tasks.clear();
   TimeUtil& pools = TimeUtil::GetInstance();
-  const bool minutesOnly = dynamic_cast<MinutesLevel*>(this) != nullptr;
+  const bool minutesOnly = IsMinutesOnly();
   for (const TellingTimeSublevel& sub : sublevels) {
     for (const TellingTimeTask& preset : sub.prePopTasks) {
       auto task = std::make_unique<TellingTimeTask>(preset);
@@ -128,8 +126,9 @@ void TellingTimeLevel::ReGenerateTasksToSublevel(int sublevelNumber) {
   }
 }
 
+// By identity only: a caller may hold a task that is gone, and it is never read.
 bool TellingTimeLevel::IsTaskForThisLevel(const Task* task) const {
-  if (!task || !dynamic_cast<const TellingTimeTask*>(task)) return false;
+  if (!task) return false;
   if (task == currentTask.get()) return true;
   return std::any_of(tasks.begin(), tasks.end(), [task](const auto& t) { return t.get() == task; });
 }
@@ -159,13 +158,14 @@ void TellingTimeLevel::StartNextTask() {
 }
 
 void TellingTimeLevel::OnPositionSelected(ClockHandControl* hand) {
-  if (!currentTask) return;
-  if (TaskUses24Reading() && !dynamic_cast<FreeStyleLevel*>(this)) CheckShowFullRotationHelper();
+  if (!IsLive() || !currentTask) return;
+  if (TaskUses24Reading() && JudgesAnswers()) CheckShowFullRotationHelper();
   OnPositionSelectedHook(hand);
 }
 
 void TellingTimeLevel::TaskCompleted() {
-  if (!currentTask || isWaitingForIdle) return;
+  // A level on its way out pays nothing.
+  if (!IsLive() || !currentTask || isWaitingForIdle) return;
   isWaitingForIdle = true;
   isBetweenTasks = true;
   ++numTasksCompleted;
@@ -219,6 +219,7 @@ void TellingTimeLevel::PlaySoundUnlessChangingScene(const char* audioId) {
 // --- Wrong answers, drops and restarts
 
 void TellingTimeLevel::WrongAnswer() {
+  if (!IsLive()) return;
   if (FullRotationHelper::Exists() && FullRotationHelper::Instance()->isPlaying()) return;
   SetWrongAnswers(WrongAnswers() + 1);
   ++totalWrongAnswers;
@@ -300,7 +301,7 @@ void TellingTimeLevel::FinishRestart() {
   // a level without a tutorial starts its first task inside it.
   OnStartHook();
   restarting = false;
-  EventManager::ActivityEvents().RequestTutorial(ActivityName, this);
+  RequestOwnTutorial();
 }
 
 // --- Judging

@@ -123,6 +123,19 @@ class TellingTimeLevel : public Level {
   void DebugBroadcastNewTask();
   void DebugGenerateNewTask();
 
+  // --- What the kind is, asked where the kinds differ
+  // Which part of a task its spoken instruction asks for.
+  enum class InstructionPart { WholeTime, HourStep, MinuteStep };
+  virtual InstructionPart CurrentInstructionPart() const { return InstructionPart::WholeTime; }
+  // Tasks have no hour (-1): only the minute hand is turned.
+  virtual bool IsMinutesOnly() const { return false; }
+  // Tasks are on the hour: their minutes are 0.
+  virtual bool IsOnTheHourOnly() const { return false; }
+  // Selections are judged (free play only reads out the time that was set).
+  virtual bool JudgesAnswers() const { return true; }
+  // Angle about z of the clock's indicator group while this level runs.
+  virtual float IndicatorsAngle() const { return 0.f; }
+
   // --- Overridable steps
   void GenerateTasks() override;
   void OnEndTutorial(const std::string& activity, Level* level) override;
@@ -149,6 +162,22 @@ class TellingTimeLevel : public Level {
   void Start() override;
   void Update() override;
   void OnDestroyHook() override;
+  void OnEndLevelHook() override;
+  // A kind's own part at the end of the clock set-up, after the start screen is shown.
+  virtual void OnClockSetUpHook() {}
+
+  // --- Shared by the kinds that turn one hand (telling_time_level_clock.cpp)
+  // The current task's number on that hand's ring: its hour, or its minute.
+  int TargetNumberIndex(TimePeriod hand) const;
+  // Takes the next task with only that hand draggable and announces it; on the level's first
+  // task the helping hand shows the way at once.
+  void StartNextTaskWithHand(TimePeriod hand);
+  // The current task's number of that hand glows.
+  void HighlightTargetNumber(TimePeriod hand);
+  // The right answer after the snap: that hand's target number bursts with coins, then the
+  // task is done.
+  void BurstTargetAndComplete(TimePeriod hand);
+  static void StopFullTurnHint();
 
   // The task's own level (a mastery child) or this one: whose reading applies.
   const TellingTimeLevel* ReadingLevel() const;

@@ -7,9 +7,7 @@
 #include "activities/clock_control.h"
 #include "activities/clock_hand_control.h"
 #include "activities/clock_position_behaviour.h"
-#include "activities/free_style_level.h"
 #include "activities/full_rotation_helper.h"
-#include "activities/hours_level.h"
 #include "activities/telling_time_activity.h"
 #include "activities/telling_time_level.h"
 #include "core/events/event_manager.h"
@@ -18,15 +16,10 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "presentation/quorin_animation_manager.h"
-#include "ui/main_hud.h"
 #include "ui/menu_manager.h"
 #include "ui/object_to_point_to.h"
 
 namespace {
-
-void StopFullTurnHint() {
-  if (FullRotationHelper::Exists()) FullRotationHelper::Instance()->Stop();
-}
 
 void SetMarkerActive(const engine::Ref<ObjectToPointTo>& marker, bool active) {
   if (ObjectToPointTo* m = marker.get())
@@ -60,8 +53,7 @@ void TellingTimeLevel::Start() {
 void TellingTimeLevel::ClockSetUpDone() {
   SetClockFace();
   Level::Start();
-  if (dynamic_cast<FreeStyleLevel*>(this))
-    if (MainHud* hud = MainHud::instance.get()) hud->MoveElementsIn();
+  OnClockSetUpHook();
 }
 
 void TellingTimeLevel::AddClockCallbacks() {
@@ -97,6 +89,9 @@ void TellingTimeLevel::OnDisable() {
 }
 
 void TellingTimeLevel::OnDestroyHook() { RemoveClockCallbacks(); }
+
+// An ended level hears no more of the clock, which the next level shares.
+void TellingTimeLevel::OnEndLevelHook() { RemoveClockCallbacks(); }
 
 // --- Dial numbers
 
@@ -183,11 +178,41 @@ void TellingTimeLevel::SetActiveHand(TimePeriod handType, bool isControllable) {
 }
 
 void TellingTimeLevel::AdjustIndicatorsRotation() {
-  if (ClockControl* clock = clockControl.get())
-    clock->SetIndicatorsAngle(dynamic_cast<HoursLevel*>(this) ? -15.f : 0.f);
+  if (ClockControl* clock = clockControl.get()) clock->SetIndicatorsAngle(IndicatorsAngle());
+}
+
+// --- One hand
+
+int TellingTimeLevel::TargetNumberIndex(TimePeriod hand) const {
+  if (!currentTask) return -1;
+  return hand == TimePeriod::Hours ? HourIndex(currentTask->Hours)
+                                   : MinuteIndex(currentTask->Minutes);
+}
+
+void TellingTimeLevel::StartNextTaskWithHand(TimePeriod hand) {
+  TellingTimeTask* task = GetNextTask();
+  if (!task) return;
+  SetActiveHand(hand, true);
+  NextTaskEvent(task);
+  if (numTasksCompleted == 0) ShowHelpingHand();
+}
+
+void TellingTimeLevel::HighlightTargetNumber(TimePeriod hand) {
+  if (ClockControl* clock = clockControl.get(); clock && currentTask)
+    clock->HighlightNumberByIndex(TargetNumberIndex(hand));
+}
+
+void TellingTimeLevel::BurstTargetAndComplete(TimePeriod hand) {
+  if (ClockControl* clock = clockControl.get(); clock && currentTask)
+    clock->PlaySuccess(TargetNumberIndex(hand), true);
+  TaskCompleted();
 }
 
 // --- Indicators and hints
+
+void TellingTimeLevel::StopFullTurnHint() {
+  if (FullRotationHelper::Exists()) FullRotationHelper::Instance()->Stop();
+}
 
 void TellingTimeLevel::CheckShowIndicator() {
   if (!currentTask) return;
@@ -287,7 +312,9 @@ void TellingTimeLevel::OnHandRelease(ClockHandControl*) {
 
 // --- Idle help
 
-void TellingTimeLevel::Update() { IdleHelp(); }
+void TellingTimeLevel::Update() {
+  if (IsLive()) IdleHelp();
+}
 
 void TellingTimeLevel::IdleHelp() {
   if (!currentTask) return;

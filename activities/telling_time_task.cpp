@@ -1,11 +1,7 @@
 #include "activities/telling_time_task.h"
 
 #include <algorithm>
-#include <typeinfo>
 
-#include "activities/hours_and_minutes_level.h"
-#include "activities/hours_level.h"
-#include "activities/minutes_level.h"
 #include "activities/telling_time_level.h"
 #include "core/globals.h"
 #include "core/vantrel_zidu_utils.h"
@@ -51,8 +47,8 @@ std::string ClipText(const engine::AudioClipPtr& clip) { return clip ? clip->nam
 
 TellingTimeTask::TellingTimeTask(TellingTimeLevel* lvl, const TellingTimeSublevel* sub, int hours,
                                  int minutes) {
-  if (lvl && typeid(*lvl) == typeid(HoursLevel)) minutes = 0;
-  if (lvl && typeid(*lvl) == typeid(MinutesLevel)) hours = -1;
+  if (lvl && lvl->IsOnTheHourOnly()) minutes = 0;
+  if (lvl && lvl->IsMinutesOnly()) hours = -1;
   Setup(lvl, sub, hours, minutes);
 }
 
@@ -92,14 +88,15 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetInstructionAudio() const {
 
 std::vector<engine::AudioClipPtr> TellingTimeTask::GetInstructionAudio(
     const ClipStore& store) const {
+  using Part = TellingTimeLevel::InstructionPart;
   const TellingTimeLevel* lvl = level();
-  const auto* hoursAndMinutes = dynamic_cast<const HoursAndMinutesLevel*>(lvl);
-  const bool isMinutesLevel = dynamic_cast<const MinutesLevel*>(lvl) != nullptr;
-  const bool waitsForHour = hoursAndMinutes && hoursAndMinutes->ChangingHours();
-  const bool waitsForMinutes = hoursAndMinutes && !hoursAndMinutes->ChangingHours();
+  const Part part = lvl ? lvl->CurrentInstructionPart() : Part::WholeTime;
+  const bool isMinutesLevel = lvl && lvl->IsMinutesOnly();
+  const bool waitsForHour = part == Part::HourStep;
+  const bool waitsForMinutes = part == Part::MinuteStep;
 
   Clips clips;
-  if (hoursAndMinutes) {
+  if (part != Part::WholeTime) {
     Add(clips, store,
         waitsForHour ? Globals::DYNAMIC_START_WITH_AUDIO : Globals::DYNAMIC_NEXT_TRY_AUDIO);
   } else if (Minutes == 0 && !isMinutesLevel && !(lvl && lvl->use24hFormat)) {
@@ -108,52 +105,58 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetInstructionAudio(
     Add(clips, store, Globals::DYNAMIC_GO_TO_AUDIO);
   }
 
-  const bool doHours = !(isMinutesLevel || waitsForMinutes);
-  const bool hasZeroMins = Minutes == 0 || waitsForHour;
-  Clips time = GetTimeAudio(store, Hours, Minutes, lvl && lvl->useToPast,
-                            lvl && lvl->useHalfQuarter, lvl && lvl->forceInstructionToNextHour,
-                            lvl && lvl->use24hFormat, lvl && lvl->useAMPM,
-                            lvl && lvl->usePeriodOfDay, doHours, hasZeroMins, isMinutesLevel);
+  TimeReading reading = ReadingOf(lvl);
+  reading.doHours = !(isMinutesLevel || waitsForMinutes);
+  reading.hasZeroMins = Minutes == 0 || waitsForHour;
+  reading.isMinsOnly = isMinutesLevel;
+  Clips time = GetTimeAudio(store, Hours, Minutes, reading);
   clips.insert(clips.end(), time.begin(), time.end());
   return clips;
 }
 
 // --- Spoken time
 
-std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(int Hours, int Minutes,
-                                                                bool UseToPast, bool UseHalfQuarter,
-                                                                bool ForceInstructionToNextHour,
-                                                                bool Use24hFormat, bool UseAMPM,
-                                                                bool UsePeriodOfDay, bool doHours,
-                                                                bool hasZeroMins, bool isMinsOnly) {
-  return GetTimeAudio(AudioServiceClips(), Hours, Minutes, UseToPast, UseHalfQuarter,
-                      ForceInstructionToNextHour, Use24hFormat, UseAMPM, UsePeriodOfDay, doHours,
-                      hasZeroMins, isMinsOnly);
+TellingTimeTask::TimeReading TellingTimeTask::ReadingOf(const TellingTimeLevel* level) {
+  TimeReading reading;
+  if (!level) return reading;
+  reading.UseToPast = level->useToPast;
+  reading.UseHalfQuarter = level->useHalfQuarter;
+  reading.ForceInstructionToNextHour = level->forceInstructionToNextHour;
+  reading.Use24hFormat = level->use24hFormat;
+  reading.UseAMPM = level->useAMPM;
+  reading.UsePeriodOfDay = level->usePeriodOfDay;
+  return reading;
 }
 
-std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(
-    const ClipStore& store, int H, int M, bool UseToPast, bool UseHalfQuarter,
-    bool ForceInstructionToNextHour, bool Use24hFormat, bool UseAMPM, bool UsePeriodOfDay,
-    bool doHours, bool hasZeroMins, bool isMinsOnly) {
+std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(int Hours, int Minutes,
+                                                                const TimeReading& reading) {
+  return GetTimeAudio(AudioServiceClips(), Hours, Minutes, reading);
+}
+
+std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(const ClipStore& store, int H,
+                                                                int M, const TimeReading& r) {
   // A minutes-only task has no hour to speak: only the digital reading applies to it.
   const bool hasHour = H >= 0;
-  const int N = (H < 13 || Use24hFormat) ? H : H - 12;
+  const int N = (H < 13 || r.Use24hFormat) ? H : H - 12;
   // On the a.m./p.m. reading the next hour stays on the 12-hour dial ("twenty to one PM").
-  const int N1 = TimeUtil::HourPlusOne(N, Use24hFormat);
-  const bool preferDesc = !UsePeriodOfDay;
+  const int N1 = TimeUtil::HourPlusOne(N, r.Use24hFormat);
+  const bool preferDesc = !r.UsePeriodOfDay;
+  // On the hour the a.m./p.m. reading takes the digital form, the hour word and then its
+  // closing word ("seven AM", "seven, morning"), never "zero past seven".
+  const bool onTheHourAMPM = M == 0 && r.UseAMPM;
 
   Clips clips;
   bool saidMidnightOrMidday = false;
-  if (hasHour && UsePeriodOfDay && M == 0 && H % 12 == 0) {
+  if (hasHour && r.UsePeriodOfDay && M == 0 && H % 12 == 0) {
     Add(clips, store,
         H == 0 ? Globals::DYNAMIC_TWELVE_MIDNIGHT_AUDIO : Globals::DYNAMIC_TWELVE_MIDDAY_AUDIO);
     saidMidnightOrMidday = true;
-  } else if (hasHour && hasZeroMins && !isMinsOnly && !Use24hFormat && !UseAMPM) {
+  } else if (hasHour && r.hasZeroMins && !r.isMinsOnly && !r.Use24hFormat && !r.UseAMPM) {
     const int n = std::clamp(N, 0, 12);
     Add(clips, store, Globals::DYNAMIC_OCLOCK[static_cast<size_t>(n)]);
-  } else if (hasHour && hasZeroMins && !isMinsOnly && Use24hFormat) {
+  } else if (hasHour && r.hasZeroMins && !r.isMinsOnly && r.Use24hFormat) {
     if (AddNumber(clips, store, N)) Add(clips, store, Globals::DYNAMIC_HUNDRED_HOURS_AUDIO);
-  } else if (hasHour && UseHalfQuarter && (M == 15 || M == 30 || M == 45)) {
+  } else if (hasHour && !onTheHourAMPM && r.UseHalfQuarter && (M == 15 || M == 30 || M == 45)) {
     if (M == 15) {
       Add(clips, store, Globals::DYNAMIC_QUARTER_PAST_AUDIO);
       AddHourWord(clips, store, N, preferDesc);
@@ -164,8 +167,8 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(
       Add(clips, store, Globals::DYNAMIC_QUARTER_TO_AUDIO);
       AddHourWord(clips, store, N1, preferDesc);
     }
-  } else if (hasHour && (UseToPast || ForceInstructionToNextHour)) {
-    if (M > 30 || ForceInstructionToNextHour) {
+  } else if (hasHour && !onTheHourAMPM && (r.UseToPast || r.ForceInstructionToNextHour)) {
+    if (M > 30 || r.ForceInstructionToNextHour) {
       AddMinutes(clips, store, 60 - M);
       Add(clips, store, Globals::DYNAMIC_TO_AUDIO);
       AddHourWord(clips, store, N1, preferDesc);
@@ -175,26 +178,26 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(
       AddHourWord(clips, store, N, preferDesc);
     }
   } else {
-    if (doHours && N == 0)
+    if (r.doHours && N == 0)
       Add(clips, store, Globals::DYNAMIC_NUMBER[12]);
-    else if (doHours && N > 0)
+    else if (r.doHours && N > 0)
       AddNumber(clips, store, N);
-    if (!(M == 0 && UseAMPM)) {
-      if (M == 5 && doHours) {
+    if (!onTheHourAMPM) {
+      if (M == 5 && r.doHours) {
         Add(clips, store, Globals::DYNAMIC_O_FIVE_AUDIO);
-      } else if (AddMinutes(clips, store, M) && !doHours) {
+      } else if (AddMinutes(clips, store, M) && !r.doHours) {
         Add(clips, store, Globals::DYNAMIC_MINUTES_AUDIO);
       }
     }
   }
 
-  if (hasHour && UsePeriodOfDay && !saidMidnightOrMidday) {
+  if (hasHour && r.UsePeriodOfDay && !saidMidnightOrMidday) {
     const char* period = H <= 11   ? Globals::DYNAMIC_MORNING_AUDIO
                          : H <= 16 ? Globals::DYNAMIC_AFTERNOON_AUDIO
                          : H <= 20 ? Globals::DYNAMIC_EVENING_AUDIO
                                    : Globals::DYNAMIC_NIGHT_AUDIO;
     Add(clips, store, period);
-  } else if (hasHour && UseAMPM && !Use24hFormat) {
+  } else if (hasHour && r.UseAMPM && !r.Use24hFormat) {
     Add(clips, store, H < 12 ? Globals::DYNAMIC_AM_AUDIO : Globals::DYNAMIC_PM_AUDIO);
   }
 

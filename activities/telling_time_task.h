@@ -43,6 +43,21 @@ class TellingTimeTask : public Task {
   // Finds a voice clip by name; none when there is no such clip.
   using ClipStore = std::function<engine::AudioClipPtr(std::string_view name)>;
 
+  // How a time is spoken: a level's reading settings, and which parts of the time to say.
+  struct TimeReading {
+    bool UseToPast = false;
+    bool UseHalfQuarter = false;
+    bool ForceInstructionToNextHour = false;
+    bool Use24hFormat = false;
+    bool UseAMPM = false;
+    bool UsePeriodOfDay = false;
+    bool doHours = true;       // the hour is spoken
+    bool hasZeroMins = false;  // the o'clock forms apply
+    bool isMinsOnly = false;   // a minutes-only task, which has no hour to speak
+  };
+  // The reading settings of a level (none: the plain reading); the parts are left as default.
+  static TimeReading ReadingOf(const TellingTimeLevel* level);
+
   TellingTimeTask() = default;
   // An hour of -1 is a minutes-only task.
   TellingTimeTask(TellingTimeLevel* level, const TellingTimeSublevel* sub, int hours, int minutes);
@@ -63,16 +78,10 @@ class TellingTimeTask : public Task {
   std::vector<engine::AudioClipPtr> GetInstructionAudio(const ClipStore& store) const;
 
   // The spoken time as clips in order; a clip the store lacks leaves an empty entry.
-  static std::vector<engine::AudioClipPtr> GetTimeAudio(int Hours, int Minutes, bool UseToPast,
-                                                        bool UseHalfQuarter,
-                                                        bool ForceInstructionToNextHour,
-                                                        bool Use24hFormat, bool UseAMPM,
-                                                        bool UsePeriodOfDay, bool doHours,
-                                                        bool hasZeroMins, bool isMinsOnly);
-  static std::vector<engine::AudioClipPtr> GetTimeAudio(
-      const ClipStore& store, int Hours, int Minutes, bool UseToPast, bool UseHalfQuarter,
-      bool ForceInstructionToNextHour, bool Use24hFormat, bool UseAMPM, bool UsePeriodOfDay,
-      bool doHours, bool hasZeroMins, bool isMinsOnly);
+  static std::vector<engine::AudioClipPtr> GetTimeAudio(int Hours, int Minutes,
+                                                        const TimeReading& reading);
+  static std::vector<engine::AudioClipPtr> GetTimeAudio(const ClipStore& store, int Hours,
+                                                        int Minutes, const TimeReading& reading);
   // The hour word of a number (0 read as 12), its descending variant when preferred and there.
   static engine::AudioClipPtr GetDescAudio(int number, bool doPreferDecending);
   static engine::AudioClipPtr GetDescAudio(const ClipStore& store, int number,

@@ -112,9 +112,11 @@ void UltimateLevel::OverrideTask(TellingTimeTask* task) {
 void UltimateLevel::StartNextTaskHook() {
   FreeHandsLevel::StartNextTaskHook();
   if (!currentTask) return;
-  const auto* style = dynamic_cast<const UltimateLevel*>(currentTask->level());
-  engine::Log::Notice("Ultimate Task Style: " +
-                      UltimateTypeName(style ? style->ultimateType : UltimateType::Master));
+  // The task's level is the child whose style it was given.
+  UltimateType style = UltimateType::Master;
+  for (const UltimateLevel* child : Children())
+    if (child == currentTask->level()) style = child->ultimateType;
+  engine::Log::Notice("Ultimate Task Style: " + UltimateTypeName(style));
 }
 
 void UltimateLevel::ReGenerateTasksToSublevel(int sublevelNumber) {

@@ -128,6 +128,8 @@ std::shared_ptr<AudioGroupScriptableObject> GlobalGroup() {
   AddClips(*group, {{AudioCatalogue::MUSIC_INTRO, 64.f},
                     {AudioCatalogue::MUSIC_DEFAULT, 96.f},
                     {AudioCatalogue::MUSIC_TELLING_TIME, 124.f},
+                    {AudioCatalogue::MUSIC_CELEBRATION_SWING, 8.f},
+                    {AudioCatalogue::MUSIC_CELEBRATION_DISCO, 7.f},
                     {AudioCatalogue::LEVEL_FINISHED_CLIP, 2.2f}});
 
   AddSingle(*group, Globals::START_LEVEL_AUDIO_ID, 0.9f, Channel::SFX);
@@ -140,6 +142,24 @@ std::shared_ptr<AudioGroupScriptableObject> GlobalGroup() {
   AddSingle(*group, "ZQ_SFX_OT_Strike_Low", 0.70f, Channel::SFX);
   AddSingle(*group, "ZQ_SFX_OT_Strike_Medium", 0.85f, Channel::SFX);
   AddSingle(*group, "ZQ_SFX_OT_Strike_High", 1.10f, Channel::SFX);
+  AddSingle(*group, AudioCatalogue::CELEBRATION_BOOM, 0.9f, Channel::SFX);
+  AddEvent(*group, AudioCatalogue::PRAISE_WELL_DONE,
+           {{"Praise_WellDone_01", 1.2f}, {"Praise_WellDone_02", 1.4f}}, Channel::VOICE);
+  AddEvent(*group, AudioCatalogue::PRAISE_BRILLIANT,
+           {{"Praise_Brilliant_01", 1.1f}, {"Praise_Brilliant_02", 1.3f}}, Channel::VOICE);
+  AddEvent(*group, AudioCatalogue::PRAISE_GREAT_JOB,
+           {{"Praise_GreatJob_01", 1.2f}, {"Praise_GreatJob_02", 1.0f}}, Channel::VOICE);
+  AddEvent(*group, AudioCatalogue::PRAISE_FANTASTIC, {{"Praise_Fantastic_01", 1.5f}},
+           Channel::VOICE);
+  // The rewards: stars, confetti, the guide's coin feed and its fanfares by the coins.
+  AddSingle(*group, "CorrectChime", 0.9f, Channel::SFX);
+  AddSingle(*group, "Pop", 0.35f, Channel::SFX, 0.7f);
+  AddSingle(*group, "LevitationFX", 2.5f, Channel::SFX);
+  AddSingle(*group, "BrainFeed", 1.6f, Channel::SFX);
+  AddSingle(*group, "Propulsion", 2.0f, Channel::SFX);
+  for (size_t i = 0; i < Globals::SYN_THRESHOLDS.size(); ++i)
+    AddSingle(*group, Globals::SYN_THRESHOLDS[i].second, 2.5f + 0.25f * static_cast<float>(i),
+              Channel::SFX);
   AddEvent(*group, "Motivational",
            {{"Motivational_01", 1.6f},
             {"Motivational_02", 1.9f},
@@ -165,6 +185,20 @@ std::shared_ptr<AudioGroupScriptableObject> TellingTimeGroup() {
   AddSingle(*group, "TellingTimeRemoveIndicators", 3.4f, Channel::VOICE);
   AddSingle(*group, "TellingTimeRemoveText", 3.1f, Channel::VOICE);
   AddSingle(*group, "FullRotationHelper", 3.6f, Channel::VOICE);
+  // The room outside the window: ambience by day and by night, the house lights' switch and the
+  // scenery's sounds.
+  AddClips(*group, {{"TT_Ambience_Day_01", 48.f},
+                    {"TT_Ambience_Day_02", 52.f},
+                    {"TT_Ambience_Night_01", 60.f},
+                    {"TT_LightSwitch", 0.3f},
+                    {"TT_Owl", 1.8f},
+                    {"TT_Birds", 2.4f},
+                    {"TT_Biplane", 4.0f},
+                    {"TT_Hedgehog", 1.2f},
+                    {"TT_TrainLeft", 5.5f},
+                    {"TT_TrainRight", 5.5f},
+                    {"TT_DreamBubble", 2.0f},
+                    {"TT_LightSwitcher", 0.4f}});
   for (int hour = 0; hour < 24; ++hour)
     AddSingle(*group, ("TimeHour_" + std::to_string(hour)).c_str(), kHourTriviaSeconds[hour],
               Channel::VOICE);

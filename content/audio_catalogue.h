@@ -16,6 +16,16 @@ class AudioCatalogue {
   static constexpr const char* MUSIC_INTRO = "IntroTheme";
   static constexpr const char* MUSIC_DEFAULT = "StudyTheme";
   static constexpr const char* MUSIC_TELLING_TIME = "TellingTimeTheme";
+  // Dances with a track of their own (the others dance to the celebrations' default).
+  static constexpr const char* MUSIC_CELEBRATION_SWING = "LevelCompleteCelebrations_Swing";
+  static constexpr const char* MUSIC_CELEBRATION_DISCO = "LevelCompleteCelebrations_Disco";
+
+  // The guide's generic praise, one spoken event each, and the bang that opens a dance.
+  static constexpr const char* PRAISE_WELL_DONE = "Praise_WellDone";
+  static constexpr const char* PRAISE_BRILLIANT = "Praise_Brilliant";
+  static constexpr const char* PRAISE_GREAT_JOB = "Praise_GreatJob";
+  static constexpr const char* PRAISE_FANTASTIC = "Praise_Fantastic";
+  static constexpr const char* CELEBRATION_BOOM = "CelebrationBoom";
 
   // The voice lines of the free-play intro and of each lesson's tutorial ("TT_Tutorial_01" ...).
   static constexpr const char* FREE_PLAY_INTRO = "TTFreePlayIntro";

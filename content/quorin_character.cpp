@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "content/quorin_director.h"
 #include "engine/animator.h"
 #include "engine/gameobject.h"
 #include "engine/lip_sync.h"
+#include "engine/navigation.h"
+#include "engine/physics.h"
 #include "engine/transform.h"
 #include "presentation/character_anim_globals.h"
 #include "presentation/character_object.h"
@@ -26,6 +29,10 @@ engine::AnimatorControllerPtr QuorinController() {
   c->AddInt("celebrateNumber");
   c->AddBool("isFront");
   c->AddFloat("speed");
+  // The walking blend.
+  c->AddFloat("moveSpeed");
+  c->AddFloat("moveSpeedX");
+  c->AddFloat("moveSpeedZ");
   c->AddState("Idle", MakeClip("quorin_idle", 4.f, true));
   c->AddState("Explain", MakeClip("quorin_explain", 2.5f, true));
   c->AddState("Celebrate", MakeClip("quorin_celebrate", 3.f, true));
@@ -37,6 +44,7 @@ engine::AnimatorControllerPtr QuorinController() {
   c->AddTransition("Idle", "Front").When(AnimatorConditionMode::If, "isFront");
   c->AddTransition("Front", "Idle").When(AnimatorConditionMode::IfNot, "isFront");
   c->AddAnyStateTransition("Idle").When(AnimatorConditionMode::If, "forceIdle");
+  AddDirectorMoves(*c);
   return c;
 }
 
@@ -44,8 +52,20 @@ engine::AnimatorControllerPtr QuorinController() {
 
 void BuildQuorinCharacter(engine::Transform* parent) {
   engine::GameObject* root = engine::CreateGameObject("Quorin", parent);
-  root->transform()->SetLocalPosition({-4.5f, -3.f, -1.f});
+  // In the wings at first: each room's default spot calls him on stage.
+  root->transform()->SetLocalPosition({-6.5f, -3.f, -1.f});
   root->AddComponent<engine::LipSync>();
+  // Switched on only while he walks.
+  auto* agent = root->AddComponent<engine::NavMeshAgent>();
+  agent->speed = 2.f;
+  agent->angularSpeed = 240.f;
+  agent->acceleration = 8.f;
+  agent->SetEnabled(false);
+  auto* collider = root->AddComponent<engine::CapsuleCollider>();
+  collider->center = {0.f, 1.f, 0.f};
+  collider->radius = 0.4f;
+  collider->height = 2.f;
+  collider->SetEnabled(false);
 
   const engine::AnimatorControllerPtr controller = QuorinController();
   engine::GameObject* model = engine::CreateGameObject("Model", root->transform());
@@ -74,4 +94,6 @@ void BuildQuorinCharacter(engine::Transform* parent) {
   joint("HandL", ECharConnectionPoint::LEFT_HAND, {-0.5f, 1.f, 0.f});
   joint("Neck", ECharConnectionPoint::NECK, {0.f, 1.5f, 0.f});
   joint("Crown", ECharConnectionPoint::CROWN, {0.f, 2.1f, 0.f});
+
+  AddQuorinTapTarget(root->transform());
 }

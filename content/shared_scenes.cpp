@@ -10,7 +10,10 @@
 #include "content/audio_catalogue.h"
 #include "content/game_mixer.h"
 #include "content/quorin_character.h"
+#include "content/quorin_director.h"
+#include "content/reward_content.h"
 #include "content/scene_builders.h"
+#include "content/staging.h"
 #include "content/startup_stand_ins.h"
 #include "core/alpha_group.h"
 #include "core/back_button_manager.h"
@@ -44,12 +47,12 @@
 #include "presentation/general_sound_effects.h"
 #include "presentation/outfit_manager.h"
 #include "presentation/qa_manager.h"
-#include "presentation/quorin_animation_manager.h"
 #include "ui/activity_start_screen.h"
 #include "ui/coins_particle_to_corner.h"
 #include "ui/main_hud.h"
 #include "ui/menu_manager.h"
 #include "ui/particles_to_target.h"
+#include "ui/repeat_instruction_button.h"
 #include "ui/streak_multiplier.h"
 #include "ui/telling_time_hud.h"
 
@@ -124,6 +127,7 @@ void AddTheatre() {
   }
   for (const char* name : {"Stage", "Proscenium", "Audience"}) {
     engine::GameObject* part = engine::CreateGameObject(name, go->transform());
+    if (part->name() == "Stage") AddStageWalkableArea(part);
     part->SetActive(false);
     theatre->interiorObjects.emplace_back(part);
   }
@@ -137,6 +141,7 @@ void AddMainCamera() {
   // Silent until the global scene is ready.
   go->AddComponent<engine::AudioListener>()->SetEnabled(false);
   go->AddComponent<AudioListenerManager>()->gamePlaying = GameMixer::GamePlayingSnapshot();
+  AddCameraDirection(go);
 }
 
 void AddLevelFinishedSound() {
@@ -235,6 +240,7 @@ void BuildSharedCodeScene(engine::Scene&) {
   AddManager<VTDebugMenuManager>("VTDebugMenuManager");
   AddManager<OutfitManager>("OutfitManager");
   AddManager<QAManager>("QAManager");
+  AddBrainfeedSequence();
 }
 
 void BuildSharedTheatreScene(engine::Scene&) {
@@ -243,9 +249,11 @@ void BuildSharedTheatreScene(engine::Scene&) {
   AddTheatre();
   AddCurtains();
   BuildQuorinCharacter(nullptr);
-  AddManager<QuorinAnimationManager>("QuorinAnimationManager");
+  AddQuorinDirector();
   AddManager<CharacterMovementManager>("CharacterMovementManager");
   AddLevelFinishedSound();
+  AddRewardRing();
+  AddAudience();
 }
 
 void BuildSharedUIScene(engine::Scene&) {
@@ -260,12 +268,14 @@ void BuildSharedUIScene(engine::Scene&) {
   AddMenu<ActivityStartScreen>(canvas, Globals::MENU_ACTIVITY_START);
   auto* ttHud = AddMenu<TellingTimeHud>(canvas, Globals::MENU_TT_HUD);
   StreakMultiplier* popUp = AddStreakPopUp(canvas);
+  AddPointerOverlay(canvas, uiCamera);
 
   // The level menu's parts outlive the HUD's hiding: they stand on their own.
   auto* levelList = AddManager<LevelMenuList>("LevelMenuList");
   ttHud->levelMenuList = engine::Ref<LevelMenuList>(levelList);
   AddManager<LevelMenuProgress>("LevelMenuProgress");
   AddManager<LevelPressToStartTT>("LevelPressToStartTT");
+  AddManager<RepeatInstructionButton>("RepeatInstructionButton");
 
   auto* coins = AddManager<CoinManager>("CoinManager");
   coins->streakMultiplier = engine::Ref<StreakMultiplier>(popUp);

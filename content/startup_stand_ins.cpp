@@ -6,6 +6,7 @@
 #include "core/events/event_manager.h"
 #include "core/globals.h"
 #include "presentation/audio_manager.h"
+#include "presentation/character_movement_manager.h"
 #include "ui/activity_start_screen.h"
 #include "ui/menu_manager.h"
 
@@ -17,6 +18,11 @@ void GameStartOnLanding::Start() {
 
 void ActivityRequestOnStart::Start() {
   EventManager::ActivityEvents().RequestActivity(activityType);
+}
+
+void WalkableAreasOnStart::Start() {
+  if (CharacterMovementManager::Exists())
+    CharacterMovementManager::Instance()->SetWalkableNavMeshLayers(navMeshWalkableLayers);
 }
 
 void StartScreenAutoPlay::Update() {

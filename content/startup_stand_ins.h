@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/component.h"
 
@@ -20,6 +22,19 @@ class ActivityRequestOnStart : public engine::Component {
   explicit ActivityRequestOnStart(std::string activity = "") : activityType(std::move(activity)) {}
 
   std::string activityType;  // editor data
+
+ protected:
+  void Start() override;
+};
+
+// Sets the guide's walkable areas when the scene starts, as a scene controller does when its
+// scene becomes ready.
+class WalkableAreasOnStart : public engine::Component {
+ public:
+  explicit WalkableAreasOnStart(std::vector<std::string> areas = {})
+      : navMeshWalkableLayers(std::move(areas)) {}
+
+  std::vector<std::string> navMeshWalkableLayers;  // editor data
 
  protected:
   void Start() override;

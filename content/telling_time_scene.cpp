@@ -10,7 +10,6 @@
 #include "activities/activity_type.h"
 #include "activities/activity_type_field.h"
 #include "activities/clock_control.h"
-#include "activities/full_rotation_helper.h"
 #include "activities/telling_time_activity.h"
 #include "activities/telling_time_instructions_helper.h"
 #include "activities/telling_time_text.h"
@@ -18,14 +17,18 @@
 #include "content/audio_catalogue.h"
 #include "content/clock_face.h"
 #include "content/scene_builders.h"
+#include "content/staging.h"
 #include "content/startup_stand_ins.h"
 #include "content/telling_time_levels.h"
+#include "content/time_of_day_room.h"
 #include "core/tutorial_item.h"
 #include "engine/audio.h"
 #include "engine/gameobject.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/text3d.h"
 #include "engine/timeline.h"
+#include "engine/ui_widgets.h"
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
 #include "ui/object_to_point_to.h"
@@ -88,9 +91,29 @@ engine::Template TellingTimeActivityTemplate() {
         activity->clockControl = engine::Ref<ClockControl>(face.clock);
         activity->hourHandDragIndicator = engine::Ref<ObjectToPointTo>(face.hourHandMarker);
         activity->minHandDragIndicator = engine::Ref<ObjectToPointTo>(face.minuteHandMarker);
-        engine::CreateGameObject("FullRotationHelper", face.clock->transform())
-            ->AddComponent<FullRotationHelper>();
+        AddFullRotationHelper(face.clock->transform());
       }};
+}
+
+// The prompt above the clock: "GO TO" in the room, the time on a panel of the interface.
+void AddWrittenPrompt(engine::Transform* room) {
+  engine::GameObject* go = engine::CreateGameObject("TellingTimeText", room);
+  auto* text = go->AddComponent<TellingTimeText>();
+  engine::GameObject* prefix = engine::CreateGameObject("PrefixText", go->transform());
+  prefix->transform()->SetLocalPosition({0.f, 3.4f, 0.f});
+  auto* prefixLabel = prefix->AddComponent<engine::Text3D>();
+  prefixLabel->SetFontSize(28.f);
+  engine::GameObject* panel = engine::CreateGameObject("BackingPanel", go->transform());
+  auto* image = panel->AddComponent<engine::Image>();
+  image->SetScreenRect({760.f, 40.f, 400.f, 90.f});
+  image->raycastTarget = false;  // the prompt never takes a touch meant for the room
+  auto* timeLabel =
+      engine::CreateGameObject("TimeText", panel->transform())->AddComponent<engine::Label>();
+  timeLabel->SetScreenRect({760.f, 40.f, 400.f, 90.f});
+  timeLabel->raycastTarget = false;
+  text->prefixText = engine::Ref<engine::Text3D>(prefixLabel);
+  text->mainText = engine::Ref<engine::Label>(timeLabel);
+  text->backingPanel = engine::Ref<engine::Image>(image);
 }
 
 }  // namespace
@@ -101,6 +124,7 @@ void BuildTellingTimeScene(engine::Scene&) {
   engine::GameObject* start = engine::CreateGameObject("TellingTimeSceneStart");
   start->AddComponent<GameStartOnLanding>();
   start->AddComponent<ActivityRequestOnStart>(kActivity);
+  start->AddComponent<WalkableAreasOnStart>(std::vector<std::string>{STAGE_WALKABLE_AREA});
 
   engine::GameObject* room = engine::CreateGameObject("TellingTimeRoom");
   engine::GameObject* slot =
@@ -109,8 +133,11 @@ void BuildTellingTimeScene(engine::Scene&) {
   slot->AddComponent<ActivityParent>()->activityGameObject = TellingTimeActivityTemplate();
 
   AddTutorials(room->transform());
-  engine::CreateGameObject("TellingTimeText", room->transform())->AddComponent<TellingTimeText>();
+  AddTutorialCameraFlight(room->transform());
+  AddGuideDefaultSpot(room->transform());
+  AddWrittenPrompt(room->transform());
   engine::CreateGameObject("TellingTimeInstructionsHelper", room->transform())
       ->AddComponent<TellingTimeInstructionsHelper>();
   BuildClockDials(room->transform());
+  BuildTimeOfDayRoom(room->transform());
 }

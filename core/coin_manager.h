@@ -47,8 +47,9 @@ class CoinManager : public MonoSingleton<CoinManager> {
   KeyVal<std::string, int> currentStreak;
 
  protected:
-  // The coin manager lives with its scene.
-  bool ShouldPersistOnLoad() const override { return false; }
+  // The coin manager lives with its scene, but once it is gone (its scene unloading, the game
+  // shutting down) no lookup makes a bare one without its table and pop-up.
+  bool MarksObjectToSurviveLoads() const override { return false; }
   void OnEnable() override;
   void OnDisable() override;
 

@@ -56,10 +56,13 @@ struct SlotRelease {
   const uint64_t token;
 };
 
-template <class V>
-engine::Coroutine Occupy(engine::GameObject* gameObject, engine::Component* component,
-                         float duration, std::function<void(engine::GameObject*, V, bool)> callback,
-                         V from, V to, Interpolator interpolator) {
+}  // namespace
+
+template <InterpolatedValue V>
+engine::Coroutine GameObjectExtensions::Interpolate(
+    engine::GameObject* gameObject, engine::Component* component, float duration,
+    std::type_identity_t<std::function<void(engine::GameObject*, V, bool)>> callback, V from,
+    std::type_identity_t<V> to, Interpolator interpolator) {
   if (!gameObject || !component) {
     engine::Log::Warning("GameObjectExtensions: Interpolate needs a game object and a component");
     return {};
@@ -81,9 +84,21 @@ engine::Coroutine Occupy(engine::GameObject* gameObject, engine::Component* comp
     engine::GameObject* object = s.token == release->token ? s.object.get() : nullptr;
     if (callback) callback(object, value, finished);
   };
-  return MonobehavioursExtensions::Interpolate(component, duration, std::move(step), from, to,
-                                               interpolator);
+  return MonobehavioursExtensions::Interpolate<V>(component, duration, std::move(step), from, to,
+                                                  interpolator);
 }
+
+#define INTERPOLATE_FOR(V)                                                        \
+  template engine::Coroutine GameObjectExtensions::Interpolate<V>(                \
+      engine::GameObject*, engine::Component*, float,                             \
+      std::type_identity_t<std::function<void(engine::GameObject*, V, bool)>>, V, \
+      std::type_identity_t<V>, Interpolator);
+INTERPOLATE_FOR(float)
+INTERPOLATE_FOR(engine::Vector2)
+INTERPOLATE_FOR(engine::Vector3)
+#undef INTERPOLATE_FOR
+
+namespace {
 
 float RoundTo8Bit(float channel) {
   return std::round(engine::Mathf::Clamp01(channel) * 255.f) / 255.f;
@@ -183,28 +198,4 @@ void GameObjectExtensions::SetFade(engine::GameObject* gameObject, uint8_t alpha
     m->SetColor("_Color", {RoundTo8Bit(c.r), RoundTo8Bit(c.g), RoundTo8Bit(c.b),
                            static_cast<float>(alphaValue) / 255.f});
   }
-}
-
-engine::Coroutine GameObjectExtensions::Interpolate(engine::GameObject* gameObject,
-                                                    engine::Component* component, float duration,
-                                                    FloatCallback callback, float from, float to,
-                                                    Interpolator interpolator) {
-  return Occupy<float>(gameObject, component, duration, std::move(callback), from, to,
-                       interpolator);
-}
-
-engine::Coroutine GameObjectExtensions::Interpolate(engine::GameObject* gameObject,
-                                                    engine::Component* component, float duration,
-                                                    Vector2Callback callback, engine::Vector2 from,
-                                                    engine::Vector2 to, Interpolator interpolator) {
-  return Occupy<engine::Vector2>(gameObject, component, duration, std::move(callback), from, to,
-                                 interpolator);
-}
-
-engine::Coroutine GameObjectExtensions::Interpolate(engine::GameObject* gameObject,
-                                                    engine::Component* component, float duration,
-                                                    Vector3Callback callback, engine::Vector3 from,
-                                                    engine::Vector3 to, Interpolator interpolator) {
-  return Occupy<engine::Vector3>(gameObject, component, duration, std::move(callback), from, to,
-                                 interpolator);
 }

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <string_view>
 
 #include "core/interpolator.h"
+#include "core/monobehaviours_extensions.h"
 #include "engine/camera.h"
 #include "engine/gameobject.h"
 #include "engine/math.h"
@@ -69,15 +71,9 @@ class GameObjectExtensions {
   // while one runs on a live object, another is refused with a notice. The slot frees itself
   // whenever the running one ends (finished, stopped, or its component deactivated or
   // destroyed) and counts as empty once its object is destroyed.
-  static engine::Coroutine Interpolate(engine::GameObject* gameObject, engine::Component* component,
-                                       float duration, FloatCallback callback, float from, float to,
-                                       Interpolator interpolator);
-  static engine::Coroutine Interpolate(engine::GameObject* gameObject, engine::Component* component,
-                                       float duration, Vector2Callback callback,
-                                       engine::Vector2 from, engine::Vector2 to,
-                                       Interpolator interpolator);
-  static engine::Coroutine Interpolate(engine::GameObject* gameObject, engine::Component* component,
-                                       float duration, Vector3Callback callback,
-                                       engine::Vector3 from, engine::Vector3 to,
-                                       Interpolator interpolator);
+  template <InterpolatedValue V>
+  static engine::Coroutine Interpolate(
+      engine::GameObject* gameObject, engine::Component* component, float duration,
+      std::type_identity_t<std::function<void(engine::GameObject*, V, bool)>> callback, V from,
+      std::type_identity_t<V> to, Interpolator interpolator);
 };

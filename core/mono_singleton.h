@@ -59,6 +59,9 @@ class MonoSingleton : public engine::Component {
 
   virtual void Init() {}
   virtual bool ShouldPersistOnLoad() const { return dontDestroyOnLoad; }
+  // Whether the creation hook marks the object to survive scene loads. A manager that lives
+  // with its scene, yet whose destruction closes its type like any other, answers false here.
+  virtual bool MarksObjectToSurviveLoads() const { return ShouldPersistOnLoad(); }
 
   void Awake() override {
     awoken_ = true;
@@ -71,7 +74,7 @@ class MonoSingleton : public engine::Component {
     if (s.instance.get() != self) s.instance = engine::Ref<T>(self);
     RunInitOnce();
     engine::GameObject* go = gameObject();
-    if (ShouldPersistOnLoad() && go && go->transform()->parent() == nullptr)
+    if (MarksObjectToSurviveLoads() && go && go->transform()->parent() == nullptr)
       engine::DontDestroyOnLoad(go);
   }
 

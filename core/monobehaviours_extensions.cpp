@@ -47,68 +47,35 @@ Blend<V> ByCurve(Interpolator curve) {
   return [curve](V from, V to, float p) { return InterpolatorValue(curve, from, to, p); };
 }
 
-float Eased(Easings::Functions fn, float p) {
-  return engine::Mathf::Clamp01(Easings::Interpolate(p, fn));
+template <class V>
+Blend<V> ByCurve(Easings::Functions easing) {
+  return [easing](V from, V to, float p) {
+    const float e = engine::Mathf::Clamp01(Easings::Interpolate(p, easing));
+    return from + (to - from) * e;
+  };
 }
 
 }  // namespace
 
-engine::Coroutine MonobehavioursExtensions::Interpolate(engine::Component* component,
-                                                        float duration, FloatCallback callback,
-                                                        float from, float to,
-                                                        Interpolator interpolator) {
-  return Start<float>(component, duration, std::move(callback), from, to,
-                      ByCurve<float>(interpolator));
+template <InterpolatedValue V, InterpolationCurve C>
+engine::Coroutine MonobehavioursExtensions::Interpolate(
+    engine::Component* component, float duration,
+    std::type_identity_t<std::function<void(V, bool)>> callback, V from, std::type_identity_t<V> to,
+    C curve) {
+  return Start<V>(component, duration, std::move(callback), from, to, ByCurve<V>(curve));
 }
 
-engine::Coroutine MonobehavioursExtensions::Interpolate(engine::Component* component,
-                                                        float duration, Vector2Callback callback,
-                                                        engine::Vector2 from, engine::Vector2 to,
-                                                        Interpolator interpolator) {
-  return Start<engine::Vector2>(component, duration, std::move(callback), from, to,
-                                ByCurve<engine::Vector2>(interpolator));
-}
-
-engine::Coroutine MonobehavioursExtensions::Interpolate(engine::Component* component,
-                                                        float duration, Vector3Callback callback,
-                                                        engine::Vector3 from, engine::Vector3 to,
-                                                        Interpolator interpolator) {
-  return Start<engine::Vector3>(component, duration, std::move(callback), from, to,
-                                ByCurve<engine::Vector3>(interpolator));
-}
-
-engine::Coroutine MonobehavioursExtensions::Interpolate(engine::Component* component,
-                                                        float duration, FloatCallback callback,
-                                                        float from, float to,
-                                                        Easings::Functions interpolator) {
-  return Start<float>(
-      component, duration, std::move(callback), from, to,
-      [interpolator](float a, float b, float p) { return a + Eased(interpolator, p) * (b - a); });
-}
-
-engine::Coroutine MonobehavioursExtensions::Interpolate(engine::Component* component,
-                                                        float duration, Vector2Callback callback,
-                                                        engine::Vector2 from, engine::Vector2 to,
-                                                        Easings::Functions interpolator) {
-  return Start<engine::Vector2>(
-      component, duration, std::move(callback), from, to,
-      [interpolator](engine::Vector2 a, engine::Vector2 b, float p) {
-        float e = Eased(interpolator, p);
-        return engine::Vector2{a.x + e * (b.x - a.x), a.y + e * (b.y - a.y)};
-      });
-}
-
-engine::Coroutine MonobehavioursExtensions::Interpolate(engine::Component* component,
-                                                        float duration, Vector3Callback callback,
-                                                        engine::Vector3 from, engine::Vector3 to,
-                                                        Easings::Functions interpolator) {
-  return Start<engine::Vector3>(
-      component, duration, std::move(callback), from, to,
-      [interpolator](engine::Vector3 a, engine::Vector3 b, float p) {
-        float e = Eased(interpolator, p);
-        return engine::Vector3{a.x + e * (b.x - a.x), a.y + e * (b.y - a.y), a.z + e * (b.z - a.z)};
-      });
-}
+#define INTERPOLATE_FOR(V, C)                                                           \
+  template engine::Coroutine MonobehavioursExtensions::Interpolate<V, C>(               \
+      engine::Component*, float, std::type_identity_t<std::function<void(V, bool)>>, V, \
+      std::type_identity_t<V>, C);
+INTERPOLATE_FOR(float, Interpolator)
+INTERPOLATE_FOR(engine::Vector2, Interpolator)
+INTERPOLATE_FOR(engine::Vector3, Interpolator)
+INTERPOLATE_FOR(float, Easings::Functions)
+INTERPOLATE_FOR(engine::Vector2, Easings::Functions)
+INTERPOLATE_FOR(engine::Vector3, Easings::Functions)
+#undef INTERPOLATE_FOR
 
 engine::Coroutine MonobehavioursExtensions::PlayDelayed(engine::Component* component,
                                                         std::function<void()> action, float delay) {

@@ -1,5 +1,6 @@
 #include "core/player_status.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -149,10 +150,10 @@ void PlayerStatus::Load() {
   Preferences::SetInt(PLAYER_SESSIONS_PARAM, numSessions_);
   introsPlayed_ = ReadInt(INTROS_PLAYED_PARAM, 0, 0, kMax);
   tellingTimeUnlockedLevel_ =
-      ReadInt(TELLING_TIME_LEVEL_PARAM, DEFAULT_LEVEL_VALUE, 0, LAST_LESSON_NUMBER);
+      ReadInt(TELLING_TIME_LEVEL_PARAM, DEFAULT_LEVEL_VALUE, 0, TELLING_TIME_LAST_LEVEL);
   // The last played level chooses the lesson to start: free play is never recorded there.
   tellingTimeLastPlayedLevel_ =
-      ReadInt(TELLING_TIME_LAST_PLAYED_LEVEL_PARAM, DEFAULT_LEVEL_VALUE, 1, LAST_LESSON_NUMBER);
+      ReadInt(TELLING_TIME_LAST_PLAYED_LEVEL_PARAM, DEFAULT_LEVEL_VALUE, 1, TELLING_TIME_LAST_LEVEL);
   prefsVarsKnown_ = SplitKnownKeys(ReadString(PREFS_VARS_KNOWN_SAVE_KEY, ""));
   if (outfitHooks.coinsLoaded) outfitHooks.coinsLoaded(coins_);
 }
@@ -280,6 +281,7 @@ void PlayerStatus::SetActivityLevel(const std::string& activityType, const Level
 
 void PlayerStatus::SetActivityUnlockedLevel(const std::string& activityType, int level) {
   if (activityType == kTellingTime) {
+    level = std::min(level, TELLING_TIME_LAST_LEVEL);
     tellingTimeUnlockedLevel_ = level;
     Preferences::SetInt(TELLING_TIME_LEVEL_PARAM, level);
     return;
@@ -291,6 +293,7 @@ void PlayerStatus::SetActivityUnlockedLevel(const std::string& activityType, int
 void PlayerStatus::SetPreviousPlayedLevel(const std::string& activityType, int level) {
   if (activityType == kTellingTime) {
     if (level == 0) return;
+    level = std::min(level, TELLING_TIME_LAST_LEVEL);
     tellingTimeLastPlayedLevel_ = level;
     Preferences::SetInt(TELLING_TIME_LAST_PLAYED_LEVEL_PARAM, level);
     return;

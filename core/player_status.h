@@ -16,7 +16,9 @@ class Level;
 class PlayerStatus {
  public:
   static constexpr int DEFAULT_LEVEL_VALUE = 1;
-  static constexpr int LAST_LESSON_NUMBER = 17;  // levels run from 0 (free play) to this
+  // The last telling-time lesson: no unlocked or last played level is stored above it, nor read
+  // from the store (levels run from 0, free play, to this).
+  static constexpr int TELLING_TIME_LAST_LEVEL = 17;
   static constexpr int MAX_STARS = 3;
   static constexpr const char* PLAYER_ID_PARAM = "PlayerId";
   static constexpr const char* PLAYER_COINS_PARAM = "PlayerCoins";

@@ -7,6 +7,17 @@
 
 const std::string VTDebugMenu::TEXT_RETURN = "\n\r";
 
+VTDebugMenu* VTDebugMenu::Handle::get() const {
+  std::shared_ptr<VTDebugMenu* const> page = page_.lock();
+  return page ? *page : nullptr;
+}
+
+VTDebugMenu::Handle VTDebugMenu::handle() const {
+  Handle h;
+  h.page_ = self_;
+  return h;
+}
+
 VTDebugMenu::VTDebugMenu(std::string menuName) : MenuName(std::move(menuName)) {
   navButtons_.push_back(
       std::make_shared<VTDebugMenuButton>("...", [] { VTDebugMenuManager::NavigateBack(); }));
@@ -28,17 +39,9 @@ void VTDebugMenu::AddInfoTextFunction(std::function<std::string()> textAreaFunct
                                       bool addTextRefreshButton) {
   getTextAreaText_ = std::move(textAreaFunction);
   if (addTextRefreshButton) {
-    // A weak link makes no cycle. A button kept beyond its shared page does nothing; only a
-    // page that is not shared at all (its owner keeps it alive) is reached directly.
-    std::weak_ptr<VTDebugMenu> self = weak_from_this();
-    bool shared = !self.expired();
-    VTDebugMenu* raw = this;
-    AddButton(std::make_shared<VTDebugMenuButton>("Refresh Info", [self, shared, raw] {
-      if (auto page = self.lock()) {
-        page->RefreshText();
-      } else if (!shared) {
-        raw->RefreshText();
-      }
+    // The handle makes no ownership cycle and reads none once the page has gone.
+    AddButton(std::make_shared<VTDebugMenuButton>("Refresh Info", [self = handle()] {
+      if (VTDebugMenu* page = self.get()) page->RefreshText();
     }));
   }
 }

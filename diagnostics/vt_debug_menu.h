@@ -1,6 +1,6 @@
 // One debug page: a title, an info text read from a provider, and buttons whose first one goes
-// back. Pages are shared by the root list, the navigation history and the buttons that open
-// them, so they are held by shared pointers.
+// back. Pages are usually shared by the root list, the navigation history and the buttons that
+// open them; a feature may also own one directly. Buttons reach their page through a Handle.
 #pragma once
 
 #include <functional>
@@ -10,13 +10,29 @@
 
 class VTDebugMenuButton;
 
-class VTDebugMenu : public std::enable_shared_from_this<VTDebugMenu> {
+class VTDebugMenu {
  public:
   // Ends every line of a debug info text: a line feed followed by a carriage return.
   static const std::string TEXT_RETURN;
 
+  // Reaches a page however it is owned and reads none once the page has gone, so a button
+  // kept beyond its page does nothing.
+  class Handle {
+   public:
+    VTDebugMenu* get() const;
+
+   private:
+    friend class VTDebugMenu;
+    std::weak_ptr<VTDebugMenu* const> page_;
+  };
+
   explicit VTDebugMenu(std::string menuName);
   virtual ~VTDebugMenu() = default;
+  // A copy would share the original's handle.
+  VTDebugMenu(const VTDebugMenu&) = delete;
+  VTDebugMenu& operator=(const VTDebugMenu&) = delete;
+
+  Handle handle() const;
 
   // Appends the button unless this very button is already on the page; a visible page lets the
   // new button read its label at once.
@@ -43,4 +59,8 @@ class VTDebugMenu : public std::enable_shared_from_this<VTDebugMenu> {
   std::string textAreaText_;
   bool hasPopulatedText_ = false;
   bool isVisible_ = false;
+
+ private:
+  // Owned by the page alone: its handles expire exactly when the page does.
+  std::shared_ptr<VTDebugMenu* const> self_ = std::make_shared<VTDebugMenu* const>(this);
 };

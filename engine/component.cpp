@@ -1,21 +1,16 @@
 #include "engine/component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
 #include "engine/gameobject.h"
+#include "engine/type_name.h"
 #include "engine/world.h"
 
 namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-  return gameObject_ ? gameObject_->transform() : nullptr;
-}
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::name() const {
   static const std::string empty;
@@ -32,34 +27,23 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
-std::string Component::TypeName() const {
-  const char* mangled = typeid(*this).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  std::string full = status == 0 && demangled ? demangled.get() : mangled;
-  // Drop namespaces in front of the class name (but keep those inside template arguments).
-  int depth = 0;
-  size_t cut = 0;
-  for (size_t i = 0; i < full.size(); ++i) {
-    char ch = full[i];
-    if (ch == '<') ++depth;
-    if (ch == '>') --depth;
-    if (depth == 0 && ch == ':' && i + 1 < full.size() && full[i + 1] == ':') cut = i + 2;
-  }
-  return full.substr(cut);
-}
+std::string Component::TypeName() const { return ShortTypeName(typeid(*this)); }
 
 void Component::Invoke(std::string_view methodName, float delay, std::function<void()> call,
                        TimeMode mode) {
   if (world_) world_->AddInvoke(this, methodName, delay, -1.f, std::move(call), mode);
 }
 
+void Component::InvokeMethod(std::string_view methodName, float delay, void (Component::*method)(),
+                             TimeMode mode) {
+  if (world_ && method) world_->AddInvoke(this, methodName, delay, -1.f, method, mode);
+}
+
 void Component::InvokeRepeating(std::string_view methodName, float delay, float repeatRate,
                                 std::function<void()> call, TimeMode mode) {
   if (world_)
-    world_->AddInvoke(this, methodName, delay, repeatRate < 0.f ? 0.f : repeatRate,
-                      std::move(call), mode);
+    world_->AddInvoke(this, methodName, delay, repeatRate < 0.f ? 0.f : repeatRate, std::move(call),
+                      mode);
 }
 
 void Component::CancelInvoke(std::string_view methodName) {

@@ -1,6 +1,7 @@
 // A multicast event. A raise calls the handlers that were subscribed when it began, in
-// subscription order; handlers added or removed during a raise count from the next raise.
-// A handler bound to an owner object is skipped and pruned once that owner is destroyed.
+// subscription order; handlers added or removed during a raise count from the next raise (a
+// handler removed mid-raise is still called by that raise). Raises may nest. A handler bound to
+// an owner object is skipped and pruned once that owner is destroyed. Raising allocates nothing.
 //
 //   ev.Add(this, &Hud::OnCoinsChanged);     // owner + operation: removable by the same pair
 //   ev.Remove(this, &Hud::OnCoinsChanged);  // removes the last equal entry
@@ -27,6 +28,41 @@ class Event {
  public:
   using Fn = std::function<void(Args...)>;
 
+  Event() = default;
+  ~Event() {
+    // Destroyed by one of its handlers: the raises in flight finish on the orphaned list.
+    if (!raising_) return;
+    Raising* outermost = raising_;
+    while (outermost->outer) outermost = outermost->outer;
+    outermost->orphan = std::move(entries_);
+    for (Raising* r = raising_; r; r = r->outer) {
+      r->list = &outermost->orphan;
+      r->eventAlive = false;
+    }
+  }
+  // Copies take the live handlers; raises in flight stay with the original.
+  Event(const Event& other) : nextId_(other.nextId_) { other.CopyLiveInto(entries_); }
+  Event& operator=(const Event& other) {
+    if (this != &other) {
+      std::vector<Entry> copy;
+      other.CopyLiveInto(copy);
+      ReplaceEntries(std::move(copy));
+      nextId_ = other.nextId_;
+    }
+    return *this;
+  }
+  // A move leaves the source empty, unless the source is being raised: then it copies.
+  Event(Event&& other) noexcept : nextId_(other.nextId_) { other.MoveLiveInto(entries_); }
+  Event& operator=(Event&& other) noexcept {
+    if (this != &other) {
+      std::vector<Entry> taken;
+      other.MoveLiveInto(taken);
+      ReplaceEntries(std::move(taken));
+      nextId_ = other.nextId_;
+    }
+    return *this;
+  }
+
   // A handler without an owner lives until removed. With an owner that is a scene object (or
   // component) it dies with the owner.
   HandlerId Add(Fn fn) { return Add(static_cast<const Object*>(nullptr), std::move(fn)); }
@@ -40,8 +76,7 @@ class Event {
   // Owner and operation, removable by the same pair. The operation may be one the owner's class
   // inherits; the owner need not be a scene object (then it is not tracked).
   template <class O, class C>
-    requires std::is_base_of_v<C, O>
-  HandlerId Add(O* owner, void (C::*method)(Args...)) {
+  requires std::is_base_of_v<C, O> HandlerId Add(O* owner, void (C::*method)(Args...)) {
     if (!owner || !method) return 0;
     Entry e = MakeEntry(owner);
     e.key = KeyOf(method);
@@ -52,68 +87,74 @@ class Event {
 
   // Removes the most recently added entry equal to (owner, method); false when none.
   template <class O, class C>
-    requires std::is_base_of_v<C, O>
+  requires std::is_base_of_v<C, O>
   bool Remove(O* owner, void (C::*method)(Args...)) {
     if (!owner || !method) return false;
     const Key k = KeyOf(method);
     const void* raw = RawOf(owner);
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    for (size_t i = entries_.size(); i-- > 0;) {
+      const Entry& e = entries_[i];
       // A dead entry may share the address of a newer owner: never match it.
-      if (it->ownerRaw == raw && it->key == k && !(it->slot->tracked && !it->slot->owner.get())) {
-        entries_.erase(std::next(it).base());
+      if (e.removed == kNever && e.ownerRaw == raw && e.key == k && !Dead(e)) {
+        RemoveAt(i);
         return true;
       }
     }
     return false;
   }
   bool Remove(HandlerId id) {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [id](const Entry& e) { return e.id == id; });
-    if (it == entries_.end()) return false;
-    entries_.erase(it);
-    return true;
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].id == id && entries_[i].removed == kNever) {
+        RemoveAt(i);
+        return true;
+      }
+    return false;
   }
   // Removes every handler of one owner.
   template <class O>
   void RemoveAll(const O* owner) {
     const void* raw = RawOf(owner);
-    std::erase_if(entries_, [raw](const Entry& e) { return e.ownerRaw == raw; });
+    for (size_t i = entries_.size(); i-- > 0;)
+      if (entries_[i].removed == kNever && entries_[i].ownerRaw == raw) RemoveAt(i);
   }
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    for (size_t i = entries_.size(); i-- > 0;)
+      if (entries_[i].removed == kNever) RemoveAt(i);
+  }
 
   // Live handlers (destroyed owners are not counted).
   int Count() const {
     int n = 0;
     for (auto& e : entries_)
-      if (!e.slot->tracked || e.slot->owner.get()) ++n;
+      if (e.removed == kNever && !Dead(e)) ++n;
     return n;
   }
   bool Empty() const { return Count() == 0; }
 
+  // Walks the list in place: each entry carries the raise serial at which it was added and, once
+  // removed during a raise, the serial at which it went. A raise calls exactly the entries that
+  // were in the list when it began, so nested raises each see their own list without a copy.
   void Raise(Args... args) {
-    // Snapshot: handlers may change the list (or destroy owners) while we call.
-    std::vector<std::shared_ptr<Slot>> snapshot;
-    snapshot.reserve(entries_.size());
-    bool anyDead = false;
-    for (auto& e : entries_) {
-      if (e.slot->tracked && !e.slot->owner.get()) {
-        anyDead = true;
+    const uint64_t serial = ++serial_;
+    RaiseScope scope(*this);
+    const size_t n = entries_.size();  // entries added from here on come after these
+    for (size_t i = 0; i < n && i < scope.frame.list->size(); ++i) {
+      const Entry& e = (*scope.frame.list)[i];
+      if (e.added >= serial || e.removed < serial) continue;
+      if (Dead(e)) {
+        if (scope.frame.eventAlive) dirty_ = true;
         continue;
       }
-      snapshot.push_back(e.slot);
-    }
-    if (anyDead)
-      std::erase_if(entries_,
-                    [](const Entry& e) { return e.slot->tracked && !e.slot->owner.get(); });
-    // A handler removed during this raise is still called: changes count from the next raise.
-    for (auto& s : snapshot) {
-      if (s->tracked && !s->owner.get()) continue;
-      s->fn(args...);
+      // Held for the call: the handler may remove it or destroy this event.
+      std::shared_ptr<Slot> slot = e.slot;
+      slot->fn(args...);
     }
   }
   void operator()(Args... args) { Raise(args...); }
 
  private:
+  static constexpr uint64_t kNever = ~uint64_t{0};
+
   struct Key {
     unsigned char bytes[2 * sizeof(void*)] = {};
     bool set = false;
@@ -121,7 +162,7 @@ class Event {
       return set == o.set && std::memcmp(bytes, o.bytes, sizeof(bytes)) == 0;
     }
   };
-  // The callable and its owner, shared with raises in flight.
+  // The callable and its owner, kept at a stable address while raises call it.
   struct Slot {
     Fn fn;
     Ref<Object> owner;
@@ -132,7 +173,75 @@ class Event {
     const void* ownerRaw = nullptr;
     Key key;
     std::shared_ptr<Slot> slot = std::make_shared<Slot>();
+    uint64_t added = 0;         // the raise serial current when it was added
+    uint64_t removed = kNever;  // the raise serial current when it was removed during a raise
   };
+  // One raise in flight, innermost first.
+  struct Raising {
+    Raising* outer = nullptr;
+    std::vector<Entry>* list = nullptr;  // the event's entries, or the orphan once it is gone
+    bool eventAlive = true;
+    std::vector<Entry> orphan;  // in the outermost raise: the entries of a destroyed event
+  };
+  struct RaiseScope {
+    Event& ev;
+    Raising frame;
+    explicit RaiseScope(Event& e) : ev(e) {
+      frame.outer = e.raising_;
+      frame.list = &e.entries_;
+      ev.raising_ = &frame;
+    }
+    ~RaiseScope() {
+      if (!frame.eventAlive) return;
+      ev.raising_ = frame.outer;
+      if (!ev.raising_ && ev.dirty_) ev.Sweep();
+    }
+    RaiseScope(const RaiseScope&) = delete;
+    RaiseScope& operator=(const RaiseScope&) = delete;
+  };
+
+  static bool Dead(const Entry& e) { return e.slot->tracked && !e.slot->owner.get(); }
+
+  // Outside a raise an entry goes at once; during one it is marked and swept after the
+  // outermost raise, so the raises in flight keep their places in the list.
+  void RemoveAt(size_t i) {
+    if (raising_) {
+      entries_[i].removed = serial_;
+      dirty_ = true;
+    } else {
+      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  void Sweep() {
+    std::erase_if(entries_, [](const Entry& e) { return e.removed != kNever || Dead(e); });
+    dirty_ = false;
+  }
+  void MoveLiveInto(std::vector<Entry>& out) {
+    if (raising_) return CopyLiveInto(out);
+    CopyLiveInto(out);
+    entries_.clear();
+    dirty_ = false;
+  }
+  void CopyLiveInto(std::vector<Entry>& out) const {
+    for (const Entry& e : entries_)
+      if (e.removed == kNever) {
+        out.push_back(e);
+        out.back().added = 0;
+      }
+  }
+  void ReplaceEntries(std::vector<Entry> next) {
+    if (raising_) {
+      Clear();  // marks the current entries; the raises in flight still walk them
+      const uint64_t now = serial_;
+      for (Entry& e : next) {
+        e.added = now;
+        entries_.push_back(std::move(e));
+      }
+    } else {
+      for (Entry& e : next) e.added = serial_;
+      entries_ = std::move(next);
+    }
+  }
 
   template <class M>
   static Key KeyOf(M method) {
@@ -165,6 +274,7 @@ class Event {
   }
   HandlerId Push(Entry e) {
     e.id = ++nextId_;
+    e.added = serial_;
     HandlerId id = e.id;
     entries_.push_back(std::move(e));
     return id;
@@ -172,6 +282,9 @@ class Event {
 
   std::vector<Entry> entries_;
   HandlerId nextId_ = 0;
+  uint64_t serial_ = 0;  // raises begun so far
+  Raising* raising_ = nullptr;
+  bool dirty_ = false;  // marked removals or dead owners wait for a sweep
 };
 
 }  // namespace engine

@@ -76,6 +76,12 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
       .normalized();
 }
 
+Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
+  const float angle = Angle(from, to);
+  if (angle == 0.f || maxDegreesDelta >= angle) return to;
+  return Slerp(from, to, std::max(0.f, maxDegreesDelta) / angle);
+}
+
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   Vector3 f = forward.normalized();
   if (f.sqrMagnitude() == 0.f) return identity();

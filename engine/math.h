@@ -140,6 +140,9 @@ struct Quaternion {
   }
   static float Angle(Quaternion a, Quaternion b);
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+  // Turns `from` towards `to` by at most `maxDegreesDelta`; a step that covers the remaining
+  // angle lands exactly on `to`.
+  static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
   static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
   // Euler angles in degrees, each in [0, 360).
   Vector3 eulerAngles() const;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -62,5 +63,16 @@ std::string FormatShortest(T v) {
 std::string FormatFloat(float v) { return FormatShortest(v); }
 std::string FormatDouble(double v) { return FormatShortest(v); }
 const char* FormatBool(bool v) { return v ? "True" : "False"; }
+
+std::string FormatVector(Vector3 v) {
+  // Halves round away from zero, and nothing shows as "-0.00".
+  auto cents = [](float c) {
+    const double r = std::round(static_cast<double>(c) * 100.0) / 100.0;
+    return r == 0.0 ? 0.0 : r;
+  };
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", cents(v.x), cents(v.y), cents(v.z));
+  return buf;
+}
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/math.h"
+
 namespace engine {
 
 // Shortest text that reads back to the same value: 0.75, 1, 1.5, -0.1, 17.76.
@@ -11,5 +13,7 @@ namespace engine {
 std::string FormatFloat(float v);
 std::string FormatDouble(double v);
 const char* FormatBool(bool v);  // "True" / "False"
+// A position as "(1.00, -2.50, 0.00)": each coordinate with two decimals.
+std::string FormatVector(Vector3 v);
 
 }  // namespace engine

@@ -343,26 +343,32 @@ void AudioManager::StopAudio(const AudioEventPtr& audioEvent) {
   // The sequence ends first, so the completions fired below start no further clip; and its
   // clips report that they did not finish, so no follow-up plays after a stopped event.
   audioEvent->StopSequence();
-  if (audioEvent->IsSpokenAudio) OnStopSpokenAudio().Raise(audioEvent->lastPlayed, false);
+  // One stop, one report: a clip of the event that is still under way reports its own stop;
+  // when none is, the stop of a spoken event is reported for the clip it played last.
+  bool reported = false;
   auto clips = audioEvent->AudioClipsToPlay;
   for (const auto& c : clips)
-    if (c) StopByName(c->name(), false);
+    if (c) reported = StopByName(c->name(), false, false) || reported;
+  if (audioEvent->IsSpokenAudio && !reported)
+    OnStopSpokenAudio().Raise(audioEvent->lastPlayed, false);
 }
 
-void AudioManager::StopAudio(std::string_view audioId) { StopByName(audioId, true); }
+void AudioManager::StopAudio(std::string_view audioId) { StopByName(audioId, true, true); }
 
-void AudioManager::StopByName(std::string_view audioId, bool didFinish) {
+bool AudioManager::StopByName(std::string_view audioId, bool didFinish, bool reportByName) {
   if (DO_DEBUG) engine::Log::Notice(Prefix() + "Stopping [" + std::string(audioId) + "]");
+  bool reported = false;
   for (const auto& e : std::vector<AudioEventPtr>(eventsInProgress)) {
     if (e && e->IsSpokenAudio && e->AudioEventId == audioId) {
       e->StopSequence();
       StopAudio(e);
+      reported = true;
     }
   }
   for (const auto& e : globalAudioEvents) {
     if (e && e->AudioEventId == audioId) {
       e->StopSequence();
-      return;
+      return reported;
     }
   }
   for (const auto& ref : sfxPool)
@@ -376,22 +382,29 @@ void AudioManager::StopByName(std::string_view audioId, bool didFinish) {
   std::vector<uint64_t> due;
   for (auto it = audioCallbacks.rbegin(); it != audioCallbacks.rend(); ++it)
     if (it->clip && it->clip->name() == audioId) due.push_back(it->id);
-  for (uint64_t id : due) FireCallback(id, didFinish);
+  for (uint64_t id : due) reported = FireCallback(id, didFinish) || reported;
 
-  if (engine::AudioClipPtr clip = GetGlobalClip(audioId))
-    OnStopSpokenAudio().Raise(clip, didFinish);
+  // A stop by name is reported even when nothing under that name was under way, unless a
+  // report has just been made for it.
+  if (reportByName && !reported)
+    if (engine::AudioClipPtr clip = GetGlobalClip(audioId)) {
+      OnStopSpokenAudio().Raise(clip, didFinish);
+      reported = true;
+    }
+  return reported;
 }
 
 // Removes the entry before reporting it, so a report that stops the same name cannot fire it
 // twice.
-void AudioManager::FireCallback(uint64_t id, bool didFinish) {
+bool AudioManager::FireCallback(uint64_t id, bool didFinish) {
   auto it = std::find_if(audioCallbacks.begin(), audioCallbacks.end(),
                          [id](const AudioInProgress& a) { return a.id == id; });
-  if (it == audioCallbacks.end()) return;
+  if (it == audioCallbacks.end()) return false;
   AudioInProgress entry = std::move(*it);
   audioCallbacks.erase(it);
   if (entry.isSpokenAudio) OnStopSpokenAudio().Raise(entry.clip, didFinish);
   if (entry.onComplete) entry.onComplete(entry.clip);
+  return entry.isSpokenAudio;
 }
 
 void AudioManager::CheckForSuffix(engine::AudioClipPtr clip, bool didFinish) {
@@ -414,6 +427,7 @@ void AudioManager::Update() {
   UpdateEventsInProgress();
   UpdateDelayedSpokenAudio();
   UpdateCompletions();
+  FollowMainCamera();
   UpdateMixerTransitions();
 }
 

@@ -178,14 +178,18 @@ class AudioManager : public MonoSingleton<AudioManager> {
                  bool isSpokenAudio, ClipCallback onComplete, const AudioEventPtr& owner);
   void StopAllVoiceAudioExcept(const AudioEventInfo* starting);
   void StopCharacterVoice();
-  void StopByName(std::string_view audioId, bool didFinish);
-  void FireCallback(uint64_t id, bool didFinish);
+  // Both answer whether a spoken-audio stop was reported. `reportByName` also reports the
+  // global clip of that name when nothing under the name was reported.
+  bool StopByName(std::string_view audioId, bool didFinish, bool reportByName);
+  bool FireCallback(uint64_t id, bool didFinish);
   void SubscribeSceneEvents(bool subscribe);
   std::vector<std::string> GroupNamesFor(const std::string& sceneId) const;
   float DefaultMixerLevel(std::string_view mixerGroup) const;
   void UpdateEventsInProgress();
   void UpdateDelayedSpokenAudio();
   void UpdateCompletions();
+  // Keeps the service (and the pool, its children) just ahead of the main camera.
+  void FollowMainCamera();
   void UpdateMixerTransitions();
   void AddEventInProgress(const AudioEventPtr& e);
   void RemoveEventInProgress(const AudioEventInfo* e);

@@ -73,7 +73,9 @@ void AudioManagerSource::Stop() {
 
 void AudioManagerSource::Update() {
   engine::AudioSource* s = audioSource.get();
-  if (isVoiceAudioSource && s) isPlaying = s->isPlaying();
+  // A voice source follows its engine source, but only once the delay has been counted: until
+  // then the engine source has not been started and the clip is still to come.
+  if (isVoiceAudioSource && s && startDelay <= 0.f) isPlaying = s->isPlaying();
   if (!isPlaying && !isExternallyControlled) return;
   float dt = engine::Time::deltaTime();
   if (startDelay > 0.f) {

@@ -273,9 +273,16 @@ void CharacterAnimationManager<T>::UpdateAnimEventTimer() {
   }
   if (e->HasStateChange() && currAnimDuration == std::numeric_limits<float>::max()) {
     engine::Animator* body = CharacterAnimGlobals::CharAnimator();
-    // Without a body there is no state to wait for: let the queue move on.
-    if (!body || !e->DoesMatchState(body->GetCurrentAnimatorStateInfo(MAIN_ANIM_LAYER)))
+    // Without a body there is no state to wait for: let the queue move on. During a cross-fade
+    // the current state is still the one being left, so the state being entered counts.
+    if (!body) {
       OnAnimEventComplete(e);
+      return;
+    }
+    const engine::AnimatorStateInfo state =
+        body->IsInTransition(MAIN_ANIM_LAYER) ? body->GetNextAnimatorStateInfo(MAIN_ANIM_LAYER)
+                                              : body->GetCurrentAnimatorStateInfo(MAIN_ANIM_LAYER);
+    if (!e->DoesMatchState(state)) OnAnimEventComplete(e);
   }
 }
 

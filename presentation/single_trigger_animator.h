@@ -1,23 +1,10 @@
-// Drives an object's animation state machine through its one "play" trigger.
+// Fires an object's "play" trigger: one canned animation per call.
 #pragma once
 
-#include "engine/animator.h"
-#include "engine/component.h"
-#include "engine/object.h"
-
-class BaseTriggerAnimator : public engine::Component {
- public:
-  static constexpr const char* PLAY_KEY = "play";
-
-  engine::Ref<engine::Animator> animator;
-
- protected:
-  void Awake() override { animator = GetComponent<engine::Animator>(); }
-};
+#include "presentation/base_trigger_animator.h"
 
 class SingleTriggerAnimator : public BaseTriggerAnimator {
  public:
-  // Fires the trigger "play".
   void Play() {
     if (engine::Animator* a = animator.get()) a->SetTrigger(PLAY_KEY);
   }

@@ -1,63 +1,37 @@
 #include "presentation/sound_trigger_props.h"
 
+#include <cstddef>
+
 #include "core/events/event_manager.h"
 
+namespace {
+
+// The member's name, by its value; "NONE" for a value outside the list.
+template <class Sound, size_t N>
+const char* NameOf(Sound sound, const char* const (&names)[N]) {
+  const auto index = static_cast<size_t>(sound);
+  return index < N ? names[index] : "NONE";
+}
+
+}  // namespace
+
 const char* ToString(SoundShared sound) {
-  switch (sound) {
-    case SoundShared::NONE:
-      return "NONE";
-    case SoundShared::Curtains:
-      return "Curtains";
-    case SoundShared::Levitation:
-      return "Levitation";
-  }
-  return "NONE";
+  static const char* const names[] = {"NONE", "Curtains", "Levitation"};
+  return NameOf(sound, names);
 }
 
 const char* ToString(SoundTT sound) {
-  switch (sound) {
-    case SoundTT::NONE:
-      return "NONE";
-    case SoundTT::Owl:
-      return "Owl";
-    case SoundTT::Birds:
-      return "Birds";
-    case SoundTT::Biplane:
-      return "Biplane";
-    case SoundTT::Hedgehog:
-      return "Hedgehog";
-    case SoundTT::TrainLeft:
-      return "TrainLeft";
-    case SoundTT::TrainRight:
-      return "TrainRight";
-    case SoundTT::DreamBubble:
-      return "DreamBubble";
-    case SoundTT::LightSwitcher:
-      return "LightSwitcher";
-  }
-  return "NONE";
+  static const char* const names[] = {"NONE",       "Owl",         "Birds",
+                                      "Biplane",    "Hedgehog",    "TrainLeft",
+                                      "TrainRight", "DreamBubble", "LightSwitcher"};
+  return NameOf(sound, names);
 }
 
 const char* ToString(SoundRelativity sound) {
-  switch (sound) {
-    case SoundRelativity::NONE:
-      return "NONE";
-    case SoundRelativity::ClockTick:
-      return "ClockTick";
-  }
-  return "NONE";
+  static const char* const names[] = {"NONE", "ClockTick"};
+  return NameOf(sound, names);
 }
 
-void SoundTriggerPropShared::OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo&,
-                                          int) {
-  EventManager::SoundEvents().PlayPropSound(ToString(soundShared), delay);
-}
-
-void SoundTriggerPropTT::OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo&, int) {
-  EventManager::SoundEvents().PlayPropSound(ToString(soundTT), delay);
-}
-
-void SoundTriggerRelativity::OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo&,
-                                          int) {
-  EventManager::SoundEvents().PlayPropSound(ToString(soundRelativity), delay);
+void SoundTriggerProp::OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo&, int) {
+  EventManager::SoundEvents().PlayPropSound(SoundName(), delay);
 }

@@ -23,26 +23,38 @@ const char* ToString(SoundShared sound);
 const char* ToString(SoundTT sound);
 const char* ToString(SoundRelativity sound);
 
-class SoundTriggerPropShared : public engine::StateMachineBehaviour {
+// What the three behaviours share: on entering its state, the prop sound named by the
+// behaviour's own sound list is requested after its delay.
+class SoundTriggerProp : public engine::StateMachineBehaviour {
+ public:
+  float delay = 0.f;
+  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
+                    int layerIndex) override;
+
+ protected:
+  virtual const char* SoundName() const = 0;
+};
+
+class SoundTriggerPropShared : public SoundTriggerProp {
  public:
   SoundShared soundShared = SoundShared::NONE;
-  float delay = 0.f;
-  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
-                    int layerIndex) override;
+
+ protected:
+  const char* SoundName() const override { return ToString(soundShared); }
 };
 
-class SoundTriggerPropTT : public engine::StateMachineBehaviour {
+class SoundTriggerPropTT : public SoundTriggerProp {
  public:
   SoundTT soundTT = SoundTT::NONE;
-  float delay = 0.f;
-  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
-                    int layerIndex) override;
+
+ protected:
+  const char* SoundName() const override { return ToString(soundTT); }
 };
 
-class SoundTriggerRelativity : public engine::StateMachineBehaviour {
+class SoundTriggerRelativity : public SoundTriggerProp {
  public:
   SoundRelativity soundRelativity = SoundRelativity::NONE;
-  float delay = 0.f;
-  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
-                    int layerIndex) override;
+
+ protected:
+  const char* SoundName() const override { return ToString(soundRelativity); }
 };

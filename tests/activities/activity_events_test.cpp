@@ -11,7 +11,7 @@
 #include "core/task.h"
 #include "core/tutorial_item.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ T* Dormant(const std::string& name) {
   return go->AddComponent<T>();
 }
 
-class ActivityEventsTest : public ::testing::Test {
+class ActivityEventsTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
     activity = Dormant<Activity>("TellingTimeActivity(Clone)");
@@ -40,9 +40,6 @@ class ActivityEventsTest : public ::testing::Test {
     tutorial.ActvitiyName = "TellingTime";
     sequence.questionID = "QA_07";
   }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   Activity* activity = nullptr;
   Level* level = nullptr;
   TellingTimeTask task;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +14,8 @@
 #include "core/task.h"
 #include "engine/gameobject.h"
 #include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -48,22 +46,15 @@ engine::Template QuizTemplate(const std::string& type, int levelCount) {
           }};
 }
 
-class ActivityTest : public ::testing::Test {
+class ActivityTest : public test_support::HeadlessGameTest {
  protected:
-  void SetUp() override {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-    ActivityManager::Instance();
-  }
+  void SetUp() override { ActivityManager::Instance(); }
   template <class A = QuizActivity>
   A* Make(const std::string& type, int levelCount = 0) {
     engine::GameObject* go = engine::World::Get().Instantiate(QuizTemplate<A>(type, levelCount));
     return go->GetComponent<A>();
   }
   ActivityManager& Registry() { return *ActivityManager::Instance(); }
-
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace

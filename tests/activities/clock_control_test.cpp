@@ -14,16 +14,15 @@
 #include "clock_test_support.h"
 #include "core/events/event_manager.h"
 #include "engine/animator.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/text3d.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class ClockControlTest : public ::testing::Test {
+class ClockControlTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
     EventManager::ClockEvents().UpdateTimeEvent.Add([this](float t) { broadcasts.push_back(t); });
@@ -40,9 +39,6 @@ class ClockControlTest : public ::testing::Test {
   std::string Label(int index) const { return clock->numbers[index]->text->text(); }
   bool Glowing(int index) const { return clock->numbers[index]->pieIndicator->visible; }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   std::vector<float> broadcasts;
   ClockRig rig;
   ClockControl* clock = nullptr;

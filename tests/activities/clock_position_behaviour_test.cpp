@@ -9,6 +9,7 @@
 #include "engine/headless.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Finger {
   }
 };
 
-class ClockPositionBehaviourTest : public ::testing::Test {
+class ClockPositionBehaviourTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
     rig = BuildClockRig(false);
@@ -46,8 +47,6 @@ class ClockPositionBehaviourTest : public ::testing::Test {
         [this](ClockHandControl* hand) { reports.push_back(hand->NearestClockNumber()); });
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
   ClockRig rig;
   std::vector<int> reports;
 };

@@ -11,13 +11,13 @@
 #include "core/touch_input.h"
 #include "engine/camera.h"
 #include "engine/gameobject.h"
-#include "engine/headless.h"
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class DragRotateTest : public ::testing::Test {
+class DragRotateTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
     engine::GameObject* cam = engine::CreateGameObject("Main Camera");
@@ -46,8 +46,6 @@ class DragRotateTest : public ::testing::Test {
   }
   float AngleOf(engine::Component* c) const { return c->transform()->eulerAngles().z; }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
   engine::Camera* camera = nullptr;
   TouchInput* router = nullptr;
 };

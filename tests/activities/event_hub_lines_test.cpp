@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,7 +7,7 @@
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -18,45 +17,11 @@ std::string EventLine(const std::string& text) {
   return "<color=green>LogEvent: " + text + "</color>";
 }
 
-class Listener : public engine::Component {
- public:
-  std::vector<std::string>* calls = nullptr;
-  std::string tag;
-  std::function<void()> during;  // runs inside the handler
-  void OnReady() {
-    calls->push_back(tag);
-    if (during) during();
-  }
-  void OnCoins(int oldValue, int newValue) {
-    calls->push_back(tag + ":" + std::to_string(oldValue) + "=>" + std::to_string(newValue));
-  }
-};
-
-class DerivedListener : public Listener {};
-
-// An owner that is not a scene object.
-struct PlainOwner {
-  int hits = 0;
-  void OnReady() { ++hits; }
-};
-
-class EventHubs : public ::testing::Test {
- protected:
-  Listener* MakeListener(const std::string& tag) {
-    auto* l = engine::CreateGameObject(tag)->AddComponent<Listener>();
-    l->calls = &calls;
-    l->tag = tag;
-    return l;
-  }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
-  std::vector<std::string> calls;
-};
+class EventHubLines : public test_support::HeadlessGameTest {};
 
 }  // namespace
 
-TEST_F(EventHubs, EveryRaiseWritesItsLineEvenWithoutListeners) {
+TEST_F(EventHubLines, EveryRaiseWritesItsLineEvenWithoutListeners) {
   // The hub only reads the hands' kinds; inactive objects keep the hands' own set-up away.
   auto dormantHand = [](const char* name, TimePeriod kind) {
     auto* go = engine::CreateGameObject(name);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "core/events/event_manager.h"
@@ -11,10 +10,8 @@
 #include "diagnostics/activity_analytics_agent.h"
 #include "diagnostics/level_analytics_agent.h"
 #include "engine/gameobject.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -32,20 +29,14 @@ std::string EventLine(const std::string& text) {
   return "<color=green>LogEvent: " + text + "</color>";
 }
 
-class LevelTest : public ::testing::Test {
+class LevelTest : public test_support::HeadlessGameTest {
  protected:
-  void SetUp() override {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  }
   CountingLevel* Make(int number, const std::string& activity = "TellingTime") {
     auto* level = engine::CreateGameObject("Level")->AddComponent<CountingLevel>();
     level->levelNumber = number;
     level->ActivityName = activity;
     return level;
   }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace
@@ -156,4 +147,18 @@ TEST_F(LevelTest, ReEnablingResetsTheWrongAnswersButKeepsTheTasks) {
   level->SetEnabled(true);
   EXPECT_EQ(level->totalWrongAnswers, 0);
   EXPECT_EQ(level->generated, 1);
+}
+
+TEST_F(LevelTest, AnEndedLevelNeitherBeginsNorTakesEventsMeantForIt) {
+  CountingLevel* level = Make(5);
+  engine::Ref<Level> ref(level);
+  level->EndLevel();
+  EXPECT_FALSE(level->IsLive());
+  level->OnReadyForTutorial();
+  EXPECT_EQ(level->started, 0);
+  EXPECT_FALSE(log->Contains(EventLine("RequestTutorial TellingTime for level: 5")));
+  EventManager::ActivityEvents().LevelCelebrationCompleted("TellingTime", level, 50, 3);
+  EXPECT_EQ(Level::GetStars("TellingTime", 5), 0);
+  platform.RunFrames(1);
+  EXPECT_FALSE(ref);
 }

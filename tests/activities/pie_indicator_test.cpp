@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "engine/gameobject.h"
-#include "engine/headless.h"
 #include "engine/render.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class PieIndicatorTest : public ::testing::Test {
+class PieIndicatorTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
     engine::GameObject* go = engine::CreateGameObject("Slice");
@@ -28,8 +28,6 @@ class PieIndicatorTest : public ::testing::Test {
     platform.RunUntil([&] { return engine::Time::time() >= seconds - 1e-4f; }, 1000);
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
   engine::MeshRenderer* mesh = nullptr;
   PieIndicator* pie = nullptr;
 };

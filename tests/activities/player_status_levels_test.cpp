@@ -1,57 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "activities/level.h"
 #include "core/events/event_manager.h"
 #include "core/player_status.h"
-#include "diagnostics/vt_debug_menu.h"
-#include "diagnostics/vt_debug_menu_button.h"
-#include "diagnostics/vt_debug_menu_manager.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
-#include "presentation/outfit_manager.h"
-
-namespace {
-
-const std::vector<std::string> kFixedKeys = {
-    "UserAge",        "HasSetAge",    "PlayerId",         "PlayerCoins",
-    "PlayerSessions", "IntrosPlayed", "TellingTimeLevel", "TellingTimeLastPlayedLevel"};
-
-class PlayerStatusTest : public ::testing::Test {
- protected:
-  PlayerStatusTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
-};
-
-// Records every raise of the purse's refresh and coins-changed events.
-struct PurseSpy {
-  int refreshes = 0;
-  std::vector<std::pair<int, int>> changes;
-  PurseSpy() {
-    EventManager::PlayerEvents().UpdateUIEvent.Add([this] { ++refreshes; });
-    EventManager::PlayerEvents().OnCoinsChangedEvent.Add(
-        [this](int o, int n) { changes.emplace_back(o, n); });
-  }
-};
-
-bool IsLowerHex(const std::string& s) {
-  for (char c : s)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
-}
-
-}  // namespace
+#include "tests/core/player_status_test_support.h"
 
 TEST_F(PlayerStatusTest, LevelProgressIsHeldForTellingTimeOnly) {
   PlayerStatus& p = PlayerStatus::GetInstance();

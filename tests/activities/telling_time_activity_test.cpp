@@ -20,12 +20,9 @@
 #include "diagnostics/vt_debug_menu_button.h"
 #include "diagnostics/vt_debug_menu_manager.h"
 #include "engine/gameobject.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/world.h"
 #include "telling_time_level_support.h"
+#include "tests/support/headless_game.h"
 #include "ui/telling_time_hud.h"
 
 namespace {
@@ -53,13 +50,10 @@ engine::Template ActivityTemplate(bool allUnlocked, int lastEnabled = 17) {
           }};
 }
 
-class TellingTimeActivityTest : public ::testing::Test {
+class TellingTimeActivityTest : public test_support::HeadlessGameTest {
  protected:
-  void SetUp() override {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-    engine::Random::Seed(5);
-    ActivityManager::Instance();
-  }
+  TellingTimeActivityTest() : HeadlessGameTest({.seed = 5}) {}
+  void SetUp() override { ActivityManager::Instance(); }
   // The room's slot spawns the activity on request.
   TellingTimeActivity* Request(bool allUnlocked, int lastEnabled = 17) {
     engine::GameObject* slot = engine::CreateGameObject("TellingTimeSlot");
@@ -90,10 +84,6 @@ class TellingTimeActivityTest : public ::testing::Test {
   PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
   int Unlocked() { return Profile().GetUnlockedLevel("TellingTime"); }
   int LastPlayed() { return Profile().GetPreviousPlayedLevel("TellingTime"); }
-
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace
@@ -171,6 +161,37 @@ TEST_F(TellingTimeActivityTest, ASelectionStartsAFreshLevelAndKeepsAHigherUnlock
   platform.RunFrames(1);
   EXPECT_FALSE(three);
   EXPECT_EQ(Running(), 3);
+}
+
+TEST_F(TellingTimeActivityTest, ACelebrationEndingAfterAnotherChoiceStartsNothing) {
+  Request(false);
+  platform.RunFrames(1);
+  Select(5);
+  Complete();
+  Select(2);  // chosen during the celebration
+  CelebrationEnds();
+  EXPECT_EQ(Running(), 2);
+  platform.RunFrames(1);
+  int live = 0;
+  for (TellingTimeLevel* level : engine::World::Get().FindObjectsOfType<TellingTimeLevel>())
+    if (!level->IsDestroying()) ++live;
+  EXPECT_EQ(live, 1);
+  // Nor does a celebration's end with no completion before it.
+  CelebrationEnds();
+  platform.RunFrames(1);
+  EXPECT_EQ(Running(), 2);
+}
+
+TEST_F(TellingTimeActivityTest, StartingALevelEndsTheRunningOneFirst) {
+  Request(false);
+  platform.RunFrames(1);
+  engine::Ref<TellingTimeLevel> freePlay(TellingTimeActivity::currentLevel());
+  ASSERT_TRUE(freePlay);
+  TellingTimeActivity::Instance()->LoadLevel(7);
+  EXPECT_FALSE(freePlay->IsLive());  // at once, not at the end of the frame
+  platform.RunFrames(1);
+  EXPECT_FALSE(freePlay);
+  EXPECT_EQ(Running(), 7);
 }
 
 TEST_F(TellingTimeActivityTest, OnlyEnabledTemplatesArePlayed) {
@@ -269,6 +290,25 @@ TEST_F(TellingTimeActivityTest, DebugPages) {
   EXPECT_EQ(progress->textAreaText(), "Current Max Level Reached : 04");
   ButtonOf(*progress, "Unlock All")->Press();
   ButtonOf(*progress, "Increase\n\rMax Level")->Press();
-  EXPECT_EQ(Unlocked(), 18);  // the debug page sets the value without bounds
-  EXPECT_EQ(progress->textAreaText(), "Current Max Level Reached : 18");
+  EXPECT_EQ(Unlocked(), 17);  // never stored above the last lesson
+  EXPECT_EQ(progress->textAreaText(), "Current Max Level Reached : 17");
+}
+
+TEST_F(TellingTimeActivityTest, TheMaxLevelButtonStoresNothingAboveTheLastLesson) {
+  VTDebugMenuManager::IS_DEBUG_MENU_ENABLED = true;
+  TellingTimeActivity::AddDebugMenu();
+  std::shared_ptr<VTDebugMenu> progress;
+  for (const auto& page : VTDebugMenuManager::initialMenus())
+    if (page->MenuName == "Telling Time") progress = page->navButtons()[3]->navigateToMenu();
+  ASSERT_NE(progress, nullptr);
+  Profile().DebugOnlySetActivityUnlockedLevel("TellingTime", 17);
+  ButtonOf(*progress, "Increase\n\rMax Level")->Press();
+  EXPECT_EQ(Unlocked(), 17);
+  EXPECT_EQ(engine::Preferences::GetInt("TellingTimeLevel"), 17);
+  // The next start finds its level: the last played one is the last lesson at most.
+  Request(false);
+  platform.RunFrames(1);
+  Select(Unlocked());
+  EXPECT_EQ(Running(), 17);
+  EXPECT_EQ(LastPlayed(), 17);
 }

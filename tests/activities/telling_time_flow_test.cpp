@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,11 +27,9 @@
 #include "core/game_status.h"
 #include "core/player_status.h"
 #include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 #include "ui/object_to_point_to.h"
 
 namespace {
@@ -46,10 +43,8 @@ struct Completed {
 // The room as the scene builds it, with a tutorial player that holds no tutorial at all and
 // one level template. The activity waits for the end of a scene change, so nothing starts on
 // its own.
-struct RoomWithoutTutorials {
-  explicit RoomWithoutTutorials(LevelTemplate level) {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-    engine::Random::Seed(42);
+struct RoomWithoutTutorials : test_support::HeadlessGame {
+  explicit RoomWithoutTutorials(LevelTemplate level) : HeadlessGame({.seed = 42}) {
     GameStatus::GetInstance().SetInSceneTransition(true);
     ActivityManager::Instance();
     engine::CreateGameObject("Tutorials")->AddComponent<TutorialTimelineController>();
@@ -77,9 +72,6 @@ struct RoomWithoutTutorials {
     return level;
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   TellingTimeActivity* activity = nullptr;
   ClockRig rig;
 };
@@ -274,11 +266,8 @@ TEST(TellingTimeFlow, ASixthWrongMinuteKeepsTheHandsStillWhileTheTaskDrops) {
 }
 
 TEST(TellingTimeFlow, AnHoursLevelPlayedByDraggingTheHourHand) {
-  engine::World world;
-  engine::HeadlessPlatform platform(world);
-  engine::ScopedLogCapture log;
-  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  engine::Random::Seed(42);
+  test_support::HeadlessGame game({.seed = 42});
+  auto& [world, platform, log] = game;
 
   // The room: the registry, the tutorial player, the activity and its clock. The level's
   // tutorial is an empty timeline: it ends on the next frame.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "activities/activity_manager.h"
@@ -17,10 +16,8 @@
 #include "clock_test_support.h"
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 #include "ui/object_to_point_to.h"
 
 namespace {
@@ -50,10 +47,9 @@ TellingTimeSublevel Sublevel(TellingTimeTask task, bool displayIndicator = true)
   return sub;
 }
 
-class TellingTimeLevelClockTest : public ::testing::Test {
+class TellingTimeLevelClockTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     // The activity must not start free play on its own here.
     GameStatus::GetInstance().SetInSceneTransition(true);
     ActivityManager::Instance();
@@ -91,9 +87,6 @@ class TellingTimeLevelClockTest : public ::testing::Test {
   bool Faded(int index) const { return rig.clock->numbers[index]->animator->GetBool("faded"); }
   bool Shown(int index) const { return rig.clock->numbers[index]->text->enabled(); }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   TellingTimeActivity* activity = nullptr;
   ClockRig rig;
 };
@@ -303,7 +296,8 @@ TEST_F(TellingTimeLevelClockTest, FullTurnHintForTheRightHourInTheWrongHalfOfThe
   rig.hourSelector->onPositionSelectedEvent.Raise(rig.hourHand);
   EXPECT_TRUE(Helper()->isPlaying());
   EXPECT_TRUE(Helper()->isFullRot);
-  EXPECT_FLOAT_EQ(Helper()->arrowStartAngle, 90.f);
+  // The whole turn starts at the hand's hour: the hint is turned to its angle.
+  EXPECT_NEAR(Helper()->transform()->eulerAngles().z, 90.f, 1e-3f);
   EXPECT_EQ(level->totalWrongAnswers, 0);  // not counted while the hint plays
 
   // The hour hand moved to three again (a minute later) keeps the hint.

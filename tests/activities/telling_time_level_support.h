@@ -17,12 +17,9 @@
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
 #include "engine/gameobject.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
+#include "tests/support/headless_game.h"
 
 inline TellingTimeTask PresetTask(int hours, int minutes) {
   TellingTimeTask t;
@@ -40,11 +37,9 @@ inline TellingTimeSublevel MakeSublevel(int number, std::vector<TellingTimeTask>
   return sub;
 }
 
-class TellingTimeRoom {
+class TellingTimeRoom : public test_support::HeadlessGame {
  public:
-  TellingTimeRoom() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-    engine::Random::Seed(11);
+  TellingTimeRoom() : HeadlessGame({.seed = 11}) {
     // The activity waits for the end of a scene change instead of starting free play.
     GameStatus::GetInstance().SetInSceneTransition(true);
     ActivityManager::Instance();
@@ -94,9 +89,6 @@ class TellingTimeRoom {
     return log->Count("<color=green>LogEvent: " + eventText + "</color>");
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   TellingTimeActivity* activity = nullptr;
   ClockControl* clock = nullptr;
 };

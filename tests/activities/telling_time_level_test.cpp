@@ -335,3 +335,32 @@ TEST_F(TellingTimeLevelTest, TasksComeFromTheSublevelsAndThePools) {
   EXPECT_EQ(level->tasks.size(), 3u);
   EXPECT_EQ(level->TotalLevelTasks(), 6);
 }
+
+TEST_F(TellingTimeLevelTest, TutorialEndsAndAnswersActOnlyForTheLiveLevelTheyBelongTo) {
+  const auto sublevels = [](FreeHandsLevel& l) {
+    l.sublevels.push_back(MakeSublevel(1, {PresetTask(3, 20)}, 1));
+  };
+  auto* own = Spawn<FreeHandsLevel>(sublevels, 1);
+  auto* other = Spawn<FreeHandsLevel>(sublevels, 2);
+  platform.RunSeconds(1.1f);
+  ActivityEvents& ev = EventManager::ActivityEvents();
+  ev.EndTutorial("TellingTime", own);
+  ASSERT_NE(own->CurrentTask(), nullptr);
+  EXPECT_EQ(other->CurrentTask(), nullptr);
+  // An end that outlived its level names none: it starts nothing anywhere.
+  ev.EndTutorial("TellingTime", nullptr);
+  EXPECT_EQ(other->CurrentTask(), nullptr);
+  EXPECT_EQ(own->NumTasksRemaining(), 1);
+
+  // A right answer waits for the hands to snap; the level ends meanwhile.
+  SetClock(3, 20);
+  Select(own);
+  own->EndLevel();
+  EXPECT_FALSE(own->IsLive());
+  Select(own);
+  ev.EndTutorial("TellingTime", own);
+  EXPECT_EQ(own->NumTasksRemaining(), 1);
+  platform.RunSeconds(1.f);
+  EXPECT_TRUE(paid.empty());
+  EXPECT_FALSE(log->ContainsSubstring("Coroutine couldn't be started"));
+}

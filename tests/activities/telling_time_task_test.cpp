@@ -70,15 +70,10 @@ Names NamesOf(const std::vector<engine::AudioClipPtr>& clips) {
   return out;
 }
 
-struct Reading {
-  bool toPast = false, halfQuarter = false, force = false, use24 = false, ampm = false,
-       period = false, doHours = true, zeroMins = false, minsOnly = false;
-};
+using Reading = TellingTimeTask::TimeReading;
 
-Names Speak(const FakeClips& clips, int h, int m, Reading r) {
-  return NamesOf(TellingTimeTask::GetTimeAudio(clips.Store(), h, m, r.toPast, r.halfQuarter,
-                                               r.force, r.use24, r.ampm, r.period, r.doHours,
-                                               r.zeroMins, r.minsOnly));
+Names Speak(const FakeClips& clips, int h, int m, const Reading& r) {
+  return NamesOf(TellingTimeTask::GetTimeAudio(clips.Store(), h, m, r));
 }
 
 }  // namespace
@@ -95,33 +90,19 @@ TEST(TellingTimeTask, SpokenTimeTable) {
     const FakeClips* store;
     Names expected;
   };
-  Reading oclock;
-  oclock.zeroMins = true;
-  Reading h24 = oclock;
-  h24.use24 = true;
-  Reading period;
-  period.period = true;
-  period.zeroMins = true;
-  Reading toPast;
-  toPast.toPast = true;
-  Reading half;
-  half.halfQuarter = true;
-  Reading halfAmpm = half;
-  halfAmpm.ampm = true;
-  Reading digital;
-  Reading ampm;
-  ampm.ampm = true;
-  Reading ampmToPast = toPast;
-  ampmToPast.ampm = true;
-  Reading minsOnly;
-  minsOnly.doHours = false;
-  minsOnly.minsOnly = true;
-  Reading toPastPeriod = toPast;
-  toPastPeriod.period = true;
-  Reading force;
-  force.force = true;
-  Reading h24Digital;
-  h24Digital.use24 = true;
+  const Reading oclock{.hasZeroMins = true};
+  const Reading h24{.Use24hFormat = true, .hasZeroMins = true};
+  const Reading period{.UsePeriodOfDay = true, .hasZeroMins = true};
+  const Reading toPast{.UseToPast = true};
+  const Reading half{.UseHalfQuarter = true};
+  const Reading halfAmpm{.UseHalfQuarter = true, .UseAMPM = true};
+  const Reading digital;
+  const Reading ampm{.UseAMPM = true};
+  const Reading ampmToPast{.UseToPast = true, .UseAMPM = true};
+  const Reading minsOnly{.doHours = false, .isMinsOnly = true};
+  const Reading toPastPeriod{.UseToPast = true, .UsePeriodOfDay = true};
+  const Reading force{.ForceInstructionToNextHour = true};
+  const Reading h24Digital{.Use24hFormat = true};
 
   const Case cases[] = {
       {"o'clock", 3, 0, oclock, &plain, {"ThreeOclock"}},
@@ -177,9 +158,7 @@ TEST(TellingTimeTask, SpokenTimeTable) {
     if (!c.store) {
       // A store without clips at all.
       const auto clips = TellingTimeTask::GetTimeAudio(
-          [](std::string_view) { return engine::AudioClipPtr(); }, c.h, c.m, c.r.toPast,
-          c.r.halfQuarter, c.r.force, c.r.use24, c.r.ampm, c.r.period, c.r.doHours, c.r.zeroMins,
-          c.r.minsOnly);
+          [](std::string_view) { return engine::AudioClipPtr(); }, c.h, c.m, c.r);
       EXPECT_EQ(NamesOf(clips), c.expected) << c.what;
       continue;
     }
@@ -193,19 +172,14 @@ TEST(TellingTimeTask, AMinuteWithoutAWordIsLoggedAndSkipped) {
   const FakeClips clips;
   EXPECT_EQ(Speak(clips, 3, 7, Reading{}), (Names{"Three"}));
   EXPECT_TRUE(log->Contains("No spoken audio for [7]"));
-  Reading minsOnly;
-  minsOnly.doHours = false;
-  minsOnly.minsOnly = true;
-  EXPECT_EQ(Speak(clips, -1, 7, minsOnly), Names{});
+  EXPECT_EQ(Speak(clips, -1, 7, Reading{.doHours = false, .isMinsOnly = true}), Names{});
   EXPECT_TRUE(log->Contains("Returning audio [Three]"));
 }
 
 TEST(TellingTimeTask, ReturnedClipsAreLoggedInOrder) {
   engine::World world;
   engine::ScopedLogCapture log;
-  Reading ampm;
-  ampm.ampm = true;
-  Speak(FakeClips(), 15, 20, ampm);
+  Speak(FakeClips(), 15, 20, Reading{.UseAMPM = true});
   EXPECT_TRUE(log->Contains("Returning audio [Three,Twenty,PM]"));
 }
 
@@ -303,4 +277,44 @@ TEST(TellingTimeTask, InstructionOpenerAndReadingByLevel) {
   EXPECT_EQ(speak(hm, 7, 20), (Names{"StartWith", "SevenOclock"}));
   hm->changingHours = false;
   EXPECT_EQ(speak(hm, 7, 20), (Names{"NextTry", "Twenty", "Minutes"}));
+}
+
+TEST(TellingTimeTask, OnTheHourTheAMPMReadingSaysTheHourAndItsPeriod) {
+  engine::World world;
+  engine::ScopedLogCapture log;
+  const FakeClips clips({"Seven", "Twelve"});
+  // As a lesson on the a.m./p.m. reading with to/past asks for an o'clock task.
+  const Reading ampmToPast{.UseToPast = true, .UseAMPM = true, .hasZeroMins = true};
+  const Reading withPeriod{
+      .UseToPast = true, .UseAMPM = true, .UsePeriodOfDay = true, .hasZeroMins = true};
+  const Reading halfQuarter{.UseHalfQuarter = true, .UseAMPM = true, .hasZeroMins = true};
+  struct Case {
+    int h;
+    Reading r;
+    Names expected;
+  };
+  const Case cases[] = {
+      {7, ampmToPast, {"Seven", "AM"}},
+      {19, ampmToPast, {"Seven", "PM"}},
+      {7, withPeriod, {"Seven", "Morning"}},
+      {19, withPeriod, {"Seven", "Evening"}},
+      {7, halfQuarter, {"Seven", "AM"}},
+      // Midnight and midday keep their own clips, followed as before by the a.m./p.m. word.
+      {0, withPeriod, {"TwelveMidnight", "AM"}},
+      {12, withPeriod, {"TwelveMidday", "PM"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Speak(clips, c.h, 0, c.r), c.expected) << c.h << ":00";
+
+  // The instruction of such a task.
+  auto* level = MakeLevel<FreeHandsLevel>([](FreeHandsLevel& l) {
+    l.useAMPM = true;
+    l.usePeriodOfDay = true;
+    l.useToPast = true;
+  });
+  TellingTimeTask task;
+  task.SetLevel(level);
+  task.Hours = 7;
+  task.Minutes = 0;
+  EXPECT_EQ(NamesOf(task.GetInstructionAudio(clips.Store())),
+            (Names{"MoveTheHourHandTo", "Seven", "Morning"}));
 }

@@ -8,13 +8,13 @@
 
 #include "activities/level.h"
 #include "core/events/event_manager.h"
+#include "engine/camera.h"
 #include "engine/gameobject.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
+#include "engine/spline_path.h"
 #include "engine/timeline.h"
 #include "engine/world.h"
 #include "presentation/camera_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -30,10 +30,16 @@ TutorialItem Item(const std::string& activity, int level, double duration,
   return item;
 }
 
-class TutorialTimelineControllerTest : public ::testing::Test {
+class TutorialTimelineControllerTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+    // The room's camera and its flight to the clock.
+    engine::GameObject* camera = engine::CreateGameObject("Main Camera");
+    camera->AddComponent<engine::Camera>();
+    mainCamera = camera->AddComponent<CMCamera>();
+    engine::GameObject* flight = engine::CreateGameObject("Tutorial_TT_Transition");
+    flight->AddComponent<engine::SplinePath>()->waypoints = {{0, 0, -10}, {0, 0, -6}};
+    flight->AddComponent<CMTransition>();
     engine::GameObject* go = engine::CreateGameObject("Tutorials");
     director = go->AddComponent<engine::PlayableDirector>();
     controller = go->AddComponent<TutorialTimelineController>();
@@ -53,13 +59,18 @@ class TutorialTimelineControllerTest : public ::testing::Test {
         [this](TutorialItem* item, Level*) { starts.push_back(item ? item->Description : ""); });
   }
   ActivityEvents& Events() { return EventManager::ActivityEvents(); }
-  CameraManager& Cameras() { return *CameraManager::Instance(); }
+  // The flights the tutorials asked of the main camera.
+  int CameraFlights() {
+    return log->Count("CMCamera.DoTransition. Cam: [Main Camera]. Trans: [Tutorial_TT_Transition]");
+  }
+  std::string Flying() const {
+    const CMTransition* t = mainCamera->currentTransition.get();
+    return t ? t->name() : "";
+  }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   engine::PlayableDirector* director = nullptr;
   TutorialTimelineController* controller = nullptr;
+  CMCamera* mainCamera = nullptr;
   PlainLevel* level3 = nullptr;
   PlainLevel* level5 = nullptr;
   std::vector<std::string> ends;
@@ -87,16 +98,17 @@ TEST_F(TutorialTimelineControllerTest, TheFirstMatchPlaysAndEndsAfterItsDuration
   EXPECT_EQ(director->playableAsset->name(), "First");
   EXPECT_EQ(director->state(), engine::PlayState::Playing);
   EXPECT_TRUE(log->Contains("Tutorial Duration 12.5"));
-  EXPECT_EQ(Cameras().lastTransitionId, "Tutorial_TT_Transition");
-  EXPECT_FALSE(Cameras().lastDoReverse);
-  EXPECT_EQ(Cameras().lastCameraId, "Main Camera");
+  EXPECT_EQ(Flying(), "Tutorial_TT_Transition");
+  EXPECT_FALSE(mainCamera->isReverse);
+  EXPECT_EQ(CameraFlights(), 1);
   platform.RunSeconds(12.4f);
   EXPECT_TRUE(ends.empty());
   platform.RunSeconds(0.2f);
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(endLevels[0], level3);
   EXPECT_FALSE(TutorialTimelineController::IsPlayingTutorial());
-  EXPECT_TRUE(Cameras().lastDoReverse);
+  EXPECT_EQ(Flying(), "Tutorial_TT_Transition");
+  EXPECT_TRUE(mainCamera->isReverse);
   EXPECT_DOUBLE_EQ(director->time, 12.5);  // halted on its last frame
 }
 
@@ -106,7 +118,7 @@ TEST_F(TutorialTimelineControllerTest, OnlyTheTellingTimeTutorialMovesTheCameraI
   level3->levelNumber = 1;
   Events().RequestTutorial("Balloon", level3);
   EXPECT_EQ(starts, std::vector<std::string>{"Balloon"});
-  EXPECT_EQ(Cameras().numTransitionsRequested, 0);
+  EXPECT_EQ(CameraFlights(), 0);
 }
 
 TEST_F(TutorialTimelineControllerTest, PauseThenRestartPlaysFromTheStartWithAFreshEnd) {
@@ -128,11 +140,11 @@ TEST_F(TutorialTimelineControllerTest, PauseThenRestartPlaysFromTheStartWithAFre
 
 TEST_F(TutorialTimelineControllerTest, ASkipFoldsOnceWithoutASecondEnd) {
   Events().RequestTutorial("TellingTime", level3);
-  const int before = Cameras().numTransitionsRequested;
+  const int before = CameraFlights();
   Events().EndTutorial("TellingTime", level3);  // the skip button
   EXPECT_FALSE(TutorialTimelineController::IsPlayingTutorial());
-  EXPECT_EQ(Cameras().numTransitionsRequested, before + 1);
-  EXPECT_TRUE(Cameras().lastDoReverse);
+  EXPECT_EQ(CameraFlights(), before + 1);
+  EXPECT_TRUE(mainCamera->isReverse);
   platform.RunSeconds(13.f);
   EXPECT_EQ(ends.size(), 1u);  // only the skip's own
 }

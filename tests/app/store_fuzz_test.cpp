@@ -136,10 +136,10 @@ void ExpectCheckedValues() {
   EXPECT_GE(p.NumSessions(), 1);
   EXPECT_GE(p.IntrosPlayed(), 0);
   EXPECT_GE(p.TellingTimeUnlockedLevel(), 0);
-  EXPECT_LE(p.TellingTimeUnlockedLevel(), PlayerStatus::LAST_LESSON_NUMBER);
+  EXPECT_LE(p.TellingTimeUnlockedLevel(), PlayerStatus::TELLING_TIME_LAST_LEVEL);
   EXPECT_GE(p.TellingTimeLastPlayedLevel(), 1);
-  EXPECT_LE(p.TellingTimeLastPlayedLevel(), PlayerStatus::LAST_LESSON_NUMBER);
-  for (int level = 1; level <= PlayerStatus::LAST_LESSON_NUMBER; ++level) {
+  EXPECT_LE(p.TellingTimeLastPlayedLevel(), PlayerStatus::TELLING_TIME_LAST_LEVEL);
+  for (int level = 1; level <= PlayerStatus::TELLING_TIME_LAST_LEVEL; ++level) {
     const int stars = p.GetIntValue("TellingTime_Lvl" + std::to_string(level) + "_Stars", 0, 0,
                                     PlayerStatus::MAX_STARS);
     EXPECT_GE(stars, 0);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,13 +13,11 @@
 #include "core/scene_utils.h"
 #include "core/scenes.h"
 #include "engine/gameobject.h"
-#include "engine/headless.h"
 #include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -35,6 +32,18 @@ int PersistentObjects(engine::World& world) {
   if (engine::Scene* bucket = world.persistentScene())
     for (engine::GameObject* root : bucket->GetRootGameObjects())
       n += CountSubtree(root->transform());
+  return n;
+}
+
+// Objects, active or not, that still belong to `scene`.
+int ObjectsOf(engine::World& world, const engine::Scene* scene) {
+  int n = 0;
+  world.ForEachObject(
+      [&](engine::GameObject& go) {
+        n += go.scene() == scene;
+        return true;
+      },
+      true);
   return n;
 }
 
@@ -66,11 +75,8 @@ TEST(ContentSceneList, NamesTheCatalogueScenesAndRegistersThemAll) {
 
 TEST_P(ContentScenes, LoadsRunsAndUnloadsCleanlyTwice) {
   const std::string name = GetParam();
-  engine::World world;
-  engine::HeadlessPlatform platform(world);
-  engine::ScopedLogCapture log;
-  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  engine::Random::Seed(7);
+  test_support::HeadlessGame game({.seed = 7});
+  auto& [world, platform, log] = game;
   RegisterContent();
 
   // A room needs the run's services around it, as at start-up.
@@ -96,7 +102,14 @@ TEST_P(ContentScenes, LoadsRunsAndUnloadsCleanlyTwice) {
     // The global scene brings the whole game with it; every other scene leaves nothing but
     // its surviving managers.
     if (name != Scenes::Global) {
-      EXPECT_EQ(world.objectCount() - PersistentObjects(world), before);
+      EXPECT_EQ(ObjectsOf(world, scene), 0);
+      const int after = world.objectCount() - PersistentObjects(world);
+      // A room's first visit may grow the pools of the scenes that stay (the pointer overlay
+      // keeps an icon for each of its markers); every load after it leaves the count as it was.
+      if (round == 0 && !isShared)
+        EXPECT_GE(after, before);
+      else
+        EXPECT_EQ(after, before);
     }
   }
   EXPECT_EQ(Errors(*log), "");

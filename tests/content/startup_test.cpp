@@ -2,7 +2,6 @@
 // play, with the guide speaking, in a bounded number of frames.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "activities/activity_manager.h"
@@ -13,21 +12,17 @@
 #include "core/player_status.h"
 #include "core/scene_utils.h"
 #include "core/scenes.h"
-#include "engine/headless.h"
 #include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class ContentStartup : public ::testing::Test {
+class ContentStartup : public test_support::HeadlessGameTest {
  protected:
-  ContentStartup() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-    engine::Random::Seed(42);
+  ContentStartup() : HeadlessGameTest({.seed = 42}) {
     RegisterContent();
     engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
   }
@@ -35,10 +30,6 @@ class ContentStartup : public ::testing::Test {
   bool SpokeClip(const std::string& clip) {
     return log->ContainsSubstring("AudioManager: PlaySfx, audio clip [" + clip + "]");
   }
-
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace
@@ -74,7 +65,7 @@ TEST_F(ContentStartup, ReachesFreePlayOfTheTellingTimeActivity) {
             TellingTimeActivity::TT_LEVELS_COUNT);
 }
 
-TEST_F(ContentStartup, TheFreePlayIntroIsSpokenThenTheFirstInstruction) {
+TEST_F(ContentStartup, TheFreePlayIntroIsSpokenThenThePressToStart) {
   // The level sets the clock up for a second, then the start screen shows and is played.
   ASSERT_TRUE(platform.RunUntil(
       [this] {
@@ -85,18 +76,27 @@ TEST_F(ContentStartup, TheFreePlayIntroIsSpokenThenTheFirstInstruction) {
   ASSERT_TRUE(platform.RunUntil([this] { return SpokeClip("TTFreePlayIntro"); }, 30));
   EXPECT_TRUE(SpokeClip("StartLevel"));
 
-  // The intro's end starts the first task; the guide speaks its instruction.
+  // The intro's end starts the first task. The intro was its tutorial, so the guide does not
+  // speak the task; he asks the child to press Play, with his lips on the clip.
   ASSERT_TRUE(platform.RunUntil(
       [this] {
-        return log->ContainsSubstring("PlayExplanation AudioClip[] called. Instruction Clips [");
+        return log->Contains("<color=green>LogEvent: EndTutorial TellingTime for level: 0</color>");
       },
       240));
-  EXPECT_TRUE(log->Contains("<color=green>LogEvent: EndTutorial TellingTime for level: 0</color>"));
   FreeStyleLevel* level = dynamic_cast<FreeStyleLevel*>(TellingTimeActivity::currentLevel());
   ASSERT_NE(level, nullptr);
   ASSERT_NE(level->CurrentTask(), nullptr);
-  for (const auto& clip : level->CurrentTask()->GetInstructionAudio())
+  const auto instruction = level->CurrentTask()->GetInstructionAudio();
+  for (const auto& clip : instruction)
     EXPECT_NE(clip, nullptr) << "a word of the instruction has no recording";
+  EXPECT_TRUE(log->Contains("QueueTaskInstruction called. Instruction Clips [" +
+                            std::to_string(instruction.size()) +
+                            "] and idx [0]. Found Level? [True]"));
+  ASSERT_TRUE(platform.RunUntil(
+      [this] { return log->Contains("CharAnimManager: Playing spoken audio [PressPlayToStart]"); },
+      120));
+  EXPECT_TRUE(log->Contains("PlayExplanation AudioClip[] called. Instruction Clips [1]"));
+  EXPECT_FALSE(log->ContainsSubstring("Playing spoken audio [" + instruction.front()->name()));
 
   // Nothing on the way there went wrong.
   for (const engine::LogRecord& r : log->Records())

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -22,23 +21,18 @@
 #include "content/content.h"
 #include "core/scenes.h"
 #include "engine/gameobject.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
 using Minutes = TimeUtil::MinuteSourceType;
 
 // The templates built, dormant, under an inactive holder: their settings without their hooks.
-class TellingTimeLevels : public ::testing::Test {
+class TellingTimeLevels : public test_support::HeadlessGameTest {
  protected:
-  TellingTimeLevels() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-    engine::Random::Seed(3);
+  TellingTimeLevels() : HeadlessGameTest({.seed = 3}) {
     RegisterContent();
     // The audio service with the game's sounds, as the start-up loads it.
     engine::SceneManager::LoadScene(Scenes::Shared_Code, engine::LoadSceneMode::Additive);
@@ -50,9 +44,6 @@ class TellingTimeLevels : public ::testing::Test {
           world.Instantiate(t.prefab, holder->transform())->GetComponent<TellingTimeLevel>());
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   engine::GameObject* holder = nullptr;
   std::vector<LevelTemplate> templates;
   std::vector<TellingTimeLevel*> levels;
@@ -204,22 +195,21 @@ TEST_F(TellingTimeLevels, EveryInstructionTheyCanGiveIsSpokenWithRecordedWords) 
 
 TEST_F(TellingTimeLevels, EveryTimeFreePlayReadsOutIsSpokenWithRecordedWords) {
   const TellingTimeTask::ClipStore store = TellingTimeTask::AudioServiceClips();
-  struct Reading {
-    bool toPast, halfQuarter, use24, ampm, period, zeroMins;
-  };
+  using Reading = TellingTimeTask::TimeReading;
   // The readings free play draws from: o'clock with the period of day, a.m./p.m., 24-hour;
   // past/to with the period of day (with half and quarter), a.m./p.m., 24-hour.
   const std::vector<Reading> readings = {
-      {false, false, false, false, true, true}, {false, false, false, true, false, false},
-      {false, false, true, false, false, true}, {true, false, false, false, true, false},
-      {true, true, false, false, true, false},  {false, false, true, false, false, false}};
+      {.UsePeriodOfDay = true, .hasZeroMins = true},
+      {.UseAMPM = true},
+      {.Use24hFormat = true, .hasZeroMins = true},
+      {.UseToPast = true, .UsePeriodOfDay = true},
+      {.UseToPast = true, .UseHalfQuarter = true, .UsePeriodOfDay = true},
+      {.Use24hFormat = true}};
   for (int hour = 0; hour < 24; ++hour) {
     for (int minute = 0; minute < 60; minute += 5) {
       for (const Reading& r : readings) {
-        if ((minute == 0) != r.zeroMins && !(minute == 0 && r.ampm)) continue;
-        auto clips =
-            TellingTimeTask::GetTimeAudio(store, hour, minute, r.toPast, r.halfQuarter, false,
-                                          r.use24, r.ampm, r.period, true, r.zeroMins, false);
+        if ((minute == 0) != r.hasZeroMins && !(minute == 0 && r.UseAMPM)) continue;
+        auto clips = TellingTimeTask::GetTimeAudio(store, hour, minute, r);
         EXPECT_EQ(MissingWords(clips), "") << hour << ":" << minute;
       }
     }

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -18,16 +17,13 @@ class Handler : public BackButtonManager::BackButtonBase {
   void OnBackPressed() override { presses.push_back(name()); }
 };
 
-class BackButtonTest : public ::testing::Test {
+class BackButtonTest : public test_support::HeadlessGameTest {
  protected:
   BackButtonTest() { presses.clear(); }
   void Back() {
     platform.input().KeyPress(platform.nextFrame(), engine::KeyCode::Escape);
     platform.RunFrames(2);
   }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace

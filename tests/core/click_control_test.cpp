@@ -4,8 +4,8 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
 #include "engine/physics.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ class Listener : public engine::Component {
   void OnClicked() { ++clicks; }
 };
 
-class ClickControlTest : public ::testing::Test {
+class ClickControlTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
     engine::Screen::SetSize(1920, 1080);
@@ -35,8 +35,6 @@ class ClickControlTest : public ::testing::Test {
     platform.RunFrames(3);
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
   ClickControl* click = nullptr;
   Listener* listener = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -13,11 +13,7 @@ engine::Camera* TaggedCamera(const char* name, const char* tag) {
   return go->AddComponent<engine::Camera>();
 }
 
-class ComponentProviderTest : public ::testing::Test {
- protected:
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-};
+class ComponentProviderTest : public test_support::HeadlessGameTest {};
 
 }  // namespace
 

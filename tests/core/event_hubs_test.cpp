@@ -7,7 +7,7 @@
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ struct PlainOwner {
   void OnReady() { ++hits; }
 };
 
-class EventHubs : public ::testing::Test {
+class EventHubs : public test_support::HeadlessGameTest {
  protected:
   Listener* MakeListener(const std::string& tag) {
     auto* l = engine::CreateGameObject(tag)->AddComponent<Listener>();
@@ -47,9 +47,6 @@ class EventHubs : public ::testing::Test {
     l->tag = tag;
     return l;
   }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   std::vector<std::string> calls;
 };
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/ui_widgets.h"
+#include "tests/support/headless_game.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -25,11 +25,9 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
 
 class Owner : public engine::Component {};
 
-class GameObjectExtensionsTest : public ::testing::Test {
+class GameObjectExtensionsTest : public test_support::HeadlessGameTest {
  protected:
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};
-  engine::ScopedLogCapture log;
+  GameObjectExtensionsTest() : HeadlessGameTest({.step = 0.25f}) {}
 };
 
 }  // namespace

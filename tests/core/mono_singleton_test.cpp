@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -33,11 +33,9 @@ class EarlyCaller : public engine::Component {
 
 class Marker : public engine::Component {};
 
-class MonoSingletonTest : public ::testing::Test {
+class MonoSingletonTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override { g_inits = 0; }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
 };
 
 bool IsPersistent(const engine::Component* c) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ struct Call {
   bool operator==(const Call&) const = default;
 };
 
-class MonobehavioursExtensionsTest : public ::testing::Test {
+class MonobehavioursExtensionsTest : public test_support::HeadlessGameTest {
  protected:
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};  // quarter seconds keep the times exact
+  // Quarter seconds keep the times exact.
+  MonobehavioursExtensionsTest() : HeadlessGameTest({.step = 0.25f}) {}
   Runner* runner = engine::CreateGameObject("Runner")->AddComponent<Runner>();
   std::vector<Call> calls;
 

@@ -11,37 +11,11 @@
 
 #include "core/events/event_manager.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/preferences.h"
+#include "tests/core/player_status_test_support.h"
 #include "tests/support/store_files.h"
 
 namespace {
-
-const std::vector<std::string> kFixedKeys = {
-    "UserAge",        "HasSetAge",    "PlayerId",         "PlayerCoins",
-    "PlayerSessions", "IntrosPlayed", "TellingTimeLevel", "TellingTimeLastPlayedLevel"};
-
-class PlayerStatusTest : public ::testing::Test {
- protected:
-  PlayerStatusTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
-};
-
-// Records every raise of the purse's refresh and coins-changed events.
-struct PurseSpy {
-  int refreshes = 0;
-  std::vector<std::pair<int, int>> changes;
-  PurseSpy() {
-    EventManager::PlayerEvents().UpdateUIEvent.Add([this] { ++refreshes; });
-    EventManager::PlayerEvents().OnCoinsChangedEvent.Add(
-        [this](int o, int n) { changes.emplace_back(o, n); });
-  }
-};
 
 bool IsLowerHex(const std::string& s) {
   for (char c : s)
@@ -150,6 +124,18 @@ TEST_F(PlayerStatusTest, KeysTheListCannotHoldAreRefused) {
   engine::Preferences::SetInt("UserAgeBackup", 7);
   p.ResetPlayerStatus();
   EXPECT_TRUE(engine::Preferences::HasKey("UserAgeBackup"));
+}
+
+TEST_F(PlayerStatusTest, TellingTimeLevelsAreNeverStoredAboveTheLastLesson) {
+  PlayerStatus& p = PlayerStatus::GetInstance();
+  p.DebugOnlySetActivityUnlockedLevel("TellingTime", 18);
+  EXPECT_EQ(p.GetUnlockedLevel("TellingTime"), 17);
+  EXPECT_EQ(engine::Preferences::GetInt("TellingTimeLevel"), 17);
+  p.SetActivityLevel("TellingTime", 30);
+  EXPECT_EQ(p.GetUnlockedLevel("TellingTime"), 17);
+  EXPECT_EQ(p.GetPreviousPlayedLevel("TellingTime"), 17);
+  EXPECT_EQ(engine::Preferences::GetInt("TellingTimeLevel"), 17);
+  EXPECT_EQ(engine::Preferences::GetInt("TellingTimeLastPlayedLevel"), 17);
 }
 
 TEST_F(PlayerStatusTest, TutorialSeenKeysPadTheLevelToTwoDigits) {

@@ -8,12 +8,12 @@
 
 #include "core/scene_group_scriptable_object.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/resources.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class SceneUtilsTest : public ::testing::Test {
+class SceneUtilsTest : public test_support::HeadlessGameTest {
  protected:
   SceneUtilsTest() {
     engine::Resources::Clear();
@@ -26,8 +26,6 @@ class SceneUtilsTest : public ::testing::Test {
     asset->SceneGroupNames = std::move(paths);
     engine::Resources::Register("SharedScenes", asset);
   }
-  engine::World world;
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -15,9 +14,8 @@ class Marker : public engine::Component {};
 }  // namespace
 
 TEST(TheatreManager, GameStartSwapsTheExteriorForTheInterior) {
-  engine::World world;
-  engine::HeadlessPlatform platform(world);
-  engine::ScopedLogCapture log;
+  test_support::HeadlessGame game;
+  auto& [world, platform, log] = game;
   engine::GameObject* outside = engine::CreateGameObject("Outside");
   engine::Ref<engine::GameObject> gone(engine::CreateGameObject("Gone"));
   engine::GameObject* inside = engine::CreateGameObject("Inside");

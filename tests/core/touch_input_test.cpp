@@ -8,9 +8,9 @@
 #include "core/component_provider.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "tests/support/headless_game.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -19,7 +19,7 @@ namespace {
 
 // A room with a main camera looking at two boxes, "A" in the middle of the screen and "B" to
 // its right, and the shared router on its provider's object.
-class TouchInputTest : public ::testing::Test {
+class TouchInputTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
     engine::Screen::SetSize(1920, 1080);
@@ -78,8 +78,6 @@ class TouchInputTest : public ::testing::Test {
     platform.RunFrames(1);  // the first frame without a touch clears the focus
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
   engine::Camera* camera = nullptr;
   GameObject* a = nullptr;
   GameObject* b = nullptr;

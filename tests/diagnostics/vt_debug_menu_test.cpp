@@ -60,6 +60,30 @@ TEST(VTDebugMenu, InfoTextIsReadWhenShownOrRefreshed) {
   kept->Press();
 }
 
+TEST(VTDebugMenu, ARefreshButtonOutlivingAPageOwnedWithoutASharedPointerDoesNothing) {
+  engine::World world;
+  int reads = 0;
+  // A page derived from the menu, owned by its feature directly rather than shared.
+  struct FeaturePage : VTDebugMenu {
+    FeaturePage() : VTDebugMenu("Feature") {}
+  };
+  auto page = std::make_unique<FeaturePage>();
+  page->AddInfoTextFunction(
+      [&] {
+        ++reads;
+        return std::string("info");
+      },
+      true);
+  std::shared_ptr<VTDebugMenuButton> kept = page->navButtons().back();
+  ASSERT_EQ(kept->navBtnText(), "Refresh Info");
+  kept->Press();
+  EXPECT_EQ(page->textAreaText(), "info");
+  EXPECT_EQ(reads, 1);
+  page.reset();
+  kept->Press();  // the sanitizer build reports any touch of the page that has gone
+  EXPECT_EQ(reads, 1);
+}
+
 TEST(VTDebugMenu, ComputedLabelsAreReadOnShowAndAfterAPress) {
   engine::World world;
   auto page = std::make_shared<VTDebugMenu>("Page");

@@ -5,16 +5,15 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
 #include "engine/lip_sync.h"
+#include "tests/support/headless_game.h"
 
 using namespace engine;
 
 namespace {
 
-struct Audio : ::testing::Test {
-  World world;
-  HeadlessPlatform platform{world, 0.1f};  // ten frames a second keeps the sums readable
+struct Audio : test_support::HeadlessGameTest {
+  Audio() : HeadlessGameTest({.step = 0.1f}) {}  // ten frames a second keeps the sums readable
   AudioClipPtr oneSecond = std::make_shared<AudioClip>("One", 1.f);
   AudioSource* source = CreateGameObject("Speaker")->AddComponent<AudioSource>();
 };

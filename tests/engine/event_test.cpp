@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,4 +83,58 @@ TEST(Event, DestroyedOwnersAreSkippedAndPruned) {
   ev.Raise(8);
   EXPECT_TRUE(out.empty());
   EXPECT_TRUE(ev.Empty());
+}
+
+TEST(Event, ARemovalMidRaiseSkipsNobodyInThatRaise) {
+  std::vector<std::string> out;
+  Event<int> ev;
+  HandlerId first = ev.Add([&](int) { out.push_back("first"); });
+  ev.Add([&](int) {
+    out.push_back("second");
+    ev.Remove(first);  // an earlier entry: the rest of this raise goes on unchanged
+  });
+  HandlerId third = ev.Add([&](int) {
+    out.push_back("third");
+    ev.Remove(third);  // its own entry
+  });
+  ev.Add([&](int) { out.push_back("fourth"); });
+  ev.Raise(0);
+  EXPECT_EQ(out, (std::vector<std::string>{"first", "second", "third", "fourth"}));
+  EXPECT_EQ(ev.Count(), 2);
+  out.clear();
+  ev.Raise(0);
+  EXPECT_EQ(out, (std::vector<std::string>{"second", "fourth"}));
+}
+
+TEST(Event, NestedRaisesEachCallTheListOfTheirOwnStart) {
+  std::vector<std::string> out;
+  Event<int> ev;
+  HandlerId doomed = 0;
+  ev.Add([&](int depth) {
+    out.push_back("a" + std::to_string(depth));
+    if (depth > 0) return;
+    ev.Remove(doomed);
+    ev.Add([&](int d) { out.push_back("late" + std::to_string(d)); });
+    ev.Raise(1);  // sees the late handler, no longer the doomed one
+  });
+  doomed = ev.Add([&](int d) { out.push_back("doomed" + std::to_string(d)); });
+  ev.Add([&](int d) { out.push_back("b" + std::to_string(d)); });
+  ev.Raise(0);
+  EXPECT_EQ(out, (std::vector<std::string>{"a0", "a1", "b1", "late1", "doomed0", "b0"}));
+  out.clear();
+  ev.Raise(2);
+  EXPECT_EQ(out, (std::vector<std::string>{"a2", "b2", "late2"}));
+}
+
+TEST(Event, AHandlerMayDestroyTheEventItIsCalledBy) {
+  std::vector<std::string> out;
+  auto ev = std::make_unique<Event<int>>();
+  ev->Add([&](int) { out.push_back("first"); });
+  ev->Add([&](int) {
+    out.push_back("second");
+    ev.reset();
+  });
+  ev->Add([&](int) { out.push_back("third"); });  // subscribed when the raise began
+  ev->Raise(0);
+  EXPECT_EQ(out, (std::vector<std::string>{"first", "second", "third"}));
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 using namespace engine;
 
@@ -36,15 +36,30 @@ class Recorder : public Component {
   void OnApplicationQuit() override { Note("Quit"); }
 };
 
-class LifecycleTest : public ::testing::Test {
+// Components that use one per-frame hook only.
+class UpdateOnly : public Component {
+ public:
+  std::function<void()> onUpdate;
+
+ private:
+  void Update() override {
+    if (g_trace) g_trace->push_back(name() + ".Update");
+    if (onUpdate) onUpdate();
+  }
+};
+class LateOnly : public Component {
+  void LateUpdate() override {
+    if (g_trace) g_trace->push_back(name() + ".LateUpdate");
+  }
+};
+
+class LifecycleTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override { g_trace = &trace; }
   void TearDown() override { g_trace = nullptr; }
   std::vector<std::string> Take() { return std::exchange(trace, {}); }
 
   std::vector<std::string> trace;
-  World world;
-  HeadlessPlatform platform{world};
 };
 
 using Trace = std::vector<std::string>;
@@ -66,10 +81,10 @@ TEST_F(LifecycleTest, SceneLoadRunsCreationHooksInHierarchyOrderThenCompletionTh
                                [this](AsyncOperation&) { trace.push_back("completed"); });
   EXPECT_TRUE(Take().empty()) << "an asynchronous load never completes in the frame it was asked";
   platform.Step();
-  EXPECT_EQ(Take(), (Trace{"A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake",
-                           "B.OnEnable", "completed", "A.Start", "A1.Start", "B.Start", "A.Update",
-                           "A1.Update", "B.Update", "A.LateUpdate", "A1.LateUpdate",
-                           "B.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Trace{"A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake", "B.OnEnable",
+                   "completed", "A.Start", "A1.Start", "B.Start", "A.Update", "A1.Update",
+                   "B.Update", "A.LateUpdate", "A1.LateUpdate", "B.LateUpdate"}));
 
   // The inactive object wakes on its first activation.
   World::Get().Find("A");  // active lookups skip it
@@ -82,7 +97,8 @@ TEST_F(LifecycleTest, SceneLoadRunsCreationHooksInHierarchyOrderThenCompletionTh
 }
 
 TEST_F(LifecycleTest, SynchronousLoadHasRunAwakeWhenItReturns) {
-  SceneManager::RegisterScene("Room", [](Scene&) { CreateGameObject("A")->AddComponent<Recorder>(); });
+  SceneManager::RegisterScene("Room",
+                              [](Scene&) { CreateGameObject("A")->AddComponent<Recorder>(); });
   Scene* s = SceneManager::LoadScene("Room");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(Take(), (Trace{"A.Awake", "A.OnEnable"}));
@@ -103,11 +119,10 @@ TEST_F(LifecycleTest, AsyncOperationsCompleteOnLaterFramesInRequestOrder) {
     SceneManager::RegisterScene(n, [n](Scene&) { CreateGameObject(n); });
   std::vector<std::string> done;
   for (const char* n : {"Two", "One", "Three"})
-    SceneManager::LoadSceneAsync(n, LoadSceneMode::Additive,
-                                 [&done, n](AsyncOperation& op) {
-                                   EXPECT_TRUE(op.isDone);
-                                   done.push_back(n);
-                                 });
+    SceneManager::LoadSceneAsync(n, LoadSceneMode::Additive, [&done, n](AsyncOperation& op) {
+      EXPECT_TRUE(op.isDone);
+      done.push_back(n);
+    });
   platform.RunFrames(5);
   EXPECT_EQ(done, (std::vector<std::string>{"Two", "One", "Three"}));
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Two");  // the first loaded scene
@@ -163,7 +178,35 @@ TEST_F(LifecycleTest, ObjectAddedDuringUpdateIsFirstUpdatedNextFrame) {
   platform.Step();
   EXPECT_EQ(Take(), (Trace{"S.Start", "S.Update", "New.Awake", "New.OnEnable", "S.LateUpdate"}));
   platform.Step();
-  EXPECT_EQ(Take(), (Trace{"New.Start", "S.Update", "New.Update", "S.LateUpdate", "New.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Trace{"New.Start", "S.Update", "New.Update", "S.LateUpdate", "New.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, EachFrameHookRunsInEnableOrderAndAnEnableMidWalkWaitsForTheNextWalk) {
+  auto* a = CreateGameObject("A")->AddComponent<Recorder>();
+  auto* u = CreateGameObject("U")->AddComponent<UpdateOnly>();
+  CreateGameObject("L")->AddComponent<LateOnly>();
+  auto* d = CreateGameObject("D")->AddComponent<Recorder>();
+  CreateGameObject("B")->AddComponent<Recorder>();
+  platform.Step();
+  d->SetEnabled(false);
+  Take();
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"A.Update", "U.Update", "B.Update", "A.LateUpdate", "L.LateUpdate",
+                           "B.LateUpdate"}));
+  // Enabled again: to the end of every list it is in.
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  // Enabled during the Update walk: its Update waits for the next frame, its LateUpdate does not.
+  u->onUpdate = [&] { d->SetEnabled(true); };
+  Take();
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"U.Update", "D.OnEnable", "B.Update", "A.Update", "L.LateUpdate",
+                           "B.LateUpdate", "A.LateUpdate", "D.LateUpdate"}));
+  u->onUpdate = nullptr;
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"U.Update", "B.Update", "A.Update", "D.Update", "L.LateUpdate",
+                           "B.LateUpdate", "A.LateUpdate", "D.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisableAndDeactivateRunTheirHooksOnce) {

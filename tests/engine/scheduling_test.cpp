@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 using namespace engine;
 
@@ -47,9 +47,8 @@ class Ticker : public Component {
   }
 };
 
-struct Fixture : ::testing::Test {
-  World world;
-  HeadlessPlatform platform{world, 0.1f};  // 10 frames a second keeps the sums exact
+struct Fixture : test_support::HeadlessGameTest {
+  Fixture() : HeadlessGameTest({.step = 0.1f}) {}  // 10 frames a second keeps the sums exact
   GameObject* go = CreateGameObject("T");
   Ticker* t = go->AddComponent<Ticker>();
 };
@@ -82,6 +81,48 @@ TEST_F(SchedulingTest, RepeatingInvokeAndCancelByName) {
   EXPECT_FALSE(t->IsInvoking());
   platform.RunFrames(5);
   EXPECT_EQ(a, 3);
+}
+
+TEST_F(SchedulingTest, DueCallsFireInDueOrderThenRequestOrderAcrossBothClocks) {
+  std::vector<std::string> order;
+  auto note = [&](const char* name) { return [&order, name] { order.push_back(name); }; };
+  // All due within the next frame (0.1 s).
+  t->Invoke("late", 0.05f, note("late"));
+  t->Invoke("early", 0.01f, [&] {
+    order.push_back("early");
+    t->CancelInvoke("doomed");               // due later in this pass: never fires
+    t->Invoke("child", 0.f, note("child"));  // requested by a call: the next pass at the earliest
+  });
+  t->Invoke("tie1", 0.03f, note("tie1"));
+  t->Invoke("tieU", 0.03f, note("tieU"), TimeMode::Unscaled);
+  t->Invoke("tie2", 0.03f, note("tie2"));
+  t->Invoke("doomed", 0.04f, note("doomed"));
+  platform.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"early", "tie1", "tieU", "tie2", "late"}));
+  order.clear();
+  platform.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"child"}));
+  EXPECT_FALSE(t->IsInvoking());
+}
+
+TEST_F(SchedulingTest, ARepeatingCallMayCancelItselfOrBeReplacedWhileItRuns) {
+  int own = 0, replaced = 0, replacement = 0;
+  t->InvokeRepeating("Own", 0.1f, 0.1f, [&] {
+    if (++own == 2) t->CancelInvoke("Own");
+  });
+  t->InvokeRepeating("Swap", 0.1f, 0.1f, [&] {
+    ++replaced;
+    t->CancelInvoke("Swap");
+    t->InvokeRepeating("Swap", 0.1f, 0.1f, [&] { ++replacement; });
+  });
+  EXPECT_TRUE(t->IsInvoking("Own"));
+  platform.RunFrames(6);
+  EXPECT_EQ(own, 2);
+  EXPECT_FALSE(t->IsInvoking("Own"));
+  EXPECT_EQ(replaced, 1);
+  EXPECT_GE(replacement, 4);
+  EXPECT_TRUE(t->IsInvoking("Swap"));
+  EXPECT_EQ(world.pendingInvokeCount(), 1);
 }
 
 // What keeps going and what stops, for delayed calls and routines, as the owner changes.
@@ -132,7 +173,8 @@ TEST_F(SchedulingTest, TimersFollowTheTimeScaleUnlessUnscaled) {
     Time::SetTimeScale(c.scale);
     int scaled = 0, unscaled = 0;
     t->Invoke("S", 1.f, [&] { ++scaled; });
-    t->Invoke("U", 1.f, [&] { ++unscaled; }, TimeMode::Unscaled);
+    t->Invoke(
+        "U", 1.f, [&] { ++unscaled; }, TimeMode::Unscaled);
     platform.RunFrames(c.framesForScaledSecond - 1);
     EXPECT_EQ(scaled, 0);
     platform.RunFrames(1);
@@ -144,7 +186,8 @@ TEST_F(SchedulingTest, TimersFollowTheTimeScaleUnlessUnscaled) {
   Time::SetTimeScale(0.001f);
   int scaled = 0, unscaled = 0;
   t->Invoke("S", 1.f, [&] { ++scaled; });
-  t->Invoke("U", 1.f, [&] { ++unscaled; }, TimeMode::Unscaled);
+  t->Invoke(
+      "U", 1.f, [&] { ++unscaled; }, TimeMode::Unscaled);
   t->StartCoroutine(t->Count(1.f, 1));
   t->StartCoroutine(t->Real(1.f));
   platform.RunFrames(11);

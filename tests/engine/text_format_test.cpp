@@ -75,4 +75,10 @@ TEST(TextFormat, BoolsReadAsWords) {
   EXPECT_STREQ(engine::FormatBool(false), "False");
 }
 
+TEST(TextFormat, VectorsShowTwoDecimalsPerCoordinate) {
+  EXPECT_EQ(engine::FormatVector({1.f, -2.5f, 0.f}), "(1.00, -2.50, 0.00)");
+  EXPECT_EQ(engine::FormatVector({-4.5f, -3.f, 0.125f}), "(-4.50, -3.00, 0.13)");
+  EXPECT_EQ(engine::FormatVector({-0.001f, 0.f, 12.f}), "(0.00, 0.00, 12.00)");
+}
+
 }  // namespace

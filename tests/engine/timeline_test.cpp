@@ -6,20 +6,18 @@
 #include <vector>
 
 #include "engine/gameobject.h"
-#include "engine/headless.h"
 #include "engine/world.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class TimelineTest : public ::testing::Test {
+class TimelineTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override {
     director = engine::CreateGameObject("Director")->AddComponent<engine::PlayableDirector>();
     asset = std::make_shared<engine::TimelineAsset>("Intro", 1.0);
     director->stopped().Add(nullptr, [this](engine::PlayableDirector*) { ++stops; });
   }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
   engine::PlayableDirector* director = nullptr;
   std::shared_ptr<engine::TimelineAsset> asset;
   int stops = 0;

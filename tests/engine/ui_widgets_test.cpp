@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class Button : public engine::Component, public engine::IPointerDownHandler {
   }
 };
 
-class UIWidgetsTest : public ::testing::Test {
+class UIWidgetsTest : public test_support::HeadlessGameTest {
  protected:
   UIWidgetsTest() {
     pressed.clear();
@@ -38,8 +38,6 @@ class UIWidgetsTest : public ::testing::Test {
     platform.input().Release(platform.nextFrame() + 1);
     platform.RunFrames(2);
   }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
 };
 
 }  // namespace

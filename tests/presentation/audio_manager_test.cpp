@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "engine/lip_sync.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
 #include "presentation/audio_group_scriptable_object.h"
 #include "presentation/audio_manager_source.h"
 #include "presentation/character_object.h"
@@ -20,9 +22,6 @@ using Usage = AudioManager::EAudioListUsage;
 namespace {
 
 struct AudioManagerTest : ::testing::Test {
-  AudioManagerTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  }
   std::unique_ptr<audio_test::AudioWorld> w = std::make_unique<audio_test::AudioWorld>();
   SpokenListener* AddListener() {
     return engine::CreateGameObject("Quorin")->AddComponent<SpokenListener>();
@@ -84,7 +83,7 @@ TEST_F(AudioManagerTest, RandomEventsNeverRepeatWithinHalfTheirClipsAcrossRestar
     };
     for (int run = 0; run < 2; ++run) {  // the second run is a fresh service on the same store
       w.reset();
-      w = std::make_unique<audio_test::AudioWorld>();
+      w = std::make_unique<audio_test::AudioWorld>(audio_test::Store::Kept);
       engine::Random::Seed(static_cast<uint32_t>(7 + run));
       auto e = Event(id, clips);
       AudioManager* audio = w->MakeService([&](AudioManager& a) { a.globalAudioEvents = {e}; });
@@ -119,7 +118,7 @@ TEST_F(AudioManagerTest, SequenceLastsItsClipsAndStartsTheNextWhenTheFirstIsUp) 
 TEST_F(AudioManagerTest, StoppingASequenceMidwayStartsNothingFurther) {
   for (bool spoken : {false, true}) {
     w.reset();
-    w = std::make_unique<audio_test::AudioWorld>();
+    w = std::make_unique<audio_test::AudioWorld>(audio_test::Store::Kept);
     SpokenListener* listener = spoken ? AddListener() : nullptr;
     auto seq =
         Event("Talk", {Clip("T1", 1.f), Clip("T2", 1.f), Clip("T3", 1.f)}, Usage::ALL_SEQUENTIAL);
@@ -130,8 +129,7 @@ TEST_F(AudioManagerTest, StoppingASequenceMidwayStartsNothingFurther) {
     audio->StopAudio(seq);
     w->platform.RunSeconds(5.f);
     if (spoken) {
-      EXPECT_EQ(listener->heard,
-                (std::vector<std::string>{"start T1 1", "stop T1 False", "stop T1 False"}));
+      EXPECT_EQ(listener->heard, (std::vector<std::string>{"start T1 1", "stop T1 False"}));
     } else {
       EXPECT_EQ(w->Played(), (std::vector<std::string>{"T1"}));
     }
@@ -257,7 +255,7 @@ TEST_F(AudioManagerTest, SuffixFollowsAFinishedSpokenClipOnly) {
   audio->PlaySfx(talk);
   listener->heard.clear();
   audio->StopAudio(talk);
-  EXPECT_EQ(listener->heard, (std::vector<std::string>{"stop Hello False", "stop Hello False"}));
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"stop Hello False"}));
   w->platform.RunSeconds(2.f);
   EXPECT_TRUE(w->Played().empty());
 }
@@ -373,4 +371,76 @@ TEST_F(AudioManagerTest, CompletionsStartDelaysAndWaitingSpeechFollowTheTimeScal
   EXPECT_FALSE(done);
   w->platform.RunFrames(4);  // 1.5 s
   EXPECT_TRUE(done);
+}
+
+TEST_F(AudioManagerTest, AVoiceSourceGivenADelayStartsAfterItAndEndsWithItsClip) {
+  AudioManager* audio = w->MakeService();
+  engine::GameObject* voiceObject = engine::CreateGameObject("Narrator");
+  voiceObject->SetActive(false);
+  auto* voice = voiceObject->AddComponent<AudioManagerSource>();
+  voice->isVoiceAudioSource = true;
+  voiceObject->SetActive(true);
+
+  int started = 0;
+  voice->Play(Clip("Line", 1.f), 1.f, 0.5f, 0.f, [&] { ++started; });
+  w->platform.RunFrames(1);  // 0.25 s: still waiting, and busy meanwhile
+  EXPECT_TRUE(voice->IsPlaying());
+  EXPECT_FALSE(voice->audioSource->isPlaying());
+  EXPECT_EQ(started, 0);
+  w->platform.RunFrames(1);  // 0.5 s: the delay is up
+  EXPECT_EQ(started, 1);
+  EXPECT_TRUE(voice->audioSource->isPlaying());
+  EXPECT_FLOAT_EQ(voice->audioSource->volume(), 1.f);
+  w->platform.RunFrames(3);  // 1.25 s: the clip plays on
+  EXPECT_TRUE(voice->IsPlaying());
+  w->platform.RunFrames(2);  // 1.75 s: the clip has ended
+  EXPECT_FALSE(voice->IsPlaying());
+  EXPECT_EQ(started, 1);
+
+  // Stopped while it waits, it never starts.
+  voice->Play(Clip("Other", 1.f), 1.f, 0.5f, 0.f, [&] { ++started; });
+  w->platform.RunFrames(1);
+  audio->StopAllVoiceAudio();
+  EXPECT_FALSE(voice->IsPlaying());
+  w->platform.RunSeconds(1.f);
+  EXPECT_EQ(started, 1);
+  EXPECT_FALSE(voice->audioSource->isPlaying());
+}
+
+TEST_F(AudioManagerTest, AStoppedSpokenClipIsReportedOnce) {
+  SpokenListener* listener = AddListener();
+  auto hello = Clip("Hello", 2.f);
+  auto talk = Event("Talk", {hello, Clip("Bye", 1.f)}, Usage::ALL_SEQUENTIAL);
+  talk->IsSpokenAudio = true;
+  AudioManager* audio = w->MakeService([&](AudioManager& a) { a.globalAudioClips = {hello}; });
+  using Heard = std::vector<std::string>;
+
+  // Stopped with its event: the clip did not finish.
+  audio->PlaySfx(talk);
+  listener->heard.clear();
+  audio->StopAudio(talk);
+  EXPECT_EQ(listener->heard, (Heard{"stop Hello False"}));
+
+  // Stopped by its name.
+  audio->PlaySfx(hello, 1.f, 0.f, true, nullptr);
+  listener->heard.clear();
+  audio->StopAudio("Hello");
+  EXPECT_EQ(listener->heard, (Heard{"stop Hello True"}));
+
+  // Midway, only the clip that plays is reported; a clip of the event that is not playing is
+  // not, even when it is a global clip.
+  audio->PlaySfx(talk);
+  w->platform.RunSeconds(2.25f);
+  listener->heard.clear();
+  audio->StopAudio(talk);
+  EXPECT_EQ(listener->heard, (Heard{"stop Bye False"}));
+  w->platform.RunSeconds(2.f);
+  EXPECT_EQ(listener->heard, (Heard{"stop Bye False"}));
+
+  // An event whose clips have all ended still reports its stop, once.
+  audio->PlaySfx(talk);
+  w->platform.RunSeconds(3.25f);
+  listener->heard.clear();
+  audio->StopAudio(talk);
+  EXPECT_EQ(listener->heard, (Heard{"stop Bye False"}));
 }

@@ -1,5 +1,5 @@
-// Shared set-up of the audio tests: a headless world with a quarter-second step (exact in binary),
-// a log capture, an in-memory preference store, and an audio service built from editor data.
+// Shared set-up of the audio tests: a headless game with a quarter-second step (exact in binary)
+// and no assets left from another test, and an audio service built from editor data.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,13 +11,10 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/text_format.h"
 #include "presentation/audio_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace audio_test {
 
@@ -54,9 +51,12 @@ class SpokenListener : public engine::Component {
   }
 };
 
-struct AudioWorld {
-  explicit AudioWorld(float step = 0.25f) : platform(world, step) {
-    engine::Random::Seed(42);
+// Whether a new world plays on the preference store of the one before: the same device restarted.
+enum class Store { Fresh, Kept };
+
+struct AudioWorld : test_support::HeadlessGame {
+  explicit AudioWorld(Store store = Store::Fresh)
+      : HeadlessGame({.step = 0.25f, .seed = 42, .keepPreferences = store == Store::Kept}) {
     engine::Resources::Clear();
   }
   ~AudioWorld() { engine::Resources::Clear(); }
@@ -79,10 +79,6 @@ struct AudioWorld {
       if (t.rfind(head, 0) == 0) out.push_back(t.substr(head.size(), t.find(']') - head.size()));
     return out;
   }
-
-  engine::World world;
-  engine::HeadlessPlatform platform;
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace audio_test

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
 #include "presentation/character_object.h"
 #include "presentation/character_object_rig.h"
 #include "tests/presentation/character_rig_test_support.h"
+#include "tests/support/headless_game.h"
 
 using CharacterAnimationGlobals::CharacterAnimGlobals;
 
@@ -28,10 +28,8 @@ struct RegistryWatcher : engine::Component {
   }
 };
 
-struct CharacterRegistry : ::testing::Test {
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.125f};
-  engine::ScopedLogCapture log;
+struct CharacterRegistry : test_support::HeadlessGameTest {
+  CharacterRegistry() : HeadlessGameTest({.step = 0.125f}) {}
   RegistryWatcher* watcher = engine::CreateGameObject("Watcher")->AddComponent<RegistryWatcher>();
 };
 

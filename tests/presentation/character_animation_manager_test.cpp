@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/input.h"
-#include "engine/preferences.h"
 #include "tests/presentation/audio_test_support.h"
 #include "tests/presentation/character_rig_test_support.h"
 
@@ -50,7 +50,6 @@ struct CharacterAnimationQueue : ::testing::Test {
   std::vector<std::string> calls;
 
   CharacterAnimationQueue() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     w.MakeService([](AudioManager& a) { a.globalAudioClips = {audio_test::Clip("Hello", 1.5f)}; });
     r = rig_test::MakeRig();
     director = TestDirector::Instance();
@@ -92,6 +91,25 @@ TEST_F(CharacterAnimationQueue, AStateEventLastsUntilTheBodyLeavesTheState) {
   EXPECT_TRUE(calls.empty());
   w.platform.RunFrames(2);  // the clip ends, the body goes back to idle
   EXPECT_TRUE(BodyIn("Idle"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"done"}));
+}
+
+TEST_F(CharacterAnimationQueue, AStateEventWithACrossFadeWaitsForTheStateItFadesInto) {
+  auto fade = Change(EType::STATE_ID, "Wave");
+  fade->FloatValue = 0.5f;  // half of the idle clip: 0.5 s, two frames
+  director->GlobalAnimEvents = {Event("FadeToWave", {fade}, std::numeric_limits<float>::max())};
+  director->QueueAnimation("FadeToWave", Note("done"));
+  EXPECT_TRUE(r.body->IsInTransition(0));  // still in the idle state while it fades
+  w.platform.RunFrames(1);                 // halfway through the fade
+  EXPECT_TRUE(r.body->IsInTransition(0));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(director->IsAnimEventInProgress());
+  w.platform.RunFrames(6);  // 1.75 s
+  EXPECT_TRUE(BodyIn("Wave"));
+  EXPECT_TRUE(calls.empty());
+  // The wave ends and the body goes back to idle: then the event completes.
+  ASSERT_TRUE(w.platform.RunUntil([&] { return !calls.empty(); }, 8));
+  EXPECT_FALSE(BodyIn("Wave"));
   EXPECT_EQ(calls, (std::vector<std::string>{"done"}));
 }
 

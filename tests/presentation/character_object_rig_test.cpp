@@ -6,17 +6,15 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
 #include "engine/lip_sync.h"
 #include "engine/skinned_mesh.h"
 #include "tests/presentation/character_rig_test_support.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-struct CharacterRig : ::testing::Test {
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.125f};
-  engine::ScopedLogCapture log;
+struct CharacterRig : test_support::HeadlessGameTest {
+  CharacterRig() : HeadlessGameTest({.step = 0.125f}) {}
 };
 
 }  // namespace

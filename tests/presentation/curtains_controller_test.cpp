@@ -10,10 +10,8 @@
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
 #include "presentation/audio_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -30,10 +28,9 @@ engine::AnimatorControllerPtr CurtainController(const std::string& side, float o
   return c;
 }
 
-class CurtainsTest : public ::testing::Test {
+class CurtainsTest : public test_support::HeadlessGameTest {
  protected:
-  CurtainsTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+  CurtainsTest() : HeadlessGameTest({.step = 0.05f}) {
     engine::GameObject* audioGo = engine::CreateGameObject("AudioManager");
     audioGo->SetActive(false);
     AudioManager* audio = audioGo->AddComponent<AudioManager>();
@@ -70,9 +67,6 @@ class CurtainsTest : public ::testing::Test {
     return n;
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.05f};
-  engine::ScopedLogCapture log;
   engine::Animator* left = nullptr;
   engine::Animator* right = nullptr;
   std::vector<std::string> reports;

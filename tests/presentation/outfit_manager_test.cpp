@@ -3,53 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/events/event_manager.h"
 #include "core/player_status.h"
-#include "diagnostics/vt_debug_menu.h"
-#include "diagnostics/vt_debug_menu_button.h"
-#include "diagnostics/vt_debug_menu_manager.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "tests/core/player_status_test_support.h"
 
 namespace {
 
 const std::vector<std::string> kFixedKeys = {
     "UserAge",        "HasSetAge",    "PlayerId",         "PlayerCoins",
     "PlayerSessions", "IntrosPlayed", "TellingTimeLevel", "TellingTimeLastPlayedLevel"};
-
-class PlayerStatusTest : public ::testing::Test {
- protected:
-  PlayerStatusTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
-  }
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
-};
-
-// Records every raise of the purse's refresh and coins-changed events.
-struct PurseSpy {
-  int refreshes = 0;
-  std::vector<std::pair<int, int>> changes;
-  PurseSpy() {
-    EventManager::PlayerEvents().UpdateUIEvent.Add([this] { ++refreshes; });
-    EventManager::PlayerEvents().OnCoinsChangedEvent.Add(
-        [this](int o, int n) { changes.emplace_back(o, n); });
-  }
-};
-
-bool IsLowerHex(const std::string& s) {
-  for (char c : s)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -161,4 +131,36 @@ TEST(PlayerStatusCoins, CoinsAreStillPaidOnceTheOutfitManagerIsGone) {
   EXPECT_EQ(p.Coins(), 50);
   p.ResetPlayerStatus();
   EXPECT_EQ(p.Coins(), 0);
+}
+
+TEST_F(PlayerStatusTest, ProgressToTheNextPieceRunsFromTheLastReachedThreshold) {
+  auto* outfits = engine::CreateGameObject("OutfitManager")->AddComponent<OutfitManager>();
+  EXPECT_EQ(outfits->LastThresholdReached(), 0);
+  EXPECT_EQ(outfits->NextThreshold(), INT_MAX);
+  EXPECT_EQ(outfits->GetProgressToNextPartFor(1000.f), 1000.f / INT_MAX);
+
+  outfits->thresholds = {{300.f, {EOutfitLocations::LEGS}}, {100.5f, {EOutfitLocations::FEET}}};
+  struct Case {
+    float awarded, value, progress;
+    int last, next;
+  };
+  const Case cases[] = {
+      {0.f, 50.f, 0.5f, 0, 100},       {0.f, -10.f, 0.f, 0, 100},         {0.f, 500.f, 1.f, 0, 100},
+      {100.5f, 200.f, 0.5f, 100, 300}, {300.f, 300.f, 0.f, 300, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    outfits->lastUnlockValue = c.awarded;
+    EXPECT_EQ(outfits->LastThresholdReached(), c.last) << c.awarded;
+    EXPECT_EQ(outfits->NextThreshold(), c.next) << c.awarded;
+    EXPECT_FLOAT_EQ(outfits->GetProgressToNextPartFor(c.value), c.progress) << c.value;
+  }
+  // A piece is locked until the first threshold holding it is awarded; one no threshold holds is.
+  outfits->lastUnlockValue = 100.5f;
+  EXPECT_FALSE(outfits->IsPartLocked(EOutfitLocations::FEET));
+  EXPECT_TRUE(outfits->IsPartLocked(EOutfitLocations::LEGS));
+  EXPECT_TRUE(outfits->IsPartLocked(EOutfitLocations::TORSO));
+  // Two thresholds that truncate to one number leave nothing to go: the next one counts as reached.
+  outfits->thresholds = {{100.2f, {}}, {100.7f, {}}};
+  outfits->lastUnlockValue = 100.5f;
+  EXPECT_EQ(outfits->GetProgressToNextPartFor(100.f), 1.f);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +10,9 @@
 #include "core/events/event_manager.h"
 #include "core/player_status.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/ui_widgets.h"
+#include "tests/support/headless_game.h"
 #include "ui/streak_multiplier.h"
 
 namespace {
@@ -26,10 +24,9 @@ ActivityStreak TellingTimeRow() {
   return row;
 }
 
-class CoinManagerTest : public ::testing::Test {
+class CoinManagerTest : public test_support::HeadlessGameTest {
  protected:
   CoinManagerTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     engine::GameObject* go = engine::CreateGameObject("CoinManager");
     go->SetActive(false);
     coins = go->AddComponent<CoinManager>();
@@ -44,9 +41,6 @@ class CoinManagerTest : public ::testing::Test {
     return PlayerStatus::GetInstance().Coins() - before;
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   CoinManager* coins = nullptr;
 };
 
@@ -147,6 +141,19 @@ TEST_F(CoinManagerTest, ASecondManagerRemovesItselfAndNeverPays) {
   EXPECT_EQ(CoinManager::Instance(), coins);
   EXPECT_EQ(Task("TellingTime"), 10);
   EXPECT_EQ(coins->currentStreak.Value, 2);
+}
+
+TEST_F(CoinManagerTest, LivesWithItsSceneAndOnceGoneIsNotMadeAgain) {
+  // Not marked to survive scene loads: its scene's unloading takes it away.
+  EXPECT_NE(coins->gameObject()->scene(), engine::World::Get().persistentScene());
+  engine::Destroy(coins->gameObject());
+  platform.RunFrames(1);
+  // A lookup during the teardown (a mini-game resetting its streak) finds nothing and makes no
+  // bare manager without the streak table and the pop-up.
+  EXPECT_EQ(CoinManager::Instance(), nullptr);
+  EXPECT_FALSE(CoinManager::Exists());
+  EXPECT_TRUE(engine::World::Get().FindObjectsOfType<CoinManager>().empty());
+  EXPECT_EQ(Task("TellingTime"), 0);
 }
 
 TEST_F(CoinManagerTest, DisabledManagerPaysNothing) {

@@ -5,17 +5,16 @@
 #include "core/game_object_extensions.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/particles.h"
+#include "tests/support/headless_game.h"
 #include "ui/coins_particle_to_corner.h"
 #include "ui/particles_to_target.h"
 
 namespace {
 
-class CoinBurstTest : public ::testing::Test {
+class CoinBurstTest : public test_support::HeadlessGameTest {
  protected:
-  CoinBurstTest() { engine::Screen::SetSize(1000, 500); }
+  CoinBurstTest() : HeadlessGameTest({.step = 0.25f}) { engine::Screen::SetSize(1000, 500); }
 
   engine::Camera* MakeCamera(const std::string& tag, engine::Vector3 at) {
     engine::GameObject* go = engine::CreateGameObject(tag);
@@ -37,10 +36,6 @@ class CoinBurstTest : public ::testing::Test {
     return burst;
   }
   static bool Near(engine::Vector3 a, engine::Vector3 b) { return (a - b).magnitude() < 1e-3f; }
-
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace
@@ -88,6 +83,34 @@ TEST_F(CoinBurstTest, LoopingBurstsRestartAfterTheirInterval) {
   platform.RunSeconds(0.25f);  // 2 s after the end of the flight
   EXPECT_TRUE(burst->particleSystem->isPlaying());
   EXPECT_TRUE(Near(burst->transform()->position(), {0, 0, 0}));
+}
+
+TEST_F(CoinBurstTest, ANewBurstCancelsThePendingLoopRestart) {
+  MakeCamera("AboveCamera", {0, 0, -10});
+  auto* corner = MakeBurst<CoinsParticleToCorner>("Corner", {0, 0, 0});
+  auto* target = MakeBurst<ParticlesToTarget>("Target", {0, 0, 0});
+  engine::GameObject* goal = engine::CreateGameObject("Goal");
+  goal->transform()->SetPosition({4, 0, 0});
+  target->target = engine::Ref<engine::GameObject>(goal);
+  target->targetCameraTag = "AboveCamera";
+  for (ParticleFlight* burst :
+       {static_cast<ParticleFlight*>(corner), static_cast<ParticleFlight*>(target)}) {
+    burst->cameraTag = "AboveCamera";
+    burst->loop = true;
+    burst->loopInterval = 2.f;
+    burst->Burst();
+  }
+  platform.RunSeconds(3.f);  // both flights are over; their restarts are due at 5 s
+  ASSERT_TRUE(corner->IsInvoking("MoveParticle"));
+  ASSERT_TRUE(target->IsInvoking("MoveObject"));
+  corner->Burst({1, 0, 0});
+  target->Burst({1, 0, 0});
+  EXPECT_FALSE(corner->IsInvoking("MoveParticle"));
+  EXPECT_FALSE(target->IsInvoking("MoveObject"));
+  // At 5.25 s the new flights are halfway, not thrown back to their start by the old restart.
+  platform.RunSeconds(2.25f);
+  EXPECT_GT(corner->transform()->position().x, 1.5f);
+  EXPECT_GT(target->transform()->position().x, 1.5f);
 }
 
 TEST_F(CoinBurstTest, MissingCamerasAreNamedAndNothingBursts) {

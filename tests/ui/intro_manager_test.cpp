@@ -2,42 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "core/events/event_manager.h"
-#include "engine/animator.h"
 #include "engine/timeline.h"
-#include "presentation/audio_listener_manager.h"
-#include "presentation/audio_manager_source.h"
 #include "presentation/background_music.h"
-#include "presentation/general_sound_effects.h"
 #include "presentation/intro_bg_music_trigger.h"
-#include "presentation/sfx_player.h"
-#include "presentation/simple_sound_events.h"
-#include "presentation/sound_event_indexed.h"
-#include "presentation/sound_trigger_props.h"
 #include "tests/presentation/audio_test_support.h"
 
 namespace {
 
-struct SoundComponents : ::testing::Test {
+struct IntroManagerTest : ::testing::Test {
   audio_test::AudioWorld w;
-  engine::AudioClipPtr ding = audio_test::Clip("Ding", 1.f);
-
-  // A component whose editor data is set before its creation hook runs.
-  template <class T, class F>
-  T* Make(const char* name, F configure) {
-    engine::GameObject* go = engine::CreateGameObject(name);
-    go->SetActive(false);
-    go->AddComponent<engine::AudioSource>();
-    T* c = go->AddComponent<T>();
-    configure(*c);
-    go->SetActive(true);
-    return c;
-  }
 };
 
 }  // namespace
 
-TEST_F(SoundComponents, IntroMusicStartsOnlyFromHalfASecondIntoTheTimeline) {
+TEST_F(IntroManagerTest, IntroMusicStartsOnlyFromHalfASecondIntoTheTimeline) {
   w.MakeService();
   engine::CreateGameObject("BackgroundMusic")->AddComponent<BackgroundMusic>();
   engine::CreateGameObject("Intro")->AddComponent<IntroManager>();

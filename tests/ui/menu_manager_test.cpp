@@ -8,8 +8,7 @@
 #include "core/events/event_manager.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
+#include "tests/support/headless_game.h"
 #include "ui/menu_base.h"
 #include "ui/scale_in.h"
 
@@ -28,8 +27,9 @@ class TestMenu : public MenuBase {
 class DerivedMenu : public TestMenu {};
 class PlainMenu : public MenuBase {};
 
-class MenuManagerTest : public ::testing::Test {
+class MenuManagerTest : public test_support::HeadlessGameTest {
  protected:
+  MenuManagerTest() : HeadlessGameTest({.step = 0.25f}) {}
   // A menu object built inactive (as scene content is) and then woken.
   template <class T>
   T* Menu(const std::string& name, engine::Transform* parent = nullptr) {
@@ -46,10 +46,6 @@ class MenuManagerTest : public ::testing::Test {
     e->transitionTimeOut = timeOut;
     return e;
   }
-
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace

@@ -10,18 +10,15 @@
 #include "core/events/event_manager.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
 #include "engine/ui_widgets.h"
 #include "presentation/audio_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class StreakMultiplierTest : public ::testing::Test {
+class StreakMultiplierTest : public test_support::HeadlessGameTest {
  protected:
-  StreakMultiplierTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+  StreakMultiplierTest() : HeadlessGameTest({.step = 0.25f}) {
     engine::GameObject* audioGo = engine::CreateGameObject("AudioManager");
     audioGo->SetActive(false);
     AudioManager* audio = audioGo->AddComponent<AudioManager>();
@@ -56,9 +53,6 @@ class StreakMultiplierTest : public ::testing::Test {
     return out;
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};
-  engine::ScopedLogCapture log;
   engine::GameObject* popupGo = nullptr;
   engine::Label* streak = nullptr;
   engine::Label* number = nullptr;

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/ui_widgets.h"
+#include "tests/support/headless_game.h"
 #include "ui/fade_in.h"
 #include "ui/move_element_in.h"
 #include "ui/rect_trans_resize_in.h"
@@ -21,8 +20,9 @@ using Easing = Easings::Functions;
 namespace {
 
 // A quarter-second step is exact in binary, so timed chains land on whole frames.
-class TransitionTest : public ::testing::Test {
+class TransitionTest : public test_support::HeadlessGameTest {
  protected:
+  TransitionTest() : HeadlessGameTest({.step = 0.25f}) {}
   ScaleIn* Scale(const std::string& name, float delayIn, float timeIn, float delayOut = 0.f,
                  float timeOut = 0.5f) {
     ScaleIn* e = engine::CreateGameObject(name)->AddComponent<ScaleIn>();
@@ -38,9 +38,6 @@ class TransitionTest : public ::testing::Test {
     return [this, tag](TransitionElement* e) { calls.push_back(tag + ":" + e->name()); };
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world, 0.25f};
-  engine::ScopedLogCapture log;
   std::vector<std::string> calls;
 };
 

@@ -12,18 +12,16 @@
 #include "diagnostics/vt_debug_menu_button.h"
 #include "diagnostics/vt_debug_menu_manager.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/resources.h"
 #include "presentation/character_movement_manager.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class GlobalManagerTest : public ::testing::Test {
+class GlobalManagerTest : public test_support::HeadlessGameTest {
  protected:
   GlobalManagerTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     engine::Resources::Clear();
     auto shared = std::make_shared<SceneGroupScriptableObject>();
     shared->SceneGroupNames = {"Assets/_Scenes/App/Shared_UI.scene",
@@ -46,10 +44,6 @@ class GlobalManagerTest : public ::testing::Test {
       out.push_back(engine::SceneManager::GetSceneAt(i)->name());
     return out;
   }
-
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
 };
 
 }  // namespace

@@ -12,22 +12,19 @@
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
 #include "engine/ui_widgets.h"
 #include "presentation/audio_manager.h"
 #include "presentation/character_movement_manager.h"
 #include "presentation/outfit_manager.h"
 #include "presentation/qa_manager.h"
 #include "presentation/single_trigger_animator.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
-class SceneChangeButtonTest : public ::testing::Test {
+class SceneChangeButtonTest : public test_support::HeadlessGameTest {
  protected:
   SceneChangeButtonTest() {
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     engine::GameObject* audioGo = engine::CreateGameObject("AudioManager");
     audioGo->SetActive(false);
     audioGo->AddComponent<AudioManager>();
@@ -48,9 +45,6 @@ class SceneChangeButtonTest : public ::testing::Test {
     return n;
   }
 
-  engine::World world;
-  engine::HeadlessPlatform platform{world};
-  engine::ScopedLogCapture log;
   SceneChangeButton* button = nullptr;
 };
 

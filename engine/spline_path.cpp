@@ -1,0 +1,211 @@
+#include "engine/spline_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/time.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kSamplesPerSegment = 16;
+
+Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
+  const float t2 = t * t;
+  const float t3 = t2 * t;
+  return (p1 * 2.f + (p2 - p0) * t + (p0 * 2.f - p1 * 5.f + p2 * 4.f - p3) * t2 +
+          (p1 * 3.f - p0 - p2 * 3.f + p3) * t3) *
+         0.5f;
+}
+
+Vector3 CatmullRomTangent(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
+  return ((p2 - p0) + (p0 * 2.f - p1 * 5.f + p2 * 4.f - p3) * (2.f * t) +
+          (p1 * 3.f - p0 - p2 * 3.f + p3) * (3.f * t * t)) *
+         0.5f;
+}
+
+float Wrap(float v, float length) {
+  if (length <= 0.f) return 0.f;
+  float r = std::fmod(v, length);
+  if (r < 0.f) r += length;
+  return r >= length ? 0.f : r;
+}
+
+}  // namespace
+
+int SplinePath::SegmentCount() const {
+  const int n = static_cast<int>(waypoints.size());
+  if (n < 2) return 0;
+  return looped ? n : n - 1;
+}
+
+Vector3 SplinePath::Waypoint(int index) const {
+  const int n = static_cast<int>(waypoints.size());
+  if (looped) return waypoints[static_cast<size_t>(((index % n) + n) % n)];
+  if (index < 0) return waypoints[0] * 2.f - waypoints[1];
+  if (index > n - 1)
+    return waypoints[static_cast<size_t>(n - 1)] * 2.f - waypoints[static_cast<size_t>(n - 2)];
+  return waypoints[static_cast<size_t>(index)];
+}
+
+Vector3 SplinePath::LocalPointAtPathUnit(float u) const {
+  const int segments = SegmentCount();
+  u = std::clamp(u, 0.f, static_cast<float>(segments));
+  const int seg = std::min(static_cast<int>(std::floor(u)), segments - 1);
+  const float t = u - static_cast<float>(seg);
+  return CatmullRom(Waypoint(seg - 1), Waypoint(seg), Waypoint(seg + 1), Waypoint(seg + 2), t);
+}
+
+Vector3 SplinePath::LocalTangentAtPathUnit(float u) const {
+  const int segments = SegmentCount();
+  u = std::clamp(u, 0.f, static_cast<float>(segments));
+  const int seg = std::min(static_cast<int>(std::floor(u)), segments - 1);
+  const float t = u - static_cast<float>(seg);
+  return CatmullRomTangent(Waypoint(seg - 1), Waypoint(seg), Waypoint(seg + 1), Waypoint(seg + 2),
+                           t);
+}
+
+const SplinePath::Samples& SplinePath::DistanceTable() const {
+  if (samples_.points == waypoints && samples_.looped == looped && !samples_.distances.empty())
+    return samples_;
+  samples_.points = waypoints;
+  samples_.looped = looped;
+  samples_.distances.assign(1, 0.f);
+  const int count = SegmentCount() * kSamplesPerSegment;
+  Vector3 previous = count > 0 ? LocalPointAtPathUnit(0.f) : Vector3{};
+  for (int i = 1; i <= count; ++i) {
+    const Vector3 p = LocalPointAtPathUnit(static_cast<float>(i) / kSamplesPerSegment);
+    samples_.distances.push_back(samples_.distances.back() + Vector3::Distance(previous, p));
+    previous = p;
+  }
+  return samples_;
+}
+
+float SplinePath::PathLength() const { return DistanceTable().distances.back(); }
+
+float SplinePath::MinUnit(PathUnits) const { return 0.f; }
+
+float SplinePath::MaxUnit(PathUnits units) const {
+  switch (units) {
+    case PathUnits::PathUnits:
+      return static_cast<float>(SegmentCount());
+    case PathUnits::Distance:
+      return PathLength();
+    case PathUnits::Normalized:
+      return 1.f;
+  }
+  return 0.f;
+}
+
+float SplinePath::DistanceAtPathUnit(float u) const {
+  const Samples& s = DistanceTable();
+  const int segments = SegmentCount();
+  if (segments == 0) return 0.f;
+  const float last = static_cast<float>(segments);
+  if (u < 0.f) return u * s.distances[kSamplesPerSegment];
+  if (u > last) {
+    const float lastSegment =
+        s.distances.back() - s.distances[s.distances.size() - 1 - kSamplesPerSegment];
+    return s.distances.back() + (u - last) * lastSegment;
+  }
+  const float f = u * kSamplesPerSegment;
+  const size_t i = std::min(static_cast<size_t>(f), s.distances.size() - 2);
+  const float frac = f - static_cast<float>(i);
+  return s.distances[i] + (s.distances[i + 1] - s.distances[i]) * frac;
+}
+
+float SplinePath::PathUnitAtDistance(float d) const {
+  const Samples& s = DistanceTable();
+  if (s.distances.size() < 2) return 0.f;
+  d = std::clamp(d, 0.f, s.distances.back());
+  auto it = std::upper_bound(s.distances.begin(), s.distances.end(), d);
+  size_t i = it == s.distances.begin() ? 0 : static_cast<size_t>(it - s.distances.begin()) - 1;
+  i = std::min(i, s.distances.size() - 2);
+  const float span = s.distances[i + 1] - s.distances[i];
+  const float frac = span > 0.f ? (d - s.distances[i]) / span : 0.f;
+  return (static_cast<float>(i) + frac) / kSamplesPerSegment;
+}
+
+float SplinePath::ToPathUnits(float position, PathUnits units) const {
+  switch (units) {
+    case PathUnits::PathUnits:
+      return position;
+    case PathUnits::Distance:
+      return PathUnitAtDistance(position);
+    case PathUnits::Normalized:
+      return PathUnitAtDistance(position * PathLength());
+  }
+  return 0.f;
+}
+
+float SplinePath::FromPathUnits(float pathUnits, PathUnits units) const {
+  switch (units) {
+    case PathUnits::PathUnits:
+      return pathUnits;
+    case PathUnits::Distance:
+      return DistanceAtPathUnit(pathUnits);
+    case PathUnits::Normalized: {
+      const float length = PathLength();
+      return length > 0.f ? DistanceAtPathUnit(pathUnits) / length : 0.f;
+    }
+  }
+  return 0.f;
+}
+
+Vector3 SplinePath::LocalPointAtDistance(float distance) const {
+  const float length = PathLength();
+  if (looped) return LocalPointAtPathUnit(PathUnitAtDistance(Wrap(distance, length)));
+  const float last = static_cast<float>(SegmentCount());
+  if (distance < 0.f)
+    return LocalPointAtPathUnit(0.f) + LocalTangentAtPathUnit(0.f).normalized() * distance;
+  if (distance > length)
+    return LocalPointAtPathUnit(last) +
+           LocalTangentAtPathUnit(last).normalized() * (distance - length);
+  return LocalPointAtPathUnit(PathUnitAtDistance(distance));
+}
+
+Vector3 SplinePath::EvaluatePositionAtUnit(float position, PathUnits units) const {
+  const Transform* t = transform();
+  if (waypoints.empty()) return t->position();
+  if (waypoints.size() == 1) return t->TransformPoint(waypoints[0]);
+  float distance = 0.f;
+  switch (units) {
+    case PathUnits::PathUnits:
+      distance = looped ? DistanceAtPathUnit(Wrap(position, static_cast<float>(SegmentCount())))
+                        : DistanceAtPathUnit(position);
+      break;
+    case PathUnits::Distance:
+      distance = position;
+      break;
+    case PathUnits::Normalized:
+      distance = position * PathLength();
+      break;
+  }
+  return t->TransformPoint(LocalPointAtDistance(distance));
+}
+
+Vector3 SplinePath::EvaluateTangentAtUnit(float position, PathUnits units) const {
+  if (waypoints.size() < 2) return Vector3{};
+  float u = ToPathUnits(position, units);
+  if (units == PathUnits::PathUnits && looped) u = Wrap(u, static_cast<float>(SegmentCount()));
+  return transform()->TransformDirection(LocalTangentAtPathUnit(u)).normalized();
+}
+
+void PathFollower::SetPathPosition(float value) {
+  position = value;
+  Place();
+}
+
+void PathFollower::Update() {
+  position += speed * Time::deltaTime();
+  Place();
+}
+
+void PathFollower::Place() {
+  if (SplinePath* p = path.get())
+    transform()->SetPosition(p->EvaluatePositionAtUnit(position, positionUnits));
+}
+
+}  // namespace engine

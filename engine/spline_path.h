@@ -1,0 +1,87 @@
+// Spline paths and the follower that rides one. A path is a smooth curve (Catmull-Rom) through
+// waypoints given in its object's local space; a position along it is given in one of three
+// units:
+//   PathUnits   waypoint index: 0 at the first waypoint, 1 at the second, ...
+//   Distance    length along the curve from the first waypoint, in the path's own space
+//   Normalized  share of the whole length: 0 at the start, 1 at the end
+// Positions outside the path are answered too: a looped path wraps round, an open path goes on
+// straight along its tangent at the end it has passed (so an overshooting easing overshoots).
+//
+//   auto* path = go->AddComponent<engine::SplinePath>();
+//   path->waypoints = {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}};
+//   engine::Vector3 middle = path->EvaluatePosition(0.5f);
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+enum class PathUnits { PathUnits = 0, Distance = 1, Normalized = 2 };
+
+class SplinePath : public Component {
+ public:
+  std::vector<Vector3> waypoints;  // local space
+  bool looped = false;             // the last waypoint joins the first
+
+  // The range of positions in `units` (0 to the waypoint count less one, or the count when
+  // looped; 0 to the length; 0 to 1).
+  float MinUnit(PathUnits units) const;
+  float MaxUnit(PathUnits units) const;
+  float PathLength() const;
+
+  // The world point at normalised position `t`.
+  Vector3 EvaluatePosition(float t) const {
+    return EvaluatePositionAtUnit(t, PathUnits::Normalized);
+  }
+  Vector3 EvaluatePositionAtUnit(float position, PathUnits units) const;
+  // The world direction of travel there (unit length; zero for a path of fewer than two points).
+  Vector3 EvaluateTangentAtUnit(float position, PathUnits units) const;
+  // A position converted between units.
+  float ToPathUnits(float position, PathUnits units) const;
+  float FromPathUnits(float pathUnits, PathUnits units) const;
+
+ protected:
+  bool TakesPartInFrames() const override { return false; }
+
+ private:
+  struct Samples {
+    std::vector<Vector3> points;  // copy of the waypoints the table was made for
+    bool looped = false;
+    std::vector<float> distances;  // cumulative length at each sample
+  };
+  int SegmentCount() const;
+  Vector3 Waypoint(int index) const;  // with mirrored end points for open paths
+  Vector3 LocalPointAtPathUnit(float u) const;
+  Vector3 LocalTangentAtPathUnit(float u) const;
+  const Samples& DistanceTable() const;
+  float DistanceAtPathUnit(float u) const;
+  float PathUnitAtDistance(float d) const;
+  // A local point at `distance`, extended past the ends of an open path.
+  Vector3 LocalPointAtDistance(float distance) const;
+
+  mutable Samples samples_;
+};
+
+// Places its object on a path at `position` (in `positionUnits`), moving it on by `speed` units
+// per second each frame.
+class PathFollower : public Component {
+ public:
+  Ref<SplinePath> path;
+  PathUnits positionUnits = PathUnits::PathUnits;
+  float position = 0.f;
+  float speed = 0.f;
+
+  // Sets the position and moves the object there at once.
+  void SetPathPosition(float value);
+
+ protected:
+  void Update() override;
+
+ private:
+  void Place();
+};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include "engine/navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/headless.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+NavMeshPolygon Square(float x0, float z0, float x1, float z1, int area = 0, float y = 0.f) {
+  return {{{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}}, area};
+}
+
+// An L of three unit squares: A (0..1, 0..1), B (1..2, 0..1) and C above B (1..2, 1..2), and an
+// island D (5..6, 0..1) joined to nothing.
+NavMeshSurface* LShape() {
+  auto* surface = CreateGameObject("Floor")->AddComponent<NavMeshSurface>();
+  surface->polygons = {Square(0, 0, 1, 1), Square(1, 0, 2, 1), Square(1, 1, 2, 2, 3),
+                       Square(5, 0, 6, 1)};
+  return surface;
+}
+
+NavMeshAgent* Agent(Vector3 at) {
+  auto* go = CreateGameObject("Walker");
+  go->transform()->SetPosition(at);
+  auto* agent = go->AddComponent<NavMeshAgent>();
+  agent->speed = 2.f;
+  agent->acceleration = 0.f;  // full speed at once, so distances are exact
+  return agent;
+}
+
+}  // namespace
+
+TEST(NavMesh, AreasHaveNamesAndEveryWorldStartsWithTheBuiltInOnes) {
+  {
+    World world;
+    EXPECT_EQ(NavMesh::GetAreaFromName("Walkable"), 0);
+    EXPECT_EQ(NavMesh::GetAreaFromName("Jump"), 2);
+    EXPECT_EQ(NavMesh::GetAreaFromName("Stage"), -1);
+    NavMesh::SetAreaName(3, "Stage");
+    NavMesh::SetAreaName(40, "Nowhere");  // ignored
+    EXPECT_EQ(NavMesh::GetAreaFromName("Stage"), 3);
+    EXPECT_EQ(NavMesh::GetAreaFromName("Nowhere"), -1);
+  }
+  World next;
+  EXPECT_EQ(NavMesh::GetAreaFromName("Stage"), -1);
+}
+
+TEST(NavMesh, SamplePositionFindsTheNearestGroundOfTheMaskWithinTheLimit) {
+  World world;
+  LShape();
+  NavMeshHit hit;
+  ASSERT_TRUE(
+      NavMesh::SamplePosition({0.5f, 2.f, 0.5f}, hit, NavMesh::Infinity, NavMesh::AllAreas));
+  ExpectNear(hit.position, {0.5f, 0.f, 0.5f});
+  EXPECT_NEAR(hit.distance, 2.f, 1e-4f);
+  // Off the side: the nearest edge point.
+  ASSERT_TRUE(NavMesh::SamplePosition({-3.f, 0.f, 0.5f}, hit, NavMesh::Infinity, 1));
+  ExpectNear(hit.position, {0.f, 0.f, 0.5f});
+  EXPECT_FALSE(NavMesh::SamplePosition({-3.f, 0.f, 0.5f}, hit, 2.f, 1));
+  EXPECT_FALSE(hit.hit);
+  // Only the areas of the mask count: area 3 is the square above B.
+  ASSERT_TRUE(NavMesh::SamplePosition({0.5f, 0.f, 0.5f}, hit, NavMesh::Infinity, 1 << 3));
+  ExpectNear(hit.position, {1.f, 0.f, 1.f});
+  EXPECT_EQ(hit.mask, 1 << 3);
+  EXPECT_FALSE(NavMesh::SamplePosition({0.5f, 0.f, 0.5f}, hit, NavMesh::Infinity, 0));
+}
+
+TEST(NavMesh, SlopedGroundAndDisabledSurfaces) {
+  World world;
+  auto* surface = CreateGameObject("Ramp")->AddComponent<NavMeshSurface>();
+  surface->polygons.push_back({{{0, 0, 0}, {2, 2, 0}, {2, 2, 2}, {0, 0, 2}}, 0});
+  Vector3 ground;
+  ASSERT_TRUE(NavMesh::IsOnMesh({1.f, 1.2f, 1.f}, NavMesh::AllAreas, &ground));
+  ExpectNear(ground, {1.f, 1.f, 1.f});
+  EXPECT_FALSE(NavMesh::IsOnMesh({1.f, 3.f, 1.f}, NavMesh::AllAreas));  // too far above
+  surface->SetEnabled(false);
+  EXPECT_FALSE(NavMesh::IsOnMesh({1.f, 1.f, 1.f}, NavMesh::AllAreas));
+}
+
+TEST(NavMesh, PathsGoRoundCornersAndEndNearestAnUnreachableTarget) {
+  World world;
+  LShape();
+  NavMeshPath path;
+  ASSERT_TRUE(
+      NavMesh::CalculatePath({0.2f, 0.f, 0.8f}, {1.8f, 0.f, 1.8f}, NavMesh::AllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  ASSERT_EQ(path.corners.size(), 3u);
+  ExpectNear(path.corners[0], {0.2f, 0.f, 0.8f});
+  ExpectNear(path.corners[1], {1.f, 0.f, 1.f});  // the inner corner of the L
+  ExpectNear(path.corners[2], {1.8f, 0.f, 1.8f});
+
+  // Straight across two squares: no corner in between.
+  ASSERT_TRUE(
+      NavMesh::CalculatePath({0.5f, 0.f, 0.5f}, {1.5f, 0.f, 0.5f}, NavMesh::AllAreas, path));
+  EXPECT_EQ(path.corners.size(), 2u);
+
+  // The island cannot be reached: the path ends at the reachable point nearest it.
+  ASSERT_TRUE(
+      NavMesh::CalculatePath({0.5f, 0.f, 0.5f}, {5.5f, 0.f, 0.5f}, NavMesh::AllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+  ExpectNear(path.corners.back(), {2.f, 0.f, 0.5f});
+
+  // Off the mesh altogether: the same.
+  ASSERT_TRUE(
+      NavMesh::CalculatePath({0.5f, 0.f, 0.5f}, {0.5f, 0.f, -4.f}, NavMesh::AllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+  ExpectNear(path.corners.back(), {0.5f, 0.f, 0.f});
+
+  // Without area 3 the top square is out of reach.
+  ASSERT_TRUE(NavMesh::CalculatePath({0.2f, 0.f, 0.8f}, {1.8f, 0.f, 1.8f}, 1, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+  ExpectNear(path.corners.back(), {1.8f, 0.f, 1.f});
+
+  // A start off the mesh has no path.
+  EXPECT_FALSE(NavMesh::CalculatePath({3.f, 0.f, 3.f}, {0.5f, 0.f, 0.5f}, NavMesh::AllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+  EXPECT_TRUE(path.corners.empty());
+}
+
+TEST(NavMeshAgent, StaysOffTheMeshUntilWarpedOn) {
+  World world;
+  LShape();
+  NavMeshAgent* agent = Agent({3.f, 0.f, 3.f});
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->SetDestination({0.5f, 0.f, 0.5f}));
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_TRUE(agent->Warp({0.5f, 0.3f, 0.5f}));
+  EXPECT_TRUE(agent->isOnNavMesh());
+  ExpectNear(agent->transform()->position(), {0.5f, 0.f, 0.5f});  // onto the ground
+  EXPECT_FALSE(agent->Warp({8.f, 0.f, 8.f}));
+  EXPECT_FALSE(agent->isOnNavMesh());
+  agent->SetEnabled(false);
+  EXPECT_FALSE(agent->Warp({0.5f, 0.f, 0.5f}));  // a disabled agent is never on the mesh
+}
+
+TEST(NavMeshAgent, WalksItsPathAtItsSpeedAndTurnsTowardsWhereItGoes) {
+  World world;
+  HeadlessPlatform platform(world, 0.25f);
+  LShape();
+  NavMeshAgent* agent = Agent({0.5f, 0.f, 0.5f});
+  agent->angularSpeed = 360.f;
+  ASSERT_TRUE(agent->isOnNavMesh());
+  ASSERT_TRUE(agent->SetDestination({1.5f, 0.f, 1.5f}));
+  EXPECT_TRUE(agent->hasPath());
+  ExpectNear(agent->pathEndPosition(), {1.5f, 0.f, 1.5f});
+  EXPECT_NEAR(agent->remainingDistance(), 2.f * 0.70710678f, 1e-3f);
+
+  platform.Step();  // half a unit along the diagonal
+  EXPECT_NEAR(Vector3::Distance(agent->transform()->position(), {0.5f, 0.f, 0.5f}), 0.5f, 1e-3f);
+  EXPECT_NEAR(agent->velocity().magnitude(), 2.f, 1e-3f);
+  // A quarter second at 360 degrees a second covers the 45 degree turn: it faces its way.
+  ExpectNear(agent->transform()->forward(), Vector3{1, 0, 1}.normalized());
+
+  platform.RunFrames(4);
+  ExpectNear(agent->transform()->position(), {1.5f, 0.f, 1.5f});
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_FLOAT_EQ(agent->remainingDistance(), 0.f);
+  platform.Step();
+  EXPECT_EQ(agent->velocity(), Vector3::zero());
+}
+
+TEST(NavMeshAgent, ANarrowerMaskTakesEffectAtTheNextPlan) {
+  World world;
+  HeadlessPlatform platform(world, 0.25f);
+  LShape();
+  NavMeshAgent* agent = Agent({1.5f, 0.f, 0.2f});
+  ASSERT_TRUE(agent->SetDestination({1.5f, 0.f, 1.8f}));
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+  platform.Step();
+  agent->areaMask = 1;  // the top square is no longer walkable
+  ASSERT_TRUE(agent->SetDestination({1.5f, 0.f, 1.8f}));
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial);
+  ExpectNear(agent->pathEndPosition(), {1.5f, 0.f, 1.f});
+  platform.RunFrames(4);
+  ExpectNear(agent->transform()->position(), {1.5f, 0.f, 1.f});
+  EXPECT_FALSE(agent->hasPath());
+}
+
+TEST(NavMeshAgent, AcceleratesFromRest) {
+  World world;
+  HeadlessPlatform platform(world, 0.25f);
+  LShape();
+  NavMeshAgent* agent = Agent({0.1f, 0.f, 0.5f});
+  agent->acceleration = 4.f;  // 1 unit/s more each quarter second, up to 2
+  ASSERT_TRUE(agent->SetDestination({1.9f, 0.f, 0.5f}));
+  platform.Step();
+  EXPECT_NEAR(agent->transform()->position().x, 0.35f, 1e-4f);
+  platform.Step();
+  EXPECT_NEAR(agent->transform()->position().x, 0.85f, 1e-4f);
+  EXPECT_NEAR(agent->velocity().x, 2.f, 1e-4f);
+}
