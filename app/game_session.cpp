@@ -3,17 +3,15 @@
 #include <cmath>
 
 #include "content/content.h"
-#include "core/scenes.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/scene.h"
 
 class GameSession::ErrorCounter : public engine::LogSink {
  public:
   void Write(const engine::LogRecord& r) override {
-    if (r.level == engine::LogLevel::Error) ++count;
+    if (r.level == engine::LogLevel::Error) texts.push_back(r.text);
   }
-  int count = 0;
+  std::vector<std::string> texts;
 };
 
 GameSession::GameSession(uint32_t seed)
@@ -23,9 +21,7 @@ GameSession::GameSession(uint32_t seed)
   world_ = std::make_unique<engine::World>();
   platform_ = std::make_unique<engine::HeadlessPlatform>(*world_);
   RegisterContent();
-  // The start-up screens that load "Global" after the splash are not built yet; the game
-  // starts straight from the global scene.
-  engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
+  LoadFirstScene();
 }
 
 GameSession::~GameSession() {
@@ -52,7 +48,9 @@ void GameSession::RunSeconds(double seconds) {
   for (uint64_t i = 0; i < frames && !quitRequested(); ++i) Step();
 }
 
-int GameSession::errorsLogged() const { return errors_->count; }
+int GameSession::errorsLogged() const { return static_cast<int>(errors_->texts.size()); }
+
+const std::vector<std::string>& GameSession::errors() const { return errors_->texts; }
 
 double Unit(std::mt19937& random) {
   return static_cast<double>(random() >> 8) / static_cast<double>(1u << 24);

@@ -1,5 +1,5 @@
 // One run of the game in this process, started as the executable starts it: a world with the
-// headless platform, the content registered and the global scene loaded, with the errors the log
+// headless platform, the content registered and the first scene loaded, with the errors the log
 // receives counted. The preference store is set before a session starts. The autoplay and the
 // random input drive a session frame by frame; tests run them in-process the same way.
 #pragma once
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/headless.h"
 #include "engine/world.h"
@@ -33,6 +35,8 @@ class GameSession {
   double gameSeconds() const { return world_->time().unscaledTime; }
   bool quitRequested() const { return world_->quitRequested(); }
   int errorsLogged() const;
+  // The text of every error logged, in order.
+  const std::vector<std::string>& errors() const;
   // The drivers' own seeded source, apart from the game's, so that what a driver does never
   // changes what the game draws for the same seed.
   std::mt19937& driverRandom() { return driverRandom_; }

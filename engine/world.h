@@ -139,10 +139,13 @@ class World {
   bool UnloadScene(std::string_view name);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name,
                                                    std::function<void(AsyncOperation&)> done);
+  bool IsSceneLoadPending(std::string_view name) const;
   Scene* activeScene() const { return activeScene_; }
   bool SetActiveScene(Scene* s);
   Scene* GetSceneByName(std::string_view name) const;
   std::vector<Scene*> loadedScenes() const;  // load order; persistent bucket excluded
+  int loadedSceneCount() const;
+  Scene* loadedSceneAt(int index) const;  // as loadedScenes()[index], or none
   Scene* persistentScene() const { return persistent_; }
   void MoveToPersistent(GameObject* root);
   Event<Scene*, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
@@ -208,6 +211,8 @@ class World {
   void RunInvokes();
   void RunRoutines(bool endOfFrame);
   void ResumeRoutine(RoutineState& s);
+  // Destroys its frames and marks it done.
+  void FinishRoutine(RoutineState& s);
   void RunDeferredDestroys();
   void Teardown(Object* target);
   void TeardownObject(GameObject* go);

@@ -79,14 +79,19 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name, Loa
   return op;
 }
 
+bool World::IsSceneLoadPending(std::string_view name) const {
+  for (const PendingSceneOp& op : sceneOps_)
+    if (op.load && op.name == name) return true;
+  return false;
+}
+
 void World::DestroySceneObjects(Scene* s) {
   if (!s->loaded_) return;
   s->loaded_ = false;
   for (Transform* t : s->roots_) Destroy(t->gameObject());
   if (activeScene_ == s) {
     Scene* old = activeScene_;
-    auto loaded = loadedScenes();
-    activeScene_ = loaded.empty() ? nullptr : loaded.front();
+    activeScene_ = loadedSceneAt(0);
     activeSceneChanged_.Raise(old, activeScene_);
   }
   sceneUnloaded_.Raise(s);
@@ -137,6 +142,20 @@ std::vector<Scene*> World::loadedScenes() const {
   for (auto& s : scenes_)
     if (s->loaded_ && !s->persistent_) out.push_back(s.get());
   return out;
+}
+
+int World::loadedSceneCount() const {
+  int n = 0;
+  for (auto& s : scenes_)
+    if (s->loaded_ && !s->persistent_) ++n;
+  return n;
+}
+
+Scene* World::loadedSceneAt(int index) const {
+  if (index < 0) return nullptr;
+  for (auto& s : scenes_)
+    if (s->loaded_ && !s->persistent_ && index-- == 0) return s.get();
+  return nullptr;
 }
 
 void World::MoveToPersistent(GameObject* root) {

@@ -12,6 +12,7 @@
 #include "app/game_session.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "tests/content/game_start_support.h"
 #include "tests/support/run_game.h"
 #include "tests/support/store_files.h"
 
@@ -25,6 +26,11 @@ std::string Stored(const std::string& path, const std::string& key) {
   return QueryOther(path, "SELECT value FROM preferences WHERE key = '" + key + "'");
 }
 
+// The start-up's one announced error, and no other.
+void ExpectOnlyTheStartUpsError(const std::vector<std::string>& errors) {
+  for (const std::string& error : errors) EXPECT_EQ(error, test_support::LANDING_CAMERA_ERROR);
+}
+
 }  // namespace
 
 TEST(Autoplay, PlaysTheFirstThreeLessonsAndStoresWhatTheyEarn) {
@@ -33,6 +39,7 @@ TEST(Autoplay, PlaysTheFirstThreeLessonsAndStoresWhatTheyEarn) {
   engine::Preferences::SetStore(engine::SqlitePreferences::Open(path));
   AutoplayReport report;
   std::vector<std::string> inTheFile;  // the coins the file itself held after each lesson
+  std::vector<std::string> errors;
   {
     GameSession session(42);
     AutoplayWatcher watcher;
@@ -43,12 +50,14 @@ TEST(Autoplay, PlaysTheFirstThreeLessonsAndStoresWhatTheyEarn) {
     AutoplayOptions options;
     options.lessons = 3;
     report = RunAutoplay(session, options, watcher);
+    errors = session.errors();
   }
   engine::Preferences::SetStore(nullptr);
 
   ASSERT_EQ(report.lessons.size(), 3u);
   EXPECT_FALSE(report.timedOut);
-  EXPECT_EQ(report.errorsLogged, 0);
+  EXPECT_EQ(report.errorsLogged, static_cast<int>(errors.size()));
+  ExpectOnlyTheStartUpsError(errors);
   EXPECT_EQ(report.session, 1);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -77,7 +86,9 @@ TEST(Autoplay, MistakesCostStars) {
     AutoplayOptions options;
     options.lessons = 2;
     options.mistakeRate = rate;
-    return RunAutoplay(session, options);
+    const AutoplayReport report = RunAutoplay(session, options);
+    ExpectOnlyTheStartUpsError(session.errors());
+    return report;
   };
   const AutoplayReport careful = play(0.0);
   const AutoplayReport careless = play(1.0);
@@ -89,7 +100,6 @@ TEST(Autoplay, MistakesCostStars) {
     EXPECT_LT(careless.lessons[i].stars, 3);
     EXPECT_GT(careless.lessons[i].wrongAnswers, 0);
   }
-  EXPECT_EQ(careless.errorsLogged, 0);
   engine::Preferences::SetStore(nullptr);
 }
 
@@ -124,8 +134,13 @@ TEST(Autoplay, TheGamePlaysLessonsToASummaryTheSameWayForTheSameSeed) {
        {"autoplay session 1\n", "autoplay lesson-completed 1 stars 3 coins 170\n",
         "Autoplay: 2 of 2 lessons completed in ", "autoplay lessons-completed 2\n",
         "autoplay coins 550\n", "autoplay stars 1 3\n", "autoplay stars 2 3\n",
-        "autoplay errors-logged 0\n", "autoplay timed-out no\n"})
+        "autoplay errors-logged ", "autoplay timed-out no\n"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  // Every error line on the console is the start-up's announced one.
+  for (size_t at = runs[0].err.find("[E] "); at != std::string::npos;
+       at = runs[0].err.find("[E] ", at + 1))
+    EXPECT_EQ(runs[0].err.substr(at + 4, runs[0].err.find('\n', at) - at - 4),
+              test_support::LANDING_CAMERA_ERROR);
   EXPECT_EQ(runs[1].status, 0);
   EXPECT_EQ(runs[1].out, out);
 }

@@ -270,9 +270,9 @@ TEST(GameApp, ASecondGameOnTheSameProfileStopsAtOnce) {
     EXPECT_EQ(second.out, "");
     EXPECT_EQ(running->GetInt("PlayerCoins"), 680);
   }
-  // Once the first game is gone the profile is free.
+  // Once the first game is gone the profile is free (the start-up loads it within 15 s).
   const run_game::Result again =
-      run_game::Run({"--headless", "--seconds", "1", "--prefs", path}, dir.path());
+      run_game::Run({"--headless", "--seconds", "15", "--prefs", path}, dir.path());
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(Stored(path, "PlayerSessions"), "1");
 }

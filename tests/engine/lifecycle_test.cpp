@@ -123,8 +123,14 @@ TEST_F(LifecycleTest, AsyncOperationsCompleteOnLaterFramesInRequestOrder) {
       EXPECT_TRUE(op.isDone);
       done.push_back(n);
     });
-  platform.RunFrames(5);
+  EXPECT_TRUE(SceneManager::IsSceneLoading("One"));
+  EXPECT_FALSE(SceneManager::IsSceneLoading("Nowhere"));
+  platform.Step();
+  EXPECT_FALSE(SceneManager::IsSceneLoading("Two"));
+  EXPECT_TRUE(SceneManager::IsSceneLoading("Three"));
+  platform.RunFrames(4);
   EXPECT_EQ(done, (std::vector<std::string>{"Two", "One", "Three"}));
+  EXPECT_FALSE(SceneManager::IsSceneLoading("Three"));
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Two");  // the first loaded scene
   SceneManager::UnloadSceneAsync("Two", [&done](AsyncOperation&) {
     done.push_back("unloaded");
