@@ -7,6 +7,7 @@
 #include "diagnostics/activity_analytics_agent.h"
 #include "diagnostics/level_analytics_agent.h"
 #include "engine/gameobject.h"
+#include "engine/preferences.h"
 #include "presentation/quorin_animation_manager.h"
 #include "ui/main_hud.h"
 #include "ui/menu_manager.h"
@@ -28,7 +29,8 @@ std::string Level::GetStarsSaveKey(const std::string& activityName, int levelNum
 }
 
 int Level::GetStars(const std::string& activityName, int levelNumber) {
-  return PlayerStatus::GetInstance().GetIntValue(GetStarsSaveKey(activityName, levelNumber), 0);
+  return PlayerStatus::GetInstance().GetIntValue(GetStarsSaveKey(activityName, levelNumber), 0, 0,
+                                                 PlayerStatus::MAX_STARS);
 }
 
 int Level::CurrentStars() const { return GetStars(ActivityName, levelNumber); }
@@ -126,6 +128,8 @@ void Level::CelebrateEvent() { EventManager::ActivityEvents().Celebrate(Activity
 void Level::LevelCompleted() {
   EventManager::ActivityEvents().LevelCompleted(ActivityName, this, coinsOnLevelComplete,
                                                 GetStars());
+  // A completed level is progress worth a sync point, after everything it earned is written.
+  engine::Preferences::Sync();
   EndLevel();
 }
 
