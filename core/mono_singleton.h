@@ -20,9 +20,13 @@
 template <class T>
 class MonoSingleton : public engine::Component {
  public:
-  // The live instance, found or created on demand; nullptr once a surviving instance of T has
-  // been destroyed (and when no world runs).
+  // The live instance, found or created on demand; once a surviving instance of T has been
+  // destroyed, only a new one that registered itself (nullptr without one, and when no world
+  // runs).
   static T* Instance() {
+    // A registered live instance is always the answer (a room built again after its scene was
+    // unloaded registers a new one); the destroyed flag only stops a bare one being made.
+    if (Exists()) return State().instance.get();
     if (State().hasBeenDestroyed) return nullptr;
     if (!engine::World::Current()) return nullptr;
     EnsureInstance();

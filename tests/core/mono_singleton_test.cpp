@@ -139,6 +139,24 @@ TEST_F(MonoSingletonTest, DestroyedSurvivingTypeAnswersNothingAndSceneBoundIsRec
   EXPECT_EQ(g_inits, 3);
 }
 
+TEST_F(MonoSingletonTest, ARoomBuiltAgainAfterItsUnloadIsFoundThroughInstanceAsThroughExists) {
+  // A room left and entered again: its singleton closed its type on the way out, and the new
+  // copy registers itself when the room is built again.
+  SurvivingManager* child = nullptr;
+  engine::SceneManager::RegisterScene("Room", [&](engine::Scene&) {
+    auto* parent = engine::CreateGameObject("Parent");
+    child =
+        engine::CreateGameObject("Child", parent->transform())->AddComponent<SurvivingManager>();
+  });
+  engine::SceneManager::LoadScene("Room");
+  engine::SceneManager::UnloadScene("Room");
+  platform.Step();
+  ASSERT_EQ(SurvivingManager::Instance(), nullptr);
+  engine::SceneManager::LoadScene("Room");
+  ASSERT_TRUE(SurvivingManager::Exists());
+  EXPECT_EQ(SurvivingManager::Instance(), child);
+}
+
 TEST(MonoSingleton, ANewWorldStartsWithNoRegistration) {
   std::optional<engine::World> world(std::in_place);
   ASSERT_NE(SurvivingManager::Instance(), nullptr);
