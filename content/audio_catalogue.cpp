@@ -151,6 +151,15 @@ std::shared_ptr<AudioGroupScriptableObject> GlobalGroup() {
            {{"Praise_GreatJob_01", 1.2f}, {"Praise_GreatJob_02", 1.0f}}, Channel::VOICE);
   AddEvent(*group, AudioCatalogue::PRAISE_FANTASTIC, {{"Praise_Fantastic_01", 1.5f}},
            Channel::VOICE);
+  // The rewards: stars, confetti, the guide's coin feed and its fanfares by the coins.
+  AddSingle(*group, "CorrectChime", 0.9f, Channel::SFX);
+  AddSingle(*group, "Pop", 0.35f, Channel::SFX, 0.7f);
+  AddSingle(*group, "LevitationFX", 2.5f, Channel::SFX);
+  AddSingle(*group, "BrainFeed", 1.6f, Channel::SFX);
+  AddSingle(*group, "Propulsion", 2.0f, Channel::SFX);
+  for (size_t i = 0; i < Globals::SYN_THRESHOLDS.size(); ++i)
+    AddSingle(*group, Globals::SYN_THRESHOLDS[i].second, 2.5f + 0.25f * static_cast<float>(i),
+              Channel::SFX);
   AddEvent(*group, "Motivational",
            {{"Motivational_01", 1.6f},
             {"Motivational_02", 1.9f},
@@ -176,6 +185,20 @@ std::shared_ptr<AudioGroupScriptableObject> TellingTimeGroup() {
   AddSingle(*group, "TellingTimeRemoveIndicators", 3.4f, Channel::VOICE);
   AddSingle(*group, "TellingTimeRemoveText", 3.1f, Channel::VOICE);
   AddSingle(*group, "FullRotationHelper", 3.6f, Channel::VOICE);
+  // The room outside the window: ambience by day and by night, the house lights' switch and the
+  // scenery's sounds.
+  AddClips(*group, {{"TT_Ambience_Day_01", 48.f},
+                    {"TT_Ambience_Day_02", 52.f},
+                    {"TT_Ambience_Night_01", 60.f},
+                    {"TT_LightSwitch", 0.3f},
+                    {"TT_Owl", 1.8f},
+                    {"TT_Birds", 2.4f},
+                    {"TT_Biplane", 4.0f},
+                    {"TT_Hedgehog", 1.2f},
+                    {"TT_TrainLeft", 5.5f},
+                    {"TT_TrainRight", 5.5f},
+                    {"TT_DreamBubble", 2.0f},
+                    {"TT_LightSwitcher", 0.4f}});
   for (int hour = 0; hour < 24; ++hour)
     AddSingle(*group, ("TimeHour_" + std::to_string(hour)).c_str(), kHourTriviaSeconds[hour],
               Channel::VOICE);

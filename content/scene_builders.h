@@ -8,14 +8,16 @@ class Scene;
 // "Global": the start-up behaviour, which loads the shared scenes and the first room.
 void BuildGlobalScene(engine::Scene& scene);
 // "Shared_Code": the services that live for the whole run (activities, audio, music, touch,
-// back key, analytics, debug menu, outfits, questions and answers).
+// back key, analytics, debug menu, outfits, questions and answers, the guide's coin feed).
 void BuildSharedCodeScene(engine::Scene& scene);
 // "Shared_Theatre": the stage every room plays on: main camera, camera director, curtains,
-// the theatre's outside and inside views, and Quorin.
+// the theatre's outside and inside views, Quorin with his reward ring, and the audience.
 void BuildSharedTheatreScene(engine::Scene& scene);
-// "Shared_UI": the menu registry, the HUDs and screens, coin bursts and the streak pop-up.
+// "Shared_UI": the menu registry, the HUDs and screens, coin bursts, the streak pop-up and the
+// pointer overlay.
 void BuildSharedUIScene(engine::Scene& scene);
-// "TellingTime": the telling-time room with its clock face and activity.
+// "TellingTime": the telling-time room with its clock face and activity, and the room outside
+// the window that follows the clock.
 void BuildTellingTimeScene(engine::Scene& scene);
 
 // The scene-group asset "SharedScenes": the scenes kept loaded for the whole run.

@@ -11,6 +11,7 @@
 #include "content/game_mixer.h"
 #include "content/quorin_character.h"
 #include "content/quorin_director.h"
+#include "content/reward_content.h"
 #include "content/scene_builders.h"
 #include "content/staging.h"
 #include "content/startup_stand_ins.h"
@@ -239,6 +240,7 @@ void BuildSharedCodeScene(engine::Scene&) {
   AddManager<VTDebugMenuManager>("VTDebugMenuManager");
   AddManager<OutfitManager>("OutfitManager");
   AddManager<QAManager>("QAManager");
+  AddBrainfeedSequence();
 }
 
 void BuildSharedTheatreScene(engine::Scene&) {
@@ -250,6 +252,8 @@ void BuildSharedTheatreScene(engine::Scene&) {
   AddQuorinDirector();
   AddManager<CharacterMovementManager>("CharacterMovementManager");
   AddLevelFinishedSound();
+  AddRewardRing();
+  AddAudience();
 }
 
 void BuildSharedUIScene(engine::Scene&) {
@@ -264,6 +268,7 @@ void BuildSharedUIScene(engine::Scene&) {
   AddMenu<ActivityStartScreen>(canvas, Globals::MENU_ACTIVITY_START);
   auto* ttHud = AddMenu<TellingTimeHud>(canvas, Globals::MENU_TT_HUD);
   StreakMultiplier* popUp = AddStreakPopUp(canvas);
+  AddPointerOverlay(canvas, uiCamera);
 
   // The level menu's parts outlive the HUD's hiding: they stand on their own.
   auto* levelList = AddManager<LevelMenuList>("LevelMenuList");

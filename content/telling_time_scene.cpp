@@ -20,6 +20,7 @@
 #include "content/staging.h"
 #include "content/startup_stand_ins.h"
 #include "content/telling_time_levels.h"
+#include "content/time_of_day_room.h"
 #include "core/tutorial_item.h"
 #include "engine/audio.h"
 #include "engine/gameobject.h"
@@ -138,4 +139,5 @@ void BuildTellingTimeScene(engine::Scene&) {
   engine::CreateGameObject("TellingTimeInstructionsHelper", room->transform())
       ->AddComponent<TellingTimeInstructionsHelper>();
   BuildClockDials(room->transform());
+  BuildTimeOfDayRoom(room->transform());
 }

@@ -27,6 +27,9 @@ class Material {
 
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
+  // The name of the shader it is drawn with (content); instances keep their original's.
+  const std::string& shaderName() const { return shaderName_; }
+  void SetShaderName(std::string s) { shaderName_ = std::move(s); }
 
   // Whether a colour or float parameter of that name exists.
   bool HasProperty(std::string_view name) const;
@@ -45,6 +48,7 @@ class Material {
 
  private:
   std::string name_;
+  std::string shaderName_;
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, float, std::less<>> floats_;
 };

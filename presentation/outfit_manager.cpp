@@ -1,6 +1,10 @@
 #include "presentation/outfit_manager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/player_status.h"
@@ -32,7 +36,46 @@ const bool kFollowsTheProfile =
                                        outfits->ResetArmourSet();
                                    }}),
      true);
+
+// A threshold as a whole number of coins; editor values beyond the integers stop at their ends.
+int WholeCoins(float threshold) {
+  return static_cast<int>(std::clamp(static_cast<double>(threshold),
+                                     static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
+}
 }  // namespace
+
+engine::Event<EOutfitLocations>& OutfitManager::OnLocationUnlocked() {
+  static engine::Event<EOutfitLocations> event;
+  static const bool reset =
+      (engine::World::AddResetHook([] { event = engine::Event<EOutfitLocations>(); }), true);
+  (void)reset;
+  return event;
+}
+
+int OutfitManager::LastThresholdReached() const {
+  std::optional<int> last;
+  for (const PartThreshold& t : thresholds)
+    if (!std::isnan(t.threshold) && t.threshold <= lastUnlockValue)
+      last = std::max(last.value_or(std::numeric_limits<int>::min()), WholeCoins(t.threshold));
+  return last.value_or(0);
+}
+
+int OutfitManager::NextThreshold() const {
+  int next = std::numeric_limits<int>::max();
+  for (const PartThreshold& t : thresholds)
+    if (t.threshold > lastUnlockValue) next = std::min(next, WholeCoins(t.threshold));
+  return next;
+}
+
+float OutfitManager::GetProgressToNextPartFor(float unlockValue) const {
+  const double last = LastThresholdReached();
+  const double span = static_cast<double>(NextThreshold()) - last;
+  // Thresholds that truncate to the same number leave no way to go: the next one is reached.
+  if (span <= 0.0) return 1.f;
+  const double progress = (static_cast<double>(unlockValue) - last) / span;
+  return static_cast<float>(std::clamp(std::isnan(progress) ? 0.0 : progress, 0.0, 1.0));
+}
 
 void OutfitManager::SetValueForThreshold(int value) {
   currentUnlockValue = static_cast<float>(value);

@@ -1,9 +1,12 @@
-// Armour outfit pieces unlocked by coin thresholds. For now only what the profile and the scene
-// buttons call: the coin total handed over, the reset, the unlock and vault flags and the debug
-// page.
+// Armour outfit pieces unlocked by coin thresholds. For now only what the profile, the scene
+// buttons and the coin counter call: the coin total handed over, the reset, the unlock and vault
+// flags, the debug page, the progress towards the next piece and the unlock report.
 #pragma once
 
+#include <vector>
+
 #include "core/mono_singleton.h"
+#include "engine/event.h"
 #include "presentation/outfit_locations.h"
 
 class OutfitManager : public MonoSingleton<OutfitManager> {
@@ -22,6 +25,25 @@ class OutfitManager : public MonoSingleton<OutfitManager> {
   bool IsPartLocked(EOutfitLocations location) const;
   // Registers the "Outfit Menu" debug page.
   static void AddDebugMenu();
+
+  // A coin threshold and the pieces it unlocks; the first location is the one reported.
+  struct PartThreshold {
+    float threshold = 0.f;
+    std::vector<EOutfitLocations> locations;
+  };
+
+  // Raised with the first location of each threshold an award crosses. Listeners bound to a
+  // scene object leave with it; every new world starts with none.
+  static engine::Event<EOutfitLocations>& OnLocationUnlocked();
+
+  // The highest threshold (truncated) at or below the awarded value; 0 when none.
+  int LastThresholdReached() const;
+  // The lowest threshold (truncated) above the awarded value; the largest integer when none.
+  int NextThreshold() const;
+  // How far `unlockValue` has come from the last reached threshold to the next one, 0 to 1.
+  float GetProgressToNextPartFor(float unlockValue) const;
+
+  std::vector<PartThreshold> thresholds;  // editor data
 
   float lastUnlockValue = 0.f;
   float currentUnlockValue = 0.f;

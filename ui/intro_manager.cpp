@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "engine/log.h"
+#include "engine/world.h"
 #include "presentation/audio_manager.h"
 #include "presentation/background_music.h"
 #include "presentation/intro_bg_music_trigger.h"
@@ -12,6 +13,23 @@
        if (IntroManager::Exists()) IntroManager::Instance()->StartIntroBGAudioLoop(clip);
      }),
      true);
+
+[[maybe_unused]] static const bool kFlagsPerRun = (engine::World::AddResetHook([] {
+                                                     IntroManager::hasDonePreIntro = false;
+                                                     IntroManager::hasDoneIntro = false;
+                                                   }),
+                                                   true);
+
+bool IntroManager::IsIntroEnabled() {
+  if (!Exists()) return false;
+  engine::GameObject* cinematics = Instance()->introCinematicsContainer.get();
+  return cinematics && cinematics->activeInHierarchy();
+}
+
+float IntroManager::CurrIntroTime() const {
+  const engine::PlayableDirector* director = introDirector.get();
+  return isIntroRunning && director ? static_cast<float>(director->time) : 0.f;
+}
 
 void IntroManager::StartIntroBGAudioLoop(const engine::AudioClipPtr& clip) {
   engine::Log::Notice("IntroManager.StartIntroBGAudioLoop");

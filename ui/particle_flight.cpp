@@ -24,7 +24,9 @@ void ParticleFlight::Burst(engine::Vector3 pos) {
 }
 
 void ParticleFlight::Launch(const std::function<engine::Vector3()>& goal) {
+  // A burst starts over: the running flight and a loop's pending restart both give way to it.
   StopAllCoroutines();
+  CancelInvoke(LoopCallName());
   engine::ParticleSystem* particles = particleSystem.get();
   if (particles) particles->Pause();
   transform()->SetPosition(initalPos);

@@ -30,9 +30,16 @@ std::vector<std::string> SoundsTheGameAsksFor() {
       Globals::START_LEVEL_AUDIO_ID, Globals::UI_MOVE_IN_AUDIO_ID, Globals::CURTAIN_WOOSH_AUDIO_ID,
       Globals::CELEBRATIONS_MUSIC_AUDIO_ID, "ZQ_SFX_OT_Strike_Low", "ZQ_SFX_OT_Strike_Medium",
       "ZQ_SFX_OT_Strike_High",
+      // Rewards: stars, confetti, the coin feed and the prop sound it answers.
+      "CorrectChime", "Pop", "LevitationFX", "BrainFeed", "Propulsion",
+      // The room outside the window.
+      "TT_Ambience_Day_01", "TT_Ambience_Day_02", "TT_Ambience_Night_01", "TT_LightSwitch",
+      "TT_Owl", "TT_Birds", "TT_Biplane", "TT_Hedgehog", "TT_TrainLeft", "TT_TrainRight",
+      "TT_DreamBubble", "TT_LightSwitcher",
       // Music.
       AudioCatalogue::MUSIC_INTRO, AudioCatalogue::MUSIC_DEFAULT,
       AudioCatalogue::MUSIC_TELLING_TIME};
+  for (const auto& [coins, fanfare] : Globals::SYN_THRESHOLDS) ids.push_back(fanfare);
   for (int hour = 0; hour < 24; ++hour) ids.push_back("TimeHour_" + std::to_string(hour));
   for (const auto& [level, id] : Globals::LEVEL_TO_AUDIO_KEY_LOOKUP) ids.push_back(id);
   for (int level = 1; level <= 17; ++level) {

@@ -35,6 +35,18 @@ int PersistentObjects(engine::World& world) {
   return n;
 }
 
+// Objects, active or not, that still belong to `scene`.
+int ObjectsOf(engine::World& world, const engine::Scene* scene) {
+  int n = 0;
+  world.ForEachObject(
+      [&](engine::GameObject& go) {
+        n += go.scene() == scene;
+        return true;
+      },
+      true);
+  return n;
+}
+
 std::string Errors(const engine::CaptureSink& log) {
   std::string out;
   for (const engine::LogRecord& r : log.Records())
@@ -90,7 +102,14 @@ TEST_P(ContentScenes, LoadsRunsAndUnloadsCleanlyTwice) {
     // The global scene brings the whole game with it; every other scene leaves nothing but
     // its surviving managers.
     if (name != Scenes::Global) {
-      EXPECT_EQ(world.objectCount() - PersistentObjects(world), before);
+      EXPECT_EQ(ObjectsOf(world, scene), 0);
+      const int after = world.objectCount() - PersistentObjects(world);
+      // A room's first visit may grow the pools of the scenes that stay (the pointer overlay
+      // keeps an icon for each of its markers); every load after it leaves the count as it was.
+      if (round == 0 && !isShared)
+        EXPECT_GE(after, before);
+      else
+        EXPECT_EQ(after, before);
     }
   }
   EXPECT_EQ(Errors(*log), "");

@@ -46,3 +46,13 @@ TEST(Render, RendererCopiesItsMaterialOnFirstUseOnly) {
   EXPECT_EQ(none->material(), nullptr);
   EXPECT_TRUE(none->materials().empty());
 }
+
+TEST(Render, AMaterialsShaderNameIsKeptByItsInstances) {
+  World world;
+  auto shared = std::make_shared<Material>("Hills");
+  EXPECT_EQ(shared->shaderName(), "");
+  shared->SetShaderName("Unlit/Tinted");
+  auto* r = CreateGameObject("Hill")->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(shared);
+  EXPECT_EQ(r->material()->shaderName(), "Unlit/Tinted");
+}

@@ -132,3 +132,30 @@ TEST(PlayerStatusCoins, CoinsAreStillPaidOnceTheOutfitManagerIsGone) {
   p.ResetPlayerStatus();
   EXPECT_EQ(p.Coins(), 0);
 }
+
+TEST_F(PlayerStatusTest, ProgressToTheNextPieceRunsFromTheLastReachedThreshold) {
+  auto* outfits = engine::CreateGameObject("OutfitManager")->AddComponent<OutfitManager>();
+  EXPECT_EQ(outfits->LastThresholdReached(), 0);
+  EXPECT_EQ(outfits->NextThreshold(), INT_MAX);
+  EXPECT_EQ(outfits->GetProgressToNextPartFor(1000.f), 1000.f / INT_MAX);
+
+  outfits->thresholds = {{300.f, {EOutfitLocations::LEGS}}, {100.5f, {EOutfitLocations::FEET}}};
+  struct Case {
+    float awarded, value, progress;
+    int last, next;
+  };
+  const Case cases[] = {
+      {0.f, 50.f, 0.5f, 0, 100},       {0.f, -10.f, 0.f, 0, 100},         {0.f, 500.f, 1.f, 0, 100},
+      {100.5f, 200.f, 0.5f, 100, 300}, {300.f, 300.f, 0.f, 300, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    outfits->lastUnlockValue = c.awarded;
+    EXPECT_EQ(outfits->LastThresholdReached(), c.last) << c.awarded;
+    EXPECT_EQ(outfits->NextThreshold(), c.next) << c.awarded;
+    EXPECT_FLOAT_EQ(outfits->GetProgressToNextPartFor(c.value), c.progress) << c.value;
+  }
+  // Two thresholds that truncate to one number leave nothing to go: the next one counts as reached.
+  outfits->thresholds = {{100.2f, {}}, {100.7f, {}}};
+  outfits->lastUnlockValue = 100.5f;
+  EXPECT_EQ(outfits->GetProgressToNextPartFor(100.f), 1.f);
+}

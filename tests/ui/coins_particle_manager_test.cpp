@@ -85,6 +85,34 @@ TEST_F(CoinBurstTest, LoopingBurstsRestartAfterTheirInterval) {
   EXPECT_TRUE(Near(burst->transform()->position(), {0, 0, 0}));
 }
 
+TEST_F(CoinBurstTest, ANewBurstCancelsThePendingLoopRestart) {
+  MakeCamera("AboveCamera", {0, 0, -10});
+  auto* corner = MakeBurst<CoinsParticleToCorner>("Corner", {0, 0, 0});
+  auto* target = MakeBurst<ParticlesToTarget>("Target", {0, 0, 0});
+  engine::GameObject* goal = engine::CreateGameObject("Goal");
+  goal->transform()->SetPosition({4, 0, 0});
+  target->target = engine::Ref<engine::GameObject>(goal);
+  target->targetCameraTag = "AboveCamera";
+  for (ParticleFlight* burst :
+       {static_cast<ParticleFlight*>(corner), static_cast<ParticleFlight*>(target)}) {
+    burst->cameraTag = "AboveCamera";
+    burst->loop = true;
+    burst->loopInterval = 2.f;
+    burst->Burst();
+  }
+  platform.RunSeconds(3.f);  // both flights are over; their restarts are due at 5 s
+  ASSERT_TRUE(corner->IsInvoking("MoveParticle"));
+  ASSERT_TRUE(target->IsInvoking("MoveObject"));
+  corner->Burst({1, 0, 0});
+  target->Burst({1, 0, 0});
+  EXPECT_FALSE(corner->IsInvoking("MoveParticle"));
+  EXPECT_FALSE(target->IsInvoking("MoveObject"));
+  // At 5.25 s the new flights are halfway, not thrown back to their start by the old restart.
+  platform.RunSeconds(2.25f);
+  EXPECT_GT(corner->transform()->position().x, 1.5f);
+  EXPECT_GT(target->transform()->position().x, 1.5f);
+}
+
 TEST_F(CoinBurstTest, MissingCamerasAreNamedAndNothingBursts) {
   auto* corner = MakeBurst<CoinsParticleToCorner>("Corner", {0, 0, 0});
   corner->cameraTag = "Nowhere";

@@ -1,0 +1,74 @@
+#include "activities/special_animations_bg.h"
+
+#include "activities/clock_util.h"
+#include "core/events/event_manager.h"
+#include "core/game_object_extensions.h"
+
+bool SpecialAnimationItem::IsTimeToPlay(int hour, int min) const {
+  return ClockUtil::IsOnInterval(hour, min, fromHour, fromMinutes, toHour, toMinutes);
+}
+
+void SpecialAnimationItem::SetAnimatorBool(bool state) {
+  for (const auto& ref : animators)
+    if (engine::Animator* animator = ref.get()) animator->SetBool(PARAM_PLAY, state);
+}
+
+void SpecialAnimationItem::PlaySound(float delay) {
+  if (engine::AudioSource* source = audioSource.get()) source->PlayDelayed(delay);
+}
+
+std::vector<engine::GameObject*> SpecialAnimationItem::GetGameObjects() const {
+  std::vector<engine::GameObject*> objects;
+  for (const auto& ref : animators)
+    if (engine::Animator* animator = ref.get()) objects.push_back(animator->gameObject());
+  return objects;
+}
+
+void SpecialAnimationsBG::OnEnable() {
+  ActivityEvents& activities = EventManager::ActivityEvents();
+  activities.StartTutorialEvent.Add(this, &SpecialAnimationsBG::OnTutorialStart);
+  activities.EndTutorialEvent.Add(this, &SpecialAnimationsBG::OnTutorialEnd);
+  EventManager::SceneEvents().IntroFinishedEvent.Add(this,
+                                                     &SpecialAnimationsBG::OnSceneIntroFinish);
+  EventManager::SoundEvents().PlayPropSoundEvent.Add(this, &SpecialAnimationsBG::OnSoundRequested);
+  EventManager::ClockEvents().UpdateTimeEvent.Add(this, &SpecialAnimationsBG::OnTimeUpdate);
+}
+
+void SpecialAnimationsBG::OnDisable() {
+  ActivityEvents& activities = EventManager::ActivityEvents();
+  activities.StartTutorialEvent.Remove(this, &SpecialAnimationsBG::OnTutorialStart);
+  activities.EndTutorialEvent.Remove(this, &SpecialAnimationsBG::OnTutorialEnd);
+  EventManager::SceneEvents().IntroFinishedEvent.Remove(this,
+                                                        &SpecialAnimationsBG::OnSceneIntroFinish);
+  EventManager::SoundEvents().PlayPropSoundEvent.Remove(this,
+                                                        &SpecialAnimationsBG::OnSoundRequested);
+  EventManager::ClockEvents().UpdateTimeEvent.Remove(this, &SpecialAnimationsBG::OnTimeUpdate);
+}
+
+void SpecialAnimationsBG::SetItemsVisibility(bool visible) {
+  for (const SpecialAnimationItem& item : specialAnimationItems)
+    for (engine::GameObject* go : item.GetGameObjects())
+      GameObjectExtensions::SetVisibility(go, visible);
+}
+
+void SpecialAnimationsBG::OnSceneIntroFinish() {
+  sceneIntroFinished = true;
+  SetItemsVisibility(true);
+}
+
+void SpecialAnimationsBG::OnTutorialStart(TutorialItem*, Level*) { tutorialPlaying = true; }
+
+void SpecialAnimationsBG::OnTutorialEnd(const std::string&, Level*) { tutorialPlaying = false; }
+
+void SpecialAnimationsBG::OnTimeUpdate(float time) {
+  if (tutorialPlaying || !sceneIntroFinished) return;
+  const int hour = ClockUtil::GetHour24(time);
+  const int minute = ClockUtil::SecondsToClockMinutes(time);
+  for (SpecialAnimationItem& item : specialAnimationItems)
+    if (!item.isDisabled()) item.SetAnimatorBool(item.IsTimeToPlay(hour, minute));
+}
+
+void SpecialAnimationsBG::OnSoundRequested(const std::string& soundName, float delay) {
+  for (SpecialAnimationItem& item : specialAnimationItems)
+    if (!item.isDisabled() && item.GetSoundTT() == soundName) item.PlaySound(delay);
+}

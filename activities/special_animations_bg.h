@@ -1,0 +1,58 @@
+// The telling-time room's scenery animations (an owl, birds, a biplane, a hedgehog, trains, a
+// dream bubble, a light switch) that play while the clock is inside their time windows, and the
+// sounds their animations ask for. They run only once the scene's intro has finished and no
+// tutorial runs (and one has ended).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/animator.h"
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/gameobject.h"
+#include "engine/object.h"
+#include "presentation/sound_trigger_props.h"
+
+class Level;
+class TutorialItem;
+
+// One scenery item (editor data).
+struct SpecialAnimationItem {
+  static constexpr const char* PARAM_PLAY = "play";
+
+  std::string name;  // a label for the editor
+  std::vector<engine::Ref<engine::Animator>> animators;
+  int fromHour = 0, fromMinutes = 0, toHour = 0, toMinutes = 0;
+  SoundTT soundTT = SoundTT::NONE;
+  engine::Ref<engine::AudioSource> audioSource;  // none: silent
+  bool disabled = false;
+
+  bool IsTimeToPlay(int hour, int min) const;
+  void PlayAnimation() { SetAnimatorBool(true); }
+  void Stop() { SetAnimatorBool(false); }
+  void SetAnimatorBool(bool state);
+  bool isDisabled() const { return disabled; }
+  std::string GetSoundTT() const { return ToString(soundTT); }
+  void PlaySound(float delay);
+  std::vector<engine::GameObject*> GetGameObjects() const;
+};
+
+class SpecialAnimationsBG : public engine::Component {
+ public:
+  void SetItemsVisibility(bool visible);
+  void OnTimeUpdate(float time);
+  void OnSoundRequested(const std::string& soundName, float delay);
+  void OnTutorialStart(TutorialItem* item, Level* level);
+  void OnTutorialEnd(const std::string& activity, Level* level);
+  void OnSceneIntroFinish();
+
+  std::vector<SpecialAnimationItem> specialAnimationItems;  // editor data
+  bool tutorialPlaying = true;
+  bool sceneIntroFinished = false;
+
+ protected:
+  void Start() override { SetItemsVisibility(false); }
+  void OnEnable() override;
+  void OnDisable() override;
+};

@@ -1,0 +1,130 @@
+#include "activities/special_animations_bg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/events/event_manager.h"
+#include "core/tutorial_item.h"
+#include "engine/engine.h"
+#include "engine/render.h"
+#include "engine/ui_widgets.h"
+#include "tests/support/headless_game.h"
+
+namespace {
+
+float At(int h, int m) { return h * 3600.f + m * 60.f; }
+
+// An owl from 20:00 to 5:00, birds from 6:00 to 9:30 and a disabled biplane all day; each item
+// one animated object with the bool "play" and a sound.
+class SpecialAnimationsBGTest : public test_support::HeadlessGameTest {
+ protected:
+  SpecialAnimationsBGTest() : HeadlessGameTest({.step = 0.25f}) {
+    auto scene = std::make_shared<engine::AnimatorController>("Scenery");
+    scene->AddBool("play");
+    controller = scene;
+    engine::GameObject* go = engine::CreateGameObject("SpecialAnimations");
+    go->SetActive(false);
+    scenery = go->AddComponent<SpecialAnimationsBG>();
+    scenery->specialAnimationItems = {Item("Owl", SoundTT::Owl, 20, 0, 5, 0),
+                                      Item("Birds", SoundTT::Birds, 6, 0, 9, 30),
+                                      Item("Biplane", SoundTT::Biplane, 0, 0, 23, 59)};
+    scenery->specialAnimationItems[2].disabled = true;
+    go->SetActive(true);
+    platform.RunFrames(1);  // it starts: the items hide
+  }
+  SpecialAnimationItem Item(const std::string& name, SoundTT sound, int fh, int fm, int th,
+                            int tm) {
+    engine::GameObject* go = engine::CreateGameObject(name);
+    auto* animator = go->AddComponent<engine::Animator>();
+    animator->SetController(controller);
+    go->AddComponent<engine::MeshRenderer>();
+    auto* source = go->AddComponent<engine::AudioSource>();
+    source->SetClip(std::make_shared<engine::AudioClip>(name, 1.f));
+    SpecialAnimationItem item;
+    item.name = name;
+    item.animators = {engine::Ref<engine::Animator>(animator)};
+    item.fromHour = fh;
+    item.fromMinutes = fm;
+    item.toHour = th;
+    item.toMinutes = tm;
+    item.soundTT = sound;
+    item.audioSource = source;
+    return item;
+  }
+  bool Playing(int item) {
+    return scenery->specialAnimationItems[static_cast<size_t>(item)].animators[0]->GetBool("play");
+  }
+  bool Visible(int item) {
+    return scenery->specialAnimationItems[static_cast<size_t>(item)]
+        .animators[0]
+        ->GetComponent<engine::MeshRenderer>()
+        ->enabled();
+  }
+  bool Sounding(int item) {
+    return scenery->specialAnimationItems[static_cast<size_t>(item)].audioSource->isPlaying();
+  }
+  void Show(float t) { EventManager::ClockEvents().UpdateTime(t); }
+  void EndTutorial() { EventManager::ActivityEvents().EndTutorial("TellingTime", nullptr); }
+
+  engine::AnimatorControllerPtr controller;
+  SpecialAnimationsBG* scenery = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SpecialAnimationsBGTest, ItemsWaitForTheSceneIntroAndTheEndOfATutorial) {
+  EXPECT_FALSE(Visible(0));
+  EndTutorial();
+  Show(At(22, 0));
+  EXPECT_FALSE(Playing(0));  // the scene intro has not finished
+  EventManager::SceneEvents().IntroFinished();
+  EXPECT_TRUE(Visible(0));
+  EXPECT_TRUE(Visible(2));
+  TutorialItem tutorial;
+  EventManager::ActivityEvents().StartTutorial(&tutorial, nullptr);
+  Show(At(22, 0));
+  EXPECT_FALSE(Playing(0));  // a tutorial runs
+  EndTutorial();
+  Show(At(22, 0));
+  EXPECT_TRUE(Playing(0));
+}
+
+TEST_F(SpecialAnimationsBGTest, EachEnabledItemPlaysInsideItsWindow) {
+  EventManager::SceneEvents().IntroFinished();
+  EndTutorial();
+  struct Case {
+    float time;
+    bool owl, birds;
+  };
+  const Case cases[] = {{At(19, 59), false, false}, {At(20, 0), true, false},
+                        {At(0, 0), true, false},    {At(5, 0), true, false},
+                        {At(5, 1), false, false},   {At(6, 0), false, true},
+                        {At(9, 30), false, true},   {At(9, 31), false, false}};
+  for (const Case& c : cases) {
+    Show(c.time);
+    EXPECT_EQ(Playing(0), c.owl) << c.time;
+    EXPECT_EQ(Playing(1), c.birds) << c.time;
+    EXPECT_FALSE(Playing(2)) << c.time;  // disabled
+  }
+}
+
+TEST_F(SpecialAnimationsBGTest, APropSoundPlaysOnlyTheEnabledItemsOfThatName) {
+  EventManager::SoundEvents().PlayPropSound("Owl", 0.5f);
+  EXPECT_TRUE(Sounding(0));
+  EXPECT_FALSE(Sounding(1));
+  EventManager::SoundEvents().PlayPropSound("Biplane", 0.f);
+  EXPECT_FALSE(Sounding(2));
+}
+
+TEST(SpecialAnimationItems, WithoutAnimatorsOrASourceDoNothing) {
+  test_support::HeadlessGame game;
+  SpecialAnimationItem item;
+  item.PlayAnimation();
+  item.Stop();
+  item.PlaySound(1.f);
+  EXPECT_TRUE(item.GetGameObjects().empty());
+  item.soundTT = SoundTT::TrainLeft;
+  EXPECT_EQ(item.GetSoundTT(), "TrainLeft");
+}

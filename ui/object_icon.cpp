@@ -1,0 +1,89 @@
+#include "ui/object_icon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_object_extensions.h"
+#include "engine/gameobject.h"
+#include "engine/math.h"
+#include "engine/transform.h"
+#include "ui/object_pointer_layer.h"
+
+namespace {
+
+// The camera the camera director registers as `id`: the enabled camera on the active object of
+// that name.
+engine::Camera* FindRegisteredCamera(const char* id) {
+  for (engine::Camera* camera : engine::Camera::allCameras())
+    if (camera->gameObject()->name() == id) return camera;
+  return nullptr;
+}
+
+}  // namespace
+
+void ObjectIcon::SetUp(ObjectToPointTo* marker) {
+  objectToPointTo = engine::Ref<ObjectToPointTo>(marker);
+  if (!lookedUpRect_) {
+    lookedUpRect_ = true;
+    rectTrans = GetComponent<engine::UIElement>();
+  }
+  if (!gameCam) gameCam = FindRegisteredCamera(SCENE_CAMERA_ID);
+  SetIcon(marker ? marker->interactionType : EObjectInteractionType::TAP);
+  gameObject()->SetActive(true);
+  SetPositionAndRotation();
+}
+
+void ObjectIcon::SetIcon(EObjectInteractionType type) {
+  for (const InteractionToIcon& entry : interactionIcons)
+    if (engine::Image* image = entry.iconImage.get())
+      image->gameObject()->SetActive(entry.interaction == type);
+}
+
+float ObjectIcon::TeardropAngle(engine::Vector2 d) {
+  const double length = std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y);
+  double unsigned_ = 0.0;
+  if (length >= 1e-15) {
+    const double cosine = std::clamp(static_cast<double>(d.y) / length, -1.0, 1.0);
+    unsigned_ = std::acos(cosine) * 180.0 / 3.14159265358979323846;
+  }
+  const float a = static_cast<float>(unsigned_);
+  return d.x > 0.f ? -a : a;
+}
+
+void ObjectIcon::SetPositionAndRotation() {
+  ObjectToPointTo* marker = objectToPointTo.get();
+  if (!marker) return;
+  // The scene camera may come with a later scene: look again until there is one.
+  if (!gameCam) gameCam = FindRegisteredCamera(SCENE_CAMERA_ID);
+  engine::Camera* scene = gameCam.get();
+  ObjectPointerLayer* overlay = ObjectPointerLayer::Instance();
+  engine::Camera* ui = overlay ? overlay->uiCamera.get() : nullptr;
+  if (!scene || !ui) {
+    SetShown(false);
+    return;
+  }
+  SetShown(true);
+
+  const engine::Transform* target = marker->transform();
+  const engine::Vector3 v = scene->WorldToViewportPoint(target->position());
+  // The interface is laid out in screen pixels: the interface camera's point at that viewport
+  // point is its screen point.
+  engine::Vector3 placed = ui->ViewportToScreenPoint({v.x, v.y, 0.f});
+  placed.z = 0.f;
+  transform()->SetPosition(placed);
+
+  const engine::Vector3 u = scene->WorldToViewportPoint(target->position() + target->up());
+  const float angle = TeardropAngle({u.x - v.x, u.y - v.y});
+  if (engine::UIElement* teardrop = teardropImage.get())
+    GameObjectExtensions::TurnToLocalZ(teardrop->transform(), angle);
+  if (engine::UIElement* symbols = interactionTypeIconsContainer.get())
+    GameObjectExtensions::TurnToLocalZ(symbols->transform(), -angle);
+}
+
+void ObjectIcon::SetShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  GameObjectExtensions::SetVisibility(gameObject(), shown);
+}
+
+void ObjectIcon::Update() { SetPositionAndRotation(); }

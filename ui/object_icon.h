@@ -1,0 +1,51 @@
+// One icon of the pointer overlay: a teardrop over a marked scene object on screen, pointing along
+// the object's up axis, with an upright symbol for how to play with it.
+#pragma once
+
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/ui.h"
+#include "engine/ui_widgets.h"
+#include "ui/object_to_point_to.h"
+
+// The symbol image of one kind of interaction.
+struct InteractionToIcon {
+  EObjectInteractionType interaction = EObjectInteractionType::TAP;
+  engine::Ref<engine::Image> iconImage;
+};
+
+class ObjectIcon : public engine::Component {
+ public:
+  // Follows `marker` from now on, shown and placed at once.
+  void SetUp(ObjectToPointTo* marker);
+  // Shows the symbol of `type` only (none when no entry has it).
+  void SetIcon(EObjectInteractionType type);
+  // Puts the icon over its object and turns the teardrop along the object's up axis. Without a
+  // scene camera (or an interface camera) there is nowhere to put it: the icon hides until there
+  // is one.
+  void SetPositionAndRotation();
+
+  // The camera registered as "Main Camera", by which scene objects are seen.
+  static constexpr const char* SCENE_CAMERA_ID = "Main Camera";
+  // The signed turn of the teardrop, in degrees, for an up axis that runs `d` on the screen: 0
+  // points up, positive turns left.
+  static float TeardropAngle(engine::Vector2 d);
+
+  engine::Ref<ObjectToPointTo> objectToPointTo;
+  engine::Ref<engine::UIElement> teardropImage;
+  engine::Ref<engine::UIElement> interactionTypeIconsContainer;
+  std::vector<InteractionToIcon> interactionIcons;
+  engine::Ref<engine::UIElement> rectTrans;
+  engine::Ref<engine::Camera> gameCam;
+
+ protected:
+  void Update() override;
+
+ private:
+  void SetShown(bool shown);
+  bool lookedUpRect_ = false;
+  bool shown_ = true;
+};
