@@ -10,6 +10,7 @@
 #include "engine/gameobject.h"
 #include "engine/log.h"
 #include "presentation/background_music.h"
+#include "ui/activity_readers.h"
 #include "ui/activity_start_screen.h"
 #include "ui/menu_manager.h"
 
@@ -17,6 +18,34 @@
 [[maybe_unused]] static const bool kPayloadReadersInstalled = InstallActivityPayloadReaders();
 // ... and so can the guide's director.
 [[maybe_unused]] static const bool kDirectorLookupsInstalled = InstallQuorinActivityLookups();
+
+// ... and so can the menus.
+[[maybe_unused]] static const bool kMenuReadersInstalled = [] {
+  ActivityReaderFunctions functions;
+  functions.numActivities = [] {
+    return ActivityManager::Exists() ? ActivityManager::Instance()->NumActivities() : 0;
+  };
+  functions.lastActivity = []() -> engine::Component* {
+    return ActivityManager::Exists() ? ActivityManager::Instance()->GetLastActivity() : nullptr;
+  };
+  functions.currentLevelNumber = [](engine::Component* c) {
+    const auto* activity = dynamic_cast<const Activity*>(c);
+    return activity ? activity->CurrentLevelNumber() : 0;
+  };
+  functions.play = [](engine::Component* c) {
+    auto* activity = dynamic_cast<Activity*>(c);
+    if (!activity) return;
+    if (Level* level = activity->GetCurrentLevel()) {
+      level->OnReadyForTutorial();
+    } else {
+      activity->StartActivity();
+    }
+  };
+  // The games that name themselves (balloon, swing) come with the mini-games.
+  functions.gameTitle = [](engine::Component*) { return std::string(); };
+  ActivityReaders::Install(functions);
+  return true;
+}();
 
 namespace {
 

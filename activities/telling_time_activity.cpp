@@ -6,6 +6,7 @@
 
 #include "activities/activity_manager.h"
 #include "activities/clock_control.h"
+#include "activities/free_style_level.h"
 #include "activities/level_menu_list.h"
 #include "activities/telling_time_level.h"
 #include "core/events/event_manager.h"
@@ -16,6 +17,7 @@
 #include "diagnostics/vt_debug_menu_manager.h"
 #include "engine/text_format.h"
 #include "engine/world.h"
+#include "ui/activity_readers.h"
 #include "ui/menu_manager.h"
 #include "ui/repeat_instruction_button.h"
 #include "ui/telling_time_hud.h"
@@ -35,6 +37,27 @@ PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
 TellingTimeLevel* TellingTimeLevelOf(Level* level) {
   return level ? level->GetComponent<TellingTimeLevel>() : nullptr;
 }
+
+// What the menus read of this activity.
+[[maybe_unused]] const bool kMenuReadersInstalled = [] {
+  TellingTimeReaderFunctions functions;
+  functions.activity = []() -> engine::Component* {
+    return ActivityManager::Exists()
+               ? ActivityManager::Instance()->GetActivity<TellingTimeActivity>()
+               : nullptr;
+  };
+  functions.isTellingTime = [](engine::Component* c) {
+    return dynamic_cast<TellingTimeActivity*>(c) != nullptr;
+  };
+  functions.lessonAwaitsAnswer = [](engine::Component* c) {
+    auto* activity = dynamic_cast<TellingTimeActivity*>(c);
+    auto* level = activity ? dynamic_cast<TellingTimeLevel*>(activity->GetCurrentLevel()) : nullptr;
+    return level && !dynamic_cast<FreeStyleLevel*>(level) && level->HasDoneTutorial() &&
+           !level->IsBeteweenTasks();
+  };
+  ActivityReaders::InstallTellingTime(functions);
+  return true;
+}();
 
 }  // namespace
 

@@ -28,6 +28,9 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(
     std::string_view name, std::function<void(AsyncOperation&)> completed) {
   return World::Get().UnloadSceneAsync(name, std::move(completed));
 }
+bool SceneManager::IsSceneLoading(std::string_view name) {
+  return World::Get().IsSceneLoadPending(name);
+}
 Scene* SceneManager::GetActiveScene() { return World::Get().activeScene(); }
 bool SceneManager::SetActiveScene(Scene* scene) { return World::Get().SetActiveScene(scene); }
 Scene* SceneManager::GetSceneByName(std::string_view name) {

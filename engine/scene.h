@@ -67,10 +67,13 @@ class SceneManager {
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(
       std::string_view name, std::function<void(AsyncOperation&)> completed = {});
 
+  // Whether an asynchronous load of that scene has been requested and has not completed yet.
+  static bool IsSceneLoading(std::string_view name);
+
   static Scene* GetActiveScene();
   static bool SetActiveScene(Scene* scene);
   static Scene* GetSceneByName(std::string_view name);  // loaded scenes only
-  static int sceneCount();                               // loaded scenes, persistent bucket excluded
+  static int sceneCount();                              // loaded scenes, persistent bucket excluded
   static Scene* GetSceneAt(int index);
 
   // Raised after a scene's objects have been created (before the load's completion callback).

@@ -35,11 +35,57 @@ bool PointerInputModule::DispatchPointerDown(int pointerId, Vector2 screenPoint)
   return false;
 }
 
+namespace {
+
+template <class Handler>
+Handler* FirstEnabledHandler(GameObject* go) {
+  for (const auto& c : go->components()) {
+    if (!c->isActiveAndEnabled() || c->IsDestroying()) continue;
+    if (auto* handler = dynamic_cast<Handler*>(c.get())) return handler;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameObject* PointerInputModule::FindClickTarget(Vector2 screenPoint) {
+  std::vector<UIRaycastResult> hits = EventSystem::RaycastAll(screenPoint);
+  if (hits.empty()) return nullptr;
+  for (Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
+    if (FirstEnabledHandler<IPointerClickHandler>(t->gameObject())) return t->gameObject();
+  return nullptr;
+}
+
+bool PointerInputModule::DispatchPointerClick(GameObject* target, int pointerId,
+                                              Vector2 screenPoint) {
+  if (!target) return false;
+  auto* handler = FirstEnabledHandler<IPointerClickHandler>(target);
+  if (!handler) return false;
+  handler->OnPointerClick(PointerEventData{pointerId, screenPoint, target});
+  return true;
+}
+
 void PointerInputModule::Update() {
   for (int i = 0; i < Input::touchCount(); ++i) {
     Touch touch = Input::GetTouch(i);
-    if (touch.phase == TouchPhase::Began) DispatchPointerDown(touch.fingerId, touch.position);
+    if (touch.phase == TouchPhase::Began) {
+      // The click target is taken before the press handler runs, which may change the screen.
+      pressed_[touch.fingerId] = Ref<GameObject>(FindClickTarget(touch.position));
+      DispatchPointerDown(touch.fingerId, touch.position);
+    } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+      auto at = pressed_.find(touch.fingerId);
+      if (at == pressed_.end()) continue;
+      Ref<GameObject> downOn = at->second;
+      pressed_.erase(at);
+      if (touch.phase == TouchPhase::Canceled || !downOn) continue;
+      if (FindClickTarget(touch.position) == downOn.get())
+        DispatchPointerClick(downOn.get(), touch.fingerId, touch.position);
+    }
   }
+}
+
+void Button::OnPointerClick(const PointerEventData&) {
+  if (interactable && isActiveAndEnabled()) onClick.Raise();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Interface widgets on top of the element model: coloured graphics (images and rich-text
-// labels), canvas groups that fade and block a whole subtree, and pointer-down handlers that the
-// pointer input module calls for the topmost element under a new touch.
+// labels), canvas groups that fade and block a whole subtree, pointer-down handlers that the
+// pointer input module calls for the topmost element under a new touch, pointer-click handlers
+// it calls when a touch goes down and comes up on the same element, and the button that turns a
+// click into its bound callbacks.
 //
 //   auto* label = go->AddComponent<engine::Label>();
 //   label->text = "x2";
@@ -8,13 +10,18 @@
 //   class Door : public engine::Component, public engine::IPointerDownHandler {
 //     void OnPointerDown(const engine::PointerEventData& e) override;
 //   };
+//   auto* play = go->AddComponent<engine::Button>();
+//   play->onClick.Add(this, &StartScreen::OnPlayPressed);
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/math.h"
+#include "engine/object.h"
 #include "engine/ui.h"
 
 namespace engine {
@@ -74,16 +81,43 @@ class IPointerDownHandler {
   virtual void OnPointerDown(const PointerEventData& eventData) = 0;
 };
 
+// Implemented by components that react to a click: a touch that went down on their element (or
+// on an element below them in the hierarchy) and came up on it again.
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(const PointerEventData& eventData) = 0;
+};
+
+// An interface button: a click while it is interactable raises onClick, whose handlers the scene
+// binds. It needs a raycast-target element (an image) on its object or below it to be hit.
+class Button : public Component, public IPointerClickHandler {
+ public:
+  bool interactable = true;
+  Event<> onClick;
+
+  void OnPointerClick(const PointerEventData& eventData) override;
+};
+
 // Put once in the interface scene: every frame, each touch that began is cast against the
 // elements, and the first enabled pointer-down handler on the topmost hit or its parents is
-// called.
+// called; a touch that ends over the object whose click handler it went down on clicks it.
 class PointerInputModule : public Component {
  public:
   // Dispatches one press at a screen point; answers whether a handler was called.
   static bool DispatchPointerDown(int pointerId, Vector2 screenPoint);
+  // The object of the first enabled click handler on the topmost hit at the point or its
+  // parents; none when there is none.
+  static GameObject* FindClickTarget(Vector2 screenPoint);
+  // Calls the first enabled click handler of the object; answers whether one was called.
+  static bool DispatchPointerClick(GameObject* target, int pointerId, Vector2 screenPoint);
 
  protected:
   void Update() override;
+
+ private:
+  // The click target each finger went down on.
+  std::map<int, Ref<GameObject>> pressed_;
 };
 
 }  // namespace engine

@@ -121,6 +121,7 @@ class World {
   bool UnloadScene(std::string_view name);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name,
                                                    std::function<void(AsyncOperation&)> done);
+  bool IsSceneLoadPending(std::string_view name) const;
   Scene* activeScene() const { return activeScene_; }
   bool SetActiveScene(Scene* s);
   Scene* GetSceneByName(std::string_view name) const;

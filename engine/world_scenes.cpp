@@ -79,6 +79,12 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name, Loa
   return op;
 }
 
+bool World::IsSceneLoadPending(std::string_view name) const {
+  for (const PendingSceneOp& op : sceneOps_)
+    if (op.load && op.name == name) return true;
+  return false;
+}
+
 void World::DestroySceneObjects(Scene* s) {
   if (!s->loaded_) return;
   s->loaded_ = false;

@@ -1,6 +1,7 @@
 // Armour outfit pieces unlocked by coin thresholds. For now only what the profile, the scene
-// buttons and the coin counter call: the coin total handed over, the reset, the unlock and vault
-// flags, the debug page, the progress towards the next piece and the unlock report.
+// buttons, the study, the main HUD and the coin counter call: the coin total handed over, the
+// reset, the unlock and vault flags, the debug page, the progress towards the next piece and the
+// unlock report.
 #pragma once
 
 #include <vector>
@@ -20,6 +21,14 @@ class OutfitManager : public MonoSingleton<OutfitManager> {
   void SetValueForThreshold(int value);
   // Awarded and current values back to 0.
   void ResetArmourSet();
+  // Share of the thresholds reached, 0 to 1.
+  float DecimalUnlockProgress() const { return 0.f; }
+  // Some threshold lies above the awarded value and at or below the current one.
+  bool HasNewUnlock() const { return false; }
+  void ChangeVisibilityOnOutfitContainer(bool newVisibility, bool doInstant) {
+    (void)newVisibility;
+    (void)doInstant;
+  }
   // Whether the piece at that location is still to be earned. No threshold table exists yet, and
   // a location that no threshold holds counts as locked, so every piece is.
   bool IsPartLocked(EOutfitLocations location) const;

@@ -337,7 +337,11 @@ TEST(TellingTimeRoom, TheGuideWritesSpeaksPraisesAndRepeatsEachTarget) {
   EXPECT_EQ(prompt->mainText->text, "<color=#FFB033>3</color>:<color=#57C6ED>00</color>");
   EXPECT_EQ(prompt->prefixText->text(), "GO TO");
   EXPECT_TRUE(prompt->backingPanel->gameObject()->activeSelf());
-  EXPECT_EQ(LipSynced(*log).front(), "TT_Tutorial_01");
+  // The start screen reads the lesson's title first.
+  const std::vector<std::string> spoken = LipSynced(*log);
+  ASSERT_GE(spoken.size(), 2u);
+  EXPECT_EQ(spoken[0], "Level_01_Title");
+  EXPECT_EQ(spoken[1], "TT_Tutorial_01");
   const std::vector<std::string> instruction = Names(level->CurrentTask()->GetInstructionAudio());
   ASSERT_FALSE(instruction.empty());
 

@@ -64,10 +64,10 @@ TEST_F(LifecycleTest, SceneLoadRunsCreationHooksInHierarchyOrderThenCompletionTh
                                [this](AsyncOperation&) { trace.push_back("completed"); });
   EXPECT_TRUE(Take().empty()) << "an asynchronous load never completes in the frame it was asked";
   platform.Step();
-  EXPECT_EQ(Take(), (Trace{"A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake",
-                           "B.OnEnable", "completed", "A.Start", "A1.Start", "B.Start", "A.Update",
-                           "A1.Update", "B.Update", "A.LateUpdate", "A1.LateUpdate",
-                           "B.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Trace{"A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake", "B.OnEnable",
+                   "completed", "A.Start", "A1.Start", "B.Start", "A.Update", "A1.Update",
+                   "B.Update", "A.LateUpdate", "A1.LateUpdate", "B.LateUpdate"}));
 
   // The inactive object wakes on its first activation.
   World::Get().Find("A");  // active lookups skip it
@@ -80,7 +80,8 @@ TEST_F(LifecycleTest, SceneLoadRunsCreationHooksInHierarchyOrderThenCompletionTh
 }
 
 TEST_F(LifecycleTest, SynchronousLoadHasRunAwakeWhenItReturns) {
-  SceneManager::RegisterScene("Room", [](Scene&) { CreateGameObject("A")->AddComponent<Recorder>(); });
+  SceneManager::RegisterScene("Room",
+                              [](Scene&) { CreateGameObject("A")->AddComponent<Recorder>(); });
   Scene* s = SceneManager::LoadScene("Room");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(Take(), (Trace{"A.Awake", "A.OnEnable"}));
@@ -101,13 +102,18 @@ TEST_F(LifecycleTest, AsyncOperationsCompleteOnLaterFramesInRequestOrder) {
     SceneManager::RegisterScene(n, [n](Scene&) { CreateGameObject(n); });
   std::vector<std::string> done;
   for (const char* n : {"Two", "One", "Three"})
-    SceneManager::LoadSceneAsync(n, LoadSceneMode::Additive,
-                                 [&done, n](AsyncOperation& op) {
-                                   EXPECT_TRUE(op.isDone);
-                                   done.push_back(n);
-                                 });
-  platform.RunFrames(5);
+    SceneManager::LoadSceneAsync(n, LoadSceneMode::Additive, [&done, n](AsyncOperation& op) {
+      EXPECT_TRUE(op.isDone);
+      done.push_back(n);
+    });
+  EXPECT_TRUE(SceneManager::IsSceneLoading("One"));
+  EXPECT_FALSE(SceneManager::IsSceneLoading("Nowhere"));
+  platform.Step();
+  EXPECT_FALSE(SceneManager::IsSceneLoading("Two"));
+  EXPECT_TRUE(SceneManager::IsSceneLoading("Three"));
+  platform.RunFrames(4);
   EXPECT_EQ(done, (std::vector<std::string>{"Two", "One", "Three"}));
+  EXPECT_FALSE(SceneManager::IsSceneLoading("Three"));
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Two");  // the first loaded scene
   SceneManager::UnloadSceneAsync("Two", [&done](AsyncOperation&) {
     done.push_back("unloaded");
@@ -161,7 +167,8 @@ TEST_F(LifecycleTest, ObjectAddedDuringUpdateIsFirstUpdatedNextFrame) {
   platform.Step();
   EXPECT_EQ(Take(), (Trace{"S.Start", "S.Update", "New.Awake", "New.OnEnable", "S.LateUpdate"}));
   platform.Step();
-  EXPECT_EQ(Take(), (Trace{"New.Start", "S.Update", "New.Update", "S.LateUpdate", "New.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Trace{"New.Start", "S.Update", "New.Update", "S.LateUpdate", "New.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisableAndDeactivateRunTheirHooksOnce) {

@@ -91,3 +91,69 @@ TEST_F(UIWidgetsTest, GraphicsKeepColourAlphaAndText) {
   EXPECT_EQ(image->fillAmount, 1.f);
   EXPECT_EQ(image->alpha(), 1.f);
 }
+
+TEST_F(UIWidgetsTest, AButtonClicksWhenTheTouchGoesDownAndUpOnIt) {
+  engine::Image* panel = Panel("Play", {0, 0, 100, 100});
+  auto* button = panel->gameObject()->AddComponent<engine::Button>();
+  int clicks = 0;
+  button->onClick.Add([&] { ++clicks; });
+  Panel("Elsewhere", {300, 300, 100, 100});
+
+  struct Case {
+    const char* what;
+    engine::Vector2 down;
+    engine::Vector2 up;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"down and up on it", {50, 50}, {50, 50}, 1}, {"slid within it", {10, 10}, {90, 90}, 1},
+      {"slid off it", {50, 50}, {350, 350}, 0},     {"slid onto it", {350, 350}, {50, 50}, 0},
+      {"missed it", {700, 700}, {700, 700}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clicks = 0;
+    const uint64_t f = platform.nextFrame();
+    platform.input().Press(f, c.down);
+    platform.input().MoveTo(f + 1, c.up);
+    platform.input().Release(f + 2);
+    platform.RunFrames(4);
+    EXPECT_EQ(clicks, c.clicks);
+  }
+}
+
+TEST_F(UIWidgetsTest, ANonInteractableOrDisabledButtonDoesNotClick) {
+  engine::Image* panel = Panel("Play", {0, 0, 100, 100});
+  auto* button = panel->gameObject()->AddComponent<engine::Button>();
+  int clicks = 0;
+  button->onClick.Add([&] { ++clicks; });
+  button->interactable = false;
+  Tap({50, 50});
+  EXPECT_EQ(clicks, 0);
+  button->interactable = true;
+  button->SetEnabled(false);
+  Tap({50, 50});
+  EXPECT_EQ(clicks, 0);
+  button->SetEnabled(true);
+  Tap({50, 50});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UIWidgetsTest, AClickReachesTheHandlerAboveTheHitElementAndNotTheOneDestroyedMeanwhile) {
+  engine::GameObject* holder = engine::CreateGameObject("Holder");
+  auto* button = holder->AddComponent<engine::Button>();
+  int clicks = 0;
+  button->onClick.Add([&] { ++clicks; });
+  Panel("Label", {0, 0, 100, 50}, holder->transform());
+  Tap({10, 10});
+  EXPECT_EQ(clicks, 1);
+
+  // Down on it, then the button goes before the touch comes up.
+  const uint64_t f = platform.nextFrame();
+  platform.input().Press(f, {10, 10});
+  platform.input().Release(f + 2);
+  platform.RunFrames(1);
+  engine::Destroy(holder);
+  platform.RunFrames(3);
+  EXPECT_EQ(clicks, 1);
+}
