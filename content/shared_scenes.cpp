@@ -9,6 +9,7 @@
 #include "activities/level_press_to_start_tt.h"
 #include "content/audio_catalogue.h"
 #include "content/game_mixer.h"
+#include "content/level_complete_celebration.h"
 #include "content/quorin_character.h"
 #include "content/quorin_director.h"
 #include "content/reward_content.h"
@@ -245,7 +246,8 @@ void BuildSharedCodeScene(engine::Scene&) {
 
 void BuildSharedTheatreScene(engine::Scene&) {
   AddMainCamera();
-  AddManager<CameraManager>("CameraManager");
+  AddManager<CameraManager>("CameraManager")
+      ->cameraSequences.push_back(CelebrationCameraSequence());
   AddTheatre();
   AddCurtains();
   BuildQuorinCharacter(nullptr);
