@@ -346,7 +346,9 @@ int Animator::Check(int index, std::string_view label, AnimatorControllerParamet
 
 void Animator::SetFloatAt(int index, std::string_view label, float v) {
   int i = Check(index, label, AnimatorControllerParameterType::Float, false);
-  if (i >= 0) params_[i].f = v;
+  if (i < 0) return;
+  if (params_[i].f != v) ++paramsVersion_;
+  params_[i].f = v;
 }
 float Animator::GetFloatAt(int index, std::string_view label) const {
   int i = Check(index, label, AnimatorControllerParameterType::Float, false);
@@ -354,7 +356,9 @@ float Animator::GetFloatAt(int index, std::string_view label) const {
 }
 void Animator::SetIntAt(int index, std::string_view label, int v) {
   int i = Check(index, label, AnimatorControllerParameterType::Int, false);
-  if (i >= 0) params_[i].i = v;
+  if (i < 0) return;
+  if (params_[i].i != v) ++paramsVersion_;
+  params_[i].i = v;
 }
 int Animator::GetIntAt(int index, std::string_view label) const {
   int i = Check(index, label, AnimatorControllerParameterType::Int, false);
@@ -362,11 +366,15 @@ int Animator::GetIntAt(int index, std::string_view label) const {
 }
 void Animator::SetBoolAt(int index, std::string_view label, bool v) {
   int i = Check(index, label, AnimatorControllerParameterType::Bool, true);
-  if (i >= 0) params_[i].b = v;
+  if (i < 0) return;
+  if (params_[i].b != v) ++paramsVersion_;
+  params_[i].b = v;
 }
 void Animator::SetTriggerAt(int index, std::string_view label, bool v) {
   int i = Check(index, label, AnimatorControllerParameterType::Trigger, false);
-  if (i >= 0) params_[i].b = v;
+  if (i < 0) return;
+  if (params_[i].b != v) ++paramsVersion_;
+  params_[i].b = v;
 }
 bool Animator::GetBoolAt(int index, std::string_view label) const {
   int i = Check(index, label, AnimatorControllerParameterType::Bool, true);
@@ -456,6 +464,7 @@ void Animator::PlayAt(int layer, int state, float normalizedTime) {
   l.next = -1;
   bool restart = !same || normalizedTime != kNoTime;
   if (restart) {
+    l.quietState = -1;
     l.current = state;
     l.currentTime = normalizedTime == kNoTime ? 0.f : normalizedTime;
     l.currentFresh = true;
@@ -480,6 +489,7 @@ void Animator::CrossFade(int stateHash, float normalizedTransitionDuration, int 
 void Animator::CrossFadeAt(int layer, int state, float duration, bool fixedSeconds, float offset) {
   LayerRun& l = layers_[layer];
   if (l.next >= 0) FinishTransition(l);
+  l.quietState = -1;
   float seconds = 0.f;
   if (l.current >= 0)
     seconds = fixedSeconds ? duration : duration * StateLength(l.states[l.current]);
@@ -499,6 +509,7 @@ void Animator::CrossFadeAt(int layer, int state, float duration, bool fixedSecon
 
 void Animator::FinishTransition(LayerRun& l) {
   if (l.next < 0) return;
+  l.quietState = -1;
   l.current = l.next;
   l.currentTime = l.nextTime;
   l.currentFresh = l.nextFresh;
@@ -621,8 +632,10 @@ void Animator::Advance(const StateRun& s, float& time, bool& fresh, float dt,
 void Animator::StartTransition(int layerIndex, const ResolvedTransition& t) {
   for (auto& c : t.conditions)
     if (c.param >= 0 && params_[c.param].type == AnimatorControllerParameterType::Trigger &&
-        c.mode == AnimatorConditionMode::If)
+        c.mode == AnimatorConditionMode::If && params_[c.param].b) {
       params_[c.param].b = false;
+      ++paramsVersion_;
+    }
   const AnimatorStateTransition& tr = *t.source;
   CrossFadeAt(layerIndex, t.destination, tr.duration, tr.hasFixedDuration, tr.offset);
 }
@@ -649,7 +662,75 @@ void Animator::RunPendingEnters(int layerIndex) {
   }
 }
 
+float Animator::QuietStep(LayerRun& l, float dt) const {
+  if (l.current < 0 || l.next >= 0 || l.currentFresh || !l.pendingEnters.empty() ||
+      l.quietState != l.current || l.quietParams != paramsVersion_)
+    return 0.f;
+  if (dt != l.quietDt) {
+    const AnimatorState& s = *l.states[l.current].state;
+    l.quietStep = dt * s.speed / ClipLength(s);  // the same step Advance takes
+    l.quietDt = dt;
+  }
+  const float step = l.quietStep;
+  return step > 0.f && l.currentTime + step < l.quietUntil ? step : 0.f;
+}
+
+float Animator::QuietUntil(const LayerRun& l) const {
+  constexpr float kNever = std::numeric_limits<float>::infinity();
+  const float now = l.currentTime;
+  if (!std::isfinite(now)) return -kNever;
+  float until = kNever;
+  // The first of `base` + whole numbers above now. Counting up from below, with the same sums
+  // the update makes, keeps rounding from skipping one.
+  auto nextAbove = [now](float base) {
+    float k = std::max(0.f, std::floor(now - base) - 1.f);
+    float p = base + k;
+    for (int n = 0; p <= now && n < 4; ++n) p = base + (k += 1.f);
+    return p > now ? p : -kNever;
+  };
+  const AnimatorState& state = *l.states[l.current].state;
+  const bool loop = state.motion && state.motion->isLooping;
+  // A transition whose conditions fail waits for a parameter to change; one whose conditions
+  // hold waits for its exit time (without one it would have been taken already).
+  auto consider = [&](const ResolvedTransition& t) {
+    if (t.destination < 0 || !ConditionsHold(t)) return true;
+    const AnimatorStateTransition& tr = *t.source;
+    if (!tr.hasExitTime) return false;
+    if (!loop || tr.exitTime >= 1.f) {
+      if (!(tr.exitTime > now)) return false;
+      until = std::min(until, tr.exitTime);
+    } else {
+      until = std::min(until, nextAbove(tr.exitTime));
+    }
+    return true;
+  };
+  for (auto& t : l.anyState)
+    if ((t.source->canTransitionToSelf || t.destination != l.current) && !consider(t))
+      return -kNever;
+  for (auto& t : l.states[l.current].transitions)
+    if (!consider(t)) return -kNever;
+  // Clip events fire forwards only: on a clip that does not loop, those passed are done.
+  if (state.motion) {
+    const float len = ClipLength(state);
+    for (auto& e : state.motion->events) {
+      const float at = e.time / len;
+      if (!loop) {
+        if (at > now) until = std::min(until, at);
+      } else {
+        until = std::min(until, nextAbove(at));
+      }
+    }
+  }
+  if (until == kNever) return kNever;
+  // A margin well above the rounding of the sums above.
+  return until - std::max(1e-4f, std::fabs(until) * 1e-6f);
+}
+
 void Animator::UpdateLayer(int layerIndex, float dt) {
+  if (float step = QuietStep(layers_[layerIndex], dt); step > 0.f) {
+    layers_[layerIndex].currentTime += step;
+    return;
+  }
   uint64_t gen = generation_;
   RunPendingEnters(layerIndex);
   if (gen != generation_) return;
@@ -677,7 +758,14 @@ void Animator::UpdateLayer(int layerIndex, float dt) {
           take = &t;
           break;
         }
-    if (take) StartTransition(layerIndex, *take);
+    if (take) {
+      StartTransition(layerIndex, *take);
+    } else {
+      l.quietState = l.current;
+      l.quietParams = paramsVersion_;
+      l.quietUntil = QuietUntil(l);
+      l.quietDt = -1.f;
+    }
   }
   RunPendingEnters(layerIndex);
 
@@ -694,10 +782,21 @@ void Animator::UpdateLayer(int layerIndex, float dt) {
 }
 
 void Animator::Update() {
-  if (callbackDepth_ == 0) retired_.clear();
+  if (callbackDepth_ == 0 && !retired_.empty()) retired_.clear();
   if (!controller_) return;
-  AnimatorControllerPtr keep = controller_;  // clip events stay valid if a handler swaps it
   float dt = Time::deltaTime() * speed_;
+  // Most frames nothing but clip time moves: then no layer needs more.
+  bool allQuiet = true;
+  for (LayerRun& l : layers_)
+    if (!(QuietStep(l, dt) > 0.f)) {
+      allQuiet = false;
+      break;
+    }
+  if (allQuiet) {
+    for (LayerRun& l : layers_) l.currentTime += l.quietStep;
+    return;
+  }
+  AnimatorControllerPtr keep = controller_;  // clip events stay valid if a handler swaps it
   uint64_t gen = generation_;
   for (int i = 0; i < layerCount(); ++i) {
     UpdateLayer(i, dt);

@@ -301,6 +301,14 @@ class Animator : public Component {
     float transitionElapsed = 0.f;  // seconds
     float transitionDuration = 0.f;
     std::vector<int> pendingEnters;
+    // While `quietState` plays, the parameters stay at version `quietParams` and the clip time
+    // is below `quietUntil`, no transition or clip event can happen: an update only moves the
+    // time on. Set after an update that took no transition; any jump of state or time clears it.
+    int quietState = -1;
+    uint64_t quietParams = 0;
+    float quietUntil = 0.f;
+    float quietDt = -1.f;  // the frame time `quietStep` was worked out for
+    float quietStep = 0.f;
   };
   int ParamIndex(std::string_view name) const;
   int ParamIndexByHash(int hash) const;
@@ -330,6 +338,10 @@ class Animator : public Component {
                std::vector<const AnimationEvent*>& fired) const;
   void RunPendingEnters(int layerIndex);
   void UpdateLayer(int layerIndex, float dt);
+  // The clip step of a quiet layer this frame, or none (0) when it needs a full update.
+  float QuietStep(LayerRun& l, float dt) const;
+  // The clip time from which, as things stand, a transition or clip event could happen.
+  float QuietUntil(const LayerRun& l) const;
 
   using BehaviourTable =
       std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>>;
@@ -339,8 +351,9 @@ class Animator : public Component {
   std::unordered_map<int, int> paramByHash_;
   std::vector<LayerRun> layers_;
   BehaviourTable behaviours_;
-  BehaviourTable retired_;   // replaced while one of them ran; freed on the next update
-  uint64_t generation_ = 0;  // bumped by SetController
+  BehaviourTable retired_;      // replaced while one of them ran; freed on the next update
+  uint64_t generation_ = 0;     // bumped by SetController
+  uint64_t paramsVersion_ = 0;  // bumped whenever a parameter changes value
   int callbackDepth_ = 0;
   float speed_ = 1.f;
   bool applyRootMotion_ = false;

@@ -88,17 +88,22 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 p) const {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  World* w = World::Current();
-  if (!w) return out;
-  for (Camera* c : w->FindObjectsOfType<Camera>())
-    if (c->enabled() && !c->IsDestroying()) out.push_back(c);
+  if (World* w = World::Current())
+    w->ForEachListed<Camera>(ListedKind::Camera, [&](Camera* c) {
+      if (c->enabled() && !c->IsDestroying()) out.push_back(c);
+      return true;
+    });
   return out;
 }
 
 Camera* Camera::FindWithTag(std::string_view tag) {
-  for (Camera* c : allCameras())
-    if (c->gameObject()->CompareTag(tag)) return c;
-  return nullptr;
+  Camera* found = nullptr;
+  if (World* w = World::Current())
+    w->ForEachListed<Camera>(ListedKind::Camera, [&](Camera* c) {
+      if (c->enabled() && !c->IsDestroying() && c->gameObject()->CompareTag(tag)) found = c;
+      return found == nullptr;
+    });
+  return found;
 }
 
 Camera* Camera::main() { return FindWithTag("MainCamera"); }

@@ -15,6 +15,7 @@ namespace engine {
 
 class Camera : public Component {
  public:
+  Camera() { ListAs(ListedKind::Camera); }
   float fieldOfView = 60.f;  // vertical, degrees
   bool orthographic = false;
   float orthographicSize = 5.f;  // half the view height in world units

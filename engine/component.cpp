@@ -34,6 +34,11 @@ void Component::Invoke(std::string_view methodName, float delay, std::function<v
   if (world_) world_->AddInvoke(this, methodName, delay, -1.f, std::move(call), mode);
 }
 
+void Component::InvokeMethod(std::string_view methodName, float delay, void (Component::*method)(),
+                             TimeMode mode) {
+  if (world_ && method) world_->AddInvoke(this, methodName, delay, -1.f, method, mode);
+}
+
 void Component::InvokeRepeating(std::string_view methodName, float delay, float repeatRate,
                                 std::function<void()> call, TimeMode mode) {
   if (world_)

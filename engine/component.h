@@ -4,10 +4,12 @@
 // pass reach every enabled component on an active object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/object.h"
@@ -18,6 +20,11 @@ namespace engine {
 class GameObject;
 class Transform;
 class World;
+
+// Kinds of component the world keeps listed in hierarchy order, for the lookups that run on
+// touch frames (cameras, ray casts, the interface's hit test).
+enum class ListedKind : uint8_t { Camera, Collider, UIElement };
+inline constexpr size_t kListedKinds = 3;
 
 // Delayed calls follow scaled game time unless asked to follow unscaled time.
 enum class TimeMode { Scaled, Unscaled };
@@ -57,10 +64,12 @@ class Component : public Object {
   template <class C>
   void Invoke(std::string_view methodName, float delay, void (C::*method)(),
               TimeMode mode = TimeMode::Scaled) {
-    C* self = static_cast<C*>(this);
-    Invoke(
-        methodName, delay, [self, method] { (self->*method)(); }, mode);
+    static_assert(std::is_base_of_v<Component, C>);
+    // Kept as a member pointer rather than wrapped in a callable: no allocation per call.
+    InvokeMethod(methodName, delay, static_cast<void (Component::*)()>(method), mode);
   }
+  void InvokeMethod(std::string_view methodName, float delay, void (Component::*method)(),
+                    TimeMode mode);
   void InvokeRepeating(std::string_view methodName, float delay, float repeatRate,
                        std::function<void()> call, TimeMode mode = TimeMode::Scaled);
   void CancelInvoke(std::string_view methodName);
@@ -82,28 +91,40 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
-  virtual void OnGUI() {}
   // Transforms and other pure data components take no part in the frame loop.
   virtual bool TakesPartInFrames() const { return true; }
+  // Called from the constructor of a listed kind's base class.
+  void ListAs(ListedKind kind) {
+    listedKinds_ |= static_cast<uint8_t>(1u << static_cast<unsigned>(kind));
+  }
 
  private:
+  // The per-frame hooks. Override them in any section; the defaults are private so that no
+  // override can call them: a default that runs tells the world that the class leaves the hook
+  // alone, and the world stops calling it for this component.
+  enum FrameHook : uint8_t { kUpdateHook, kLateUpdateHook, kGUIHook, kFrameHooks };
+  virtual void Update() { unusedHooks_ |= 1u << kUpdateHook; }
+  virtual void LateUpdate() { unusedHooks_ |= 1u << kLateUpdateHook; }
+  virtual void OnGUI() { unusedHooks_ |= 1u << kGUIHook; }
+
   GameObject* gameObject_ = nullptr;
   World* world_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not run since
-  bool destroyed_ = false;     // OnDestroy ran
-  int frameSlot_ = -1;         // index in the world's frame list while enabled
+  bool enableCalled_ = false;                  // OnEnable ran and OnDisable has not run since
+  bool destroyed_ = false;                     // OnDestroy ran
+  int frameSlot_ = -1;                         // index in the world's frame list while enabled
+  int hookSlots_[kFrameHooks] = {-1, -1, -1};  // index in each hook's list while enabled
+  uint8_t unusedHooks_ = 0;                    // a bit per FrameHook left to the default
   int startSlot_ = -1;
   int32_t delayedCalls_ = -1;  // the first of its pending delayed calls in the world's table
+  uint8_t listedKinds_ = 0;    // a bit per ListedKind
 };
 
 }  // namespace engine

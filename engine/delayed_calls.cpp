@@ -25,6 +25,16 @@ uint32_t DelayedCalls::Lookup(std::string_view name) const {
 
 void DelayedCalls::Add(Component* owner, std::string_view name, double due, float repeat,
                        TimeMode mode, std::function<void()> fn) {
+  calls_[Insert(owner, name, due, repeat, mode)].fn = std::move(fn);
+}
+
+void DelayedCalls::Add(Component* owner, std::string_view name, double due, float repeat,
+                       TimeMode mode, void (Component::*method)()) {
+  calls_[Insert(owner, name, due, repeat, mode)].method = method;
+}
+
+uint32_t DelayedCalls::Insert(Component* owner, std::string_view name, double due, float repeat,
+                              TimeMode mode) {
   uint32_t slot;
   if (!freeSlots_.empty()) {
     slot = freeSlots_.back();
@@ -35,7 +45,8 @@ void DelayedCalls::Add(Component* owner, std::string_view name, double due, floa
   }
   Call& c = calls_[slot];
   c.owner = Ref<Component>(owner);
-  c.fn = std::move(fn);
+  c.fn = nullptr;
+  c.method = nullptr;
   c.due = due;
   c.seq = ++seq_;
   c.name = Intern(name);
@@ -51,6 +62,7 @@ void DelayedCalls::Add(Component* owner, std::string_view name, double due, floa
   ++live_;
   queues_[Index(mode)].incoming.push_back({c.due, c.seq, slot});
   ++keys_;
+  return slot;
 }
 
 void DelayedCalls::Free(uint32_t slot) {
@@ -67,6 +79,7 @@ void DelayedCalls::Free(uint32_t slot) {
   c.prevOfOwner = c.nextOfOwner = kNone;
   c.owner.Reset();
   c.fn = nullptr;
+  c.method = nullptr;
   --live_;
   freeSlots_.push_back(slot);
 }
@@ -186,10 +199,12 @@ void DelayedCalls::Run(double scaledNow, double unscaledNow) {
 void DelayedCalls::Fire(const Key& k, double now) {
   if (Stale(k)) return;
   Call& c = calls_[k.slot];
-  if (!c.owner.get()) {
+  Component* owner = c.owner.get();
+  if (!owner) {
     Free(k.slot);
     return;
   }
+  void (Component::*method)() = c.method;
   // The callable is moved out for the call: the call may cancel itself or add calls (and move
   // the table).
   std::function<void()> fn = std::move(c.fn);
@@ -204,7 +219,10 @@ void DelayedCalls::Fire(const Key& k, double now) {
   } else {
     Free(k.slot);
   }
-  if (fn) fn();
+  if (fn)
+    fn();
+  else if (method)
+    (owner->*method)();
   // Still the same repeating call: it keeps its callable for next time.
   Call& after = calls_[k.slot];
   if (after.live && after.seq == seq && !after.fn) after.fn = std::move(fn);

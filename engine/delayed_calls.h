@@ -30,6 +30,9 @@ class DelayedCalls {
   // `repeat` < 0: once; otherwise the seconds between calls (0: every pass).
   void Add(Component* owner, std::string_view name, double due, float repeat, TimeMode mode,
            std::function<void()> fn);
+  // A call of one of the owner's own operations.
+  void Add(Component* owner, std::string_view name, double due, float repeat, TimeMode mode,
+           void (Component::*method)());
   void Cancel(const Component* owner, std::string_view name, bool allNames);
   bool Has(const Component* owner, std::string_view name, bool anyName) const;
   // The owner is going: its calls go with it.
@@ -46,6 +49,7 @@ class DelayedCalls {
   struct Call {
     Ref<Component> owner;
     std::function<void()> fn;
+    void (Component::*method)() = nullptr;  // called on the owner when there is no `fn`
     double due = 0;
     uint64_t seq = 0;  // request order; a repeating call keeps its own
     uint32_t name = 0;
@@ -77,6 +81,7 @@ class DelayedCalls {
   uint32_t Intern(std::string_view name);
   // The interned id of a name already seen, or 0.
   uint32_t Lookup(std::string_view name) const;
+  uint32_t Insert(Component* owner, std::string_view name, double due, float repeat, TimeMode mode);
   bool Stale(const Key& k) const;
   void Free(uint32_t slot);
   void Settle(Queue& q);

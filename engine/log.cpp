@@ -7,13 +7,18 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace engine {
 namespace {
 
+// Copied on change, so a write holds the list it began with (a sink may add or remove sinks
+// while it writes) without copying it.
+using SinkVector = std::vector<std::shared_ptr<LogSink>>;
+
 struct SinkList {
   std::mutex mutex;
-  std::vector<std::shared_ptr<LogSink>> sinks;
+  std::shared_ptr<const SinkVector> sinks = std::make_shared<SinkVector>();
 };
 
 SinkList& Sinks() {
@@ -21,17 +26,32 @@ SinkList& Sinks() {
   return *list;
 }
 
+// The record handed to the sinks, one per nesting level of writes, kept for its storage.
+LogRecord& RecordAt(size_t depth) {
+  thread_local std::vector<std::unique_ptr<LogRecord>> records;
+  while (records.size() <= depth) records.push_back(std::make_unique<LogRecord>());
+  return *records[depth];
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
-  std::vector<std::shared_ptr<LogSink>> snapshot;
+  std::shared_ptr<const SinkVector> sinks;
   {
     std::lock_guard<std::mutex> lock(Sinks().mutex);
-    if (Sinks().sinks.empty()) return;
-    snapshot = Sinks().sinks;
+    if (Sinks().sinks->empty()) return;
+    sinks = Sinks().sinks;
   }
-  LogRecord record{level, std::string(text)};
-  for (const auto& sink : snapshot) sink->Write(record);
+  thread_local size_t depth = 0;  // a sink that logs writes a record of its own
+  LogRecord& record = RecordAt(depth);
+  record.level = level;
+  record.text.assign(text);
+  ++depth;
+  struct Leave {
+    size_t& d;
+    ~Leave() { --d; }
+  } leave{depth};
+  for (const auto& sink : *sinks) sink->Write(record);
 }
 
 void Log::Notice(std::string_view text) { Write(LogLevel::Notice, text); }
@@ -41,19 +61,23 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
   if (!sink) return;
   std::lock_guard<std::mutex> lock(Sinks().mutex);
-  Sinks().sinks.push_back(std::move(sink));
+  auto next = std::make_shared<SinkVector>(*Sinks().sinks);
+  next->push_back(std::move(sink));
+  Sinks().sinks = std::move(next);
 }
 
 void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+  std::shared_ptr<const SinkVector> dropped;  // released outside the lock
   std::lock_guard<std::mutex> lock(Sinks().mutex);
-  auto& list = Sinks().sinks;
-  list.erase(std::remove(list.begin(), list.end(), sink), list.end());
+  auto next = std::make_shared<SinkVector>(*Sinks().sinks);
+  next->erase(std::remove(next->begin(), next->end(), sink), next->end());
+  dropped = std::exchange(Sinks().sinks, std::move(next));
 }
 
 void Log::ClearSinks() {
-  std::vector<std::shared_ptr<LogSink>> dropped;  // released outside the lock
+  std::shared_ptr<const SinkVector> dropped;  // released outside the lock
   std::lock_guard<std::mutex> lock(Sinks().mutex);
-  dropped.swap(Sinks().sinks);
+  dropped = std::exchange(Sinks().sinks, std::make_shared<SinkVector>());
 }
 
 const char* LogLevelLetter(LogLevel level) {
@@ -219,9 +243,15 @@ FileSink::~FileSink() {
 
 void FileSink::Write(const LogRecord& r) {
   if (!file_) return;
-  std::string line = std::string("[") + LogLevelLetter(r.level) + "] " + r.text + "\n";
-  std::fwrite(line.data(), 1, line.size(), file_);
+  // In pieces, but as one line: no other thread's line comes between them.
+  flockfile(file_);
+  std::fputc('[', file_);
+  std::fputs(LogLevelLetter(r.level), file_);
+  std::fputs("] ", file_);
+  std::fwrite(r.text.data(), 1, r.text.size(), file_);
+  std::fputc('\n', file_);
   std::fflush(file_);
+  funlockfile(file_);
 }
 
 // --- ScopedLogCapture ---

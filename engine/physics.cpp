@@ -158,15 +158,24 @@ std::optional<RaycastHit> CapsuleCollider::Raycast(const Ray& ray, float maxDist
   return MakeHit(*this, ray, *best, bestNormal);
 }
 
+namespace {
+// Visits the hits of the enabled colliders in the mask, in hierarchy order.
+template <class F>
+void ForEachHit(const Ray& ray, float maxDistance, int layerMask, F&& onHit) {
+  World* world = World::Current();
+  if (!world || !(maxDistance >= 0.f)) return;
+  world->ForEachListed<Collider>(ListedKind::Collider, [&](Collider* c) {
+    if (!c->enabled() || c->IsDestroying()) return true;
+    if ((LayerBit(c->gameObject()->layer()) & layerMask) == 0) return true;
+    if (auto h = c->Raycast(ray, maxDistance)) onHit(*h);
+    return true;
+  });
+}
+}  // namespace
+
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
   std::vector<RaycastHit> hits;
-  World* world = World::Current();
-  if (!world || !(maxDistance >= 0.f)) return hits;
-  for (Collider* c : world->FindObjectsOfType<Collider>()) {
-    if (!c->enabled() || c->IsDestroying()) continue;
-    if ((LayerBit(c->gameObject()->layer()) & layerMask) == 0) continue;
-    if (auto h = c->Raycast(ray, maxDistance)) hits.push_back(*h);
-  }
+  ForEachHit(ray, maxDistance, layerMask, [&](const RaycastHit& h) { hits.push_back(h); });
   std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
     return x.distance < y.distance;
   });
@@ -174,10 +183,13 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
-  std::vector<RaycastHit> hits = RaycastAll(ray, maxDistance, layerMask);
-  if (hits.empty()) return false;
-  hit = hits.front();
-  return true;
+  // The nearest; of equally near ones the first in the hierarchy, as RaycastAll orders them.
+  bool any = false;
+  ForEachHit(ray, maxDistance, layerMask, [&](const RaycastHit& h) {
+    if (!any || h.distance < hit.distance) hit = h;
+    any = true;
+  });
+  return any;
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,

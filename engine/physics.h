@@ -42,6 +42,7 @@ struct RaycastHit {
 
 class Collider : public Component {
  public:
+  Collider() { ListAs(ListedKind::Collider); }
   // The rigid body on this object or the nearest parent, or none.
   Rigidbody* attachedRigidbody() const;
   // The entry distance of `ray` into this shape, when it lies within [0, maxDistance].

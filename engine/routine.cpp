@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/small_pool.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -19,6 +20,12 @@ Routine::Wait MakeWait(WaitKind kind, double until = 0.0) {
 double ScaledNow() { return World::Current() ? World::Current()->time().time : 0.0; }
 double UnscaledNow() { return World::Current() ? World::Current()->time().unscaledTime : 0.0; }
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return SmallAllocate(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  SmallFree(frame, size);
+}
 
 void Routine::promise_type::unhandled_exception() {
   try {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,14 +51,17 @@ class Routine {
   // What the routine waits for before it may resume.
   struct Wait {
     WaitKind kind = WaitKind::None;
-    double until = 0.0;     // for the seconds kinds: the clock value to reach
-    uint64_t frame = 0;     // frame on which the wait began
+    double until = 0.0;               // for the seconds kinds: the clock value to reach
+    uint64_t frame = 0;               // frame on which the wait began
     std::function<bool()> condition;  // resume when true
   };
 
   struct promise_type {
     Wait wait;
     Handle child;  // a nested routine this one waits for
+    // Frames come from recycled storage: starting a routine in a steady frame allocates nothing.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -98,11 +102,36 @@ class Routine {
 
 class Component;
 
+// The frames of a routine and the routines it waits for, with room for a few nested ones
+// before it needs the heap.
+class RoutineStack {
+ public:
+  bool empty() const { return size_ == 0; }
+  Routine::Handle back() const { return size_ <= kInline ? inline_[size_ - 1] : more_.back(); }
+  void push_back(Routine::Handle h) {
+    if (size_ < kInline)
+      inline_[size_] = h;
+    else
+      more_.push_back(h);
+    ++size_;
+  }
+  void pop_back() {
+    if (size_ > kInline) more_.pop_back();
+    --size_;
+  }
+
+ private:
+  static constexpr size_t kInline = 4;
+  Routine::Handle inline_[kInline];
+  std::vector<Routine::Handle> more_;
+  size_t size_ = 0;
+};
+
 // State of one started routine; the world keeps it while the routine runs.
 struct RoutineState {
   uint64_t id = 0;
   Component* owner = nullptr;  // valid while `done` is false: the world stops routines first
-  std::vector<Routine::Handle> stack;  // bottom: the started routine; top: the running one
+  RoutineStack stack;          // bottom: the started routine; top: the running one
   bool done = false;
   bool running = false;        // inside a resume
   bool stopRequested = false;  // stop asked while running: carried out when it next waits

@@ -8,25 +8,57 @@
 
 namespace engine {
 
+void Transform::MarkMoved() {
+  if (worldStale_) return;
+  worldStale_ = eulerStale_ = true;
+  for (Transform* c : children_) c->MarkMoved();
+}
+
+void Transform::Refresh() const {
+  if (parent_) {
+    worldRotation_ = (parent_->rotation() * localRotation_).normalized();
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+  } else {
+    worldRotation_ = localRotation_;
+    worldPosition_ = localPosition_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+}
+
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (worldStale_) Refresh();
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  MarkMoved();
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+  if (worldStale_) Refresh();
+  return worldRotation_;
+}
+
+Vector3 Transform::eulerAngles() const {
+  if (eulerStale_) {
+    worldEuler_ = rotation().eulerAngles();
+    eulerStale_ = false;
+  }
+  return worldEuler_;
 }
 
 void Transform::SetRotation(Quaternion world) {
-  localRotation_ =
-      parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world.normalized();
+  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized()
+                           : world.normalized();
+  MarkMoved();
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  if (worldStale_) Refresh();
+  return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -57,6 +89,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   auto& old = siblings();
   old.erase(std::remove(old.begin(), old.end(), this), old.end());
   parent_ = newParent;
+  MarkMoved();
   Scene* scene = newParent ? newParent->gameObject()->scene_ : go->scene_;
   if (newParent) {
     newParent->children_.push_back(this);
@@ -78,6 +111,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto div = [](float a, float s) { return s != 0.f ? a / s : a; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
+  MarkMoved();
+  if (go->world()) go->world()->OnHierarchyChanged();
   if (wasActive != go->activeInHierarchy() && go->world()) go->world()->OnActiveChanged(go);
 }
 
@@ -122,6 +157,7 @@ void Transform::SetSiblingIndex(int index) {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
+  if (World* w = gameObject()->world()) w->OnHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(siblings().size())); }

@@ -1,5 +1,6 @@
 // Position, rotation and scale of a scene object relative to its parent, and the object's place
-// in the hierarchy (parent and ordered children). Every GameObject has exactly one, created with it.
+// in the hierarchy (parent and ordered children). Every GameObject has exactly one, created with
+// it.
 #pragma once
 
 #include <string_view>
@@ -13,19 +14,31 @@ namespace engine {
 class Transform : public Component {
  public:
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 v) { localPosition_ = v; }
+  void SetLocalPosition(Vector3 v) {
+    localPosition_ = v;
+    MarkMoved();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    MarkMoved();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) {
+    localRotation_ = Quaternion::Euler(e);
+    MarkMoved();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 v) { localScale_ = v; }
+  void SetLocalScale(Vector3 v) {
+    localScale_ = v;
+    MarkMoved();
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
   Quaternion rotation() const;
   void SetRotation(Quaternion world);
-  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  Vector3 eulerAngles() const;
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   Vector3 lossyScale() const;
 
@@ -69,12 +82,24 @@ class Transform : public Component {
   friend class World;
   friend class GameObject;
   std::vector<Transform*>& siblings();
+  // A local value of this transform or of an ancestor changed, or the parent did: the world
+  // pose of this subtree is worked out again when next read. Stops at subtrees already stale
+  // (a stale transform's descendants are always stale too).
+  void MarkMoved();
+  void Refresh() const;
 
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // The world pose as last worked out, by the same sums as reading it afresh.
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_;
+  mutable Vector3 worldEuler_;
+  mutable bool worldStale_ = true;
+  mutable bool eulerStale_ = true;
 };
 
 }  // namespace engine

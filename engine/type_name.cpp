@@ -4,10 +4,15 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 namespace engine {
 
-std::string ShortTypeName(const std::type_info& type) {
+namespace {
+
+std::string Demangle(const std::type_info& type) {
   const char* mangled = type.name();
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(
@@ -23,6 +28,23 @@ std::string ShortTypeName(const std::type_info& type) {
     if (depth == 0 && ch == ':' && i + 1 < full.size() && full[i + 1] == ':') cut = i + 2;
   }
   return full.substr(cut);
+}
+
+}  // namespace
+
+std::string ShortTypeName(const std::type_info& type) {
+  // Log lines name types over and over: each is demangled once. Never destroyed: names may be
+  // asked for during exit.
+  struct Cache {
+    std::mutex mutex;
+    std::unordered_map<std::type_index, std::string> names;
+  };
+  static Cache* cache = new Cache;
+  std::lock_guard<std::mutex> lock(cache->mutex);
+  auto it = cache->names.find(std::type_index(type));
+  if (it == cache->names.end())
+    it = cache->names.emplace(std::type_index(type), Demangle(type)).first;
+  return it->second;
 }
 
 }  // namespace engine

@@ -45,11 +45,10 @@ std::vector<UIRaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
   World* w = World::Current();
   if (!w) return hits;
   // Hierarchy order is drawing order: walk it backwards so the last drawn comes first.
-  std::vector<UIElement*> all = w->FindObjectsOfType<UIElement>();
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    UIElement* e = *it;
+  w->ForEachListedBackwards<UIElement>(ListedKind::UIElement, [&](UIElement* e) {
     if (e->IsRaycastHit(screenPoint)) hits.push_back({e, e->gameObject(), e->sortingOrder});
-  }
+    return true;
+  });
   std::stable_sort(hits.begin(), hits.end(),
                    [](const UIRaycastResult& a, const UIRaycastResult& b) {
                      return a.sortingOrder > b.sortingOrder;
@@ -74,7 +73,12 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
     }
     if (!found) return false;
   }
-  return !RaycastAll(at).empty();
+  bool hit = false;
+  World::Get().ForEachListedBackwards<UIElement>(ListedKind::UIElement, [&](UIElement* e) {
+    hit = e->IsRaycastHit(at);
+    return !hit;
+  });
+  return hit;
 }
 
 }  // namespace engine

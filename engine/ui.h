@@ -37,6 +37,7 @@ struct Rect {
 
 class UIElement : public Component {
  public:
+  UIElement() { ListAs(ListedKind::UIElement); }
   // Size in pixels before the object's scale, and the point of the rectangle (0..1 on each
   // axis) that sits at the object's position.
   Vector2 size;

@@ -179,6 +179,7 @@ void World::Teardown(Object* target) {
   c->destroyed_ = true;
   StopRoutines(c);
   delayedCalls_.DropOwner(c);
+  ListedComponentGone(c);
   c->Expire();
   GameObject* owner = c->gameObject_;
   auto& list = owner->components_;
@@ -229,6 +230,7 @@ void World::TeardownObject(GameObject* go) {
       if (c->frameSlot_ >= 0) RemoveFromFrames(c.get());
       StopRoutines(c.get());
       delayedCalls_.DropOwner(c.get());
+      ListedComponentGone(c.get());
       c->Expire();
     }
     g->Expire();
@@ -241,6 +243,7 @@ void World::ReleaseObject(GameObject* go) {
   auto& sib = t->siblings();
   sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
   t->parent_ = nullptr;
+  t->MarkMoved();
   std::vector<GameObject*> subtree;
   CollectSubtree(go, subtree);
   for (GameObject* g : subtree) {
@@ -283,6 +286,7 @@ void World::RunDeferredDestroys() {
 
 void World::OnComponentAttached(Component* c) {
   c->world_ = this;
+  if (c->listedKinds_) listedDirty_ = true;
   if (building()) return;
   if (c->gameObject_->activeInHierarchy()) ActivateComponent(c);
 }
@@ -353,33 +357,54 @@ void World::OnEnabledChanged(Component* c) {
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
-void World::VisitTree(Transform* t, const std::function<bool(GameObject&)>& visit,
-                      bool includeInactive, bool& goOn) {
-  GameObject* go = t->gameObject();
-  if (go->IsDestroying()) return;
-  if (!includeInactive && !go->activeSelf_) return;
-  if (!visit(*go)) {
-    goOn = false;
-    return;
-  }
-  for (size_t i = 0; goOn && i < t->children_.size(); ++i)
-    VisitTree(t->children_[i], visit, includeInactive, goOn);
+void World::ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) {
+  WalkObjects(visit, includeInactive);
 }
 
-void World::ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) {
-  bool goOn = true;
-  std::vector<Scene*> all = loadedScenes();
-  all.push_back(persistent_);
-  for (Scene* s : all) {
-    for (size_t i = 0; goOn && i < s->roots_.size(); ++i)
-      VisitTree(s->roots_[i], visit, includeInactive, goOn);
-    if (!goOn) return;
+void World::RebuildListed() {
+  for (auto& list : listed_) list.clear();
+  // Every object, active or not: activity and destruction are checked when the list is read, so
+  // only attaching, destroying and moving things in the hierarchy make a rebuild.
+  auto collect = [this](GameObject& go) {
+    for (auto& c : go.components_)
+      if (c->listedKinds_)
+        for (size_t k = 0; k < kListedKinds; ++k)
+          if (c->listedKinds_ & (1u << k)) listed_[k].push_back(c.get());
+    return true;
+  };
+  auto walkAll = [&](Scene& s) {
+    for (Transform* root : s.roots_) {
+      std::vector<Transform*>& stack = listedStack_;
+      stack.clear();
+      stack.push_back(root);
+      while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        collect(*t->gameObject());
+        for (size_t i = t->children_.size(); i-- > 0;) stack.push_back(t->children_[i]);
+      }
+    }
+  };
+  for (auto& s : scenes_)
+    if (s.get() != persistent_) walkAll(*s);
+  walkAll(*persistent_);
+  listedDirty_ = false;
+}
+
+bool World::IsFindable(const Component* c) const {
+  if (c->destroyed_) return false;
+  const GameObject* go = c->gameObject_;
+  if (!go->scene_ || !go->scene_->loaded_) return false;
+  for (const Transform* t = go->transform_; t; t = t->parent_) {
+    const GameObject* g = t->gameObject();
+    if (!g->activeSelf_ || g->IsDestroying()) return false;
   }
+  return true;
 }
 
 GameObject* World::Find(std::string_view name) {
   GameObject* found = nullptr;
-  ForEachObject(
+  WalkObjects(
       [&](GameObject& go) {
         if (go.name() == name) found = &go;
         return found == nullptr;
@@ -390,7 +415,7 @@ GameObject* World::Find(std::string_view name) {
 
 GameObject* World::FindWithTag(std::string_view tag) {
   GameObject* found = nullptr;
-  ForEachObject(
+  WalkObjects(
       [&](GameObject& go) {
         if (go.tag() == tag) found = &go;
         return found == nullptr;
@@ -401,7 +426,7 @@ GameObject* World::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
-  ForEachObject(
+  WalkObjects(
       [&](GameObject& go) {
         if (go.tag() == tag) out.push_back(&go);
         return true;

@@ -75,7 +75,7 @@ class World {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) {
     T* found = nullptr;
-    ForEachObject(
+    WalkObjects(
         [&](GameObject& go) {
           found = go.GetComponent<T>();
           return found == nullptr;
@@ -86,7 +86,7 @@ class World {
   template <class T>
   T* FindObjectOfExactType(bool includeInactive = false) {
     T* found = nullptr;
-    ForEachObject(
+    WalkObjects(
         [&](GameObject& go) {
           found = go.GetComponentExact<T>();
           return found == nullptr;
@@ -97,13 +97,31 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    ForEachObject(
+    WalkObjects(
         [&](GameObject& go) {
-          for (T* c : go.GetComponents<T>()) out.push_back(c);
+          for (auto& c : go.components_)
+            if (!c->destroyed_)
+              if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
           return true;
         },
         includeInactive);
     return out;
+  }
+  // The components of a listed kind (cameras, colliders, interface elements) that
+  // FindObjectsOfType<T>() would answer, in the same order, from a list kept between frames:
+  // `visit` is called with each until it answers false.
+  template <class T, class F>
+  void ForEachListed(ListedKind kind, F&& visit) {
+    const std::vector<Component*>& list = Listed(kind);
+    for (size_t i = 0; i < list.size(); ++i)
+      if (IsFindable(list[i]) && !visit(static_cast<T*>(list[i]))) return;
+  }
+  // The same list from the end to the start.
+  template <class T, class F>
+  void ForEachListedBackwards(ListedKind kind, F&& visit) {
+    const std::vector<Component*>& list = Listed(kind);
+    for (size_t i = list.size(); i-- > 0;)
+      if (i < list.size() && IsFindable(list[i]) && !visit(static_cast<T*>(list[i]))) return;
   }
   GameObject* Find(std::string_view name);  // active objects only
   GameObject* FindWithTag(std::string_view tag);
@@ -147,6 +165,8 @@ class World {
   // --- Delayed calls and routines (used through Component)
   void AddInvoke(Component* owner, std::string_view name, float delay, float repeat,
                  std::function<void()> fn, TimeMode mode);
+  void AddInvoke(Component* owner, std::string_view name, float delay, float repeat,
+                 void (Component::*method)(), TimeMode mode);
   void CancelInvokes(const Component* owner, std::string_view name, bool allNames);
   bool HasInvoke(const Component* owner, std::string_view name, bool anyName) const;
   int pendingInvokeCount() const { return delayedCalls_.pending(); }
@@ -159,6 +179,8 @@ class World {
   void OnComponentAttached(Component* c);
   void OnActiveChanged(GameObject* go);
   void OnEnabledChanged(Component* c);
+  // An object moved in the hierarchy (new parent, sibling place or scene).
+  void OnHierarchyChanged() { listedDirty_ = true; }
   bool building() const { return buildDepth_ > 0; }
 
  private:
@@ -195,10 +217,51 @@ class World {
   Scene* NewScene(const std::string& name, bool persistent);
   Scene* BuildScene(const std::string& name, LoadSceneMode mode);
   void DestroySceneObjects(Scene* s);
-  void VisitTree(Transform* t, const std::function<bool(GameObject&)>& visit, bool includeInactive,
-                 bool& go_on);
   template <class F>
   void ForFrameComponents(F&& f, bool startedOnly = true);
+  template <class F>
+  void RunFrameHook(int hook, F&& call);
+
+  // Visits the objects of the loaded scenes, then the persistent bucket, in hierarchy order
+  // until `visit` answers false; objects pending destruction (and their subtrees) are skipped,
+  // inactive ones too unless asked for.
+  template <class F>
+  void WalkObjects(F&& visit, bool includeInactive) {
+    const size_t n = scenes_.size();  // scenes loaded by a visit are not walked
+    for (size_t i = 0; i < n; ++i) {
+      Scene& s = *scenes_[i];
+      if (&s != persistent_ && s.loaded_ && !WalkRoots(s, visit, includeInactive)) return;
+    }
+    WalkRoots(*persistent_, visit, includeInactive);
+  }
+  template <class F>
+  bool WalkRoots(Scene& s, F& visit, bool includeInactive) {
+    for (size_t i = 0; i < s.roots_.size(); ++i)
+      if (!WalkTree(s.roots_[i], visit, includeInactive)) return false;
+    return true;
+  }
+  template <class F>
+  bool WalkTree(Transform* t, F& visit, bool includeInactive) {
+    GameObject* go = t->gameObject();
+    if (go->IsDestroying()) return true;
+    if (!includeInactive && !go->activeSelf_) return true;
+    if (!visit(*go)) return false;
+    for (size_t i = 0; i < t->children_.size(); ++i)
+      if (!WalkTree(t->children_[i], visit, includeInactive)) return false;
+    return true;
+  }
+
+  // The listed components of one kind in hierarchy order, rebuilt after the hierarchy changed.
+  const std::vector<Component*>& Listed(ListedKind kind) {
+    if (listedDirty_) RebuildListed();
+    return listed_[static_cast<size_t>(kind)];
+  }
+  void RebuildListed();
+  void ListedComponentGone(Component* c) {
+    if (c->listedKinds_) listedDirty_ = true;
+  }
+  // Whether the lookups over active objects would see the component now.
+  bool IsFindable(const Component* c) const;
 
   static inline World* current_ = nullptr;
   uint64_t id_;
@@ -216,15 +279,23 @@ class World {
   std::unordered_map<std::string, SceneBuilder> catalogue_;
   std::deque<PendingSceneOp> sceneOps_;
 
+  // Enabled components in the order they were enabled: every one that takes part in frames,
+  // and per frame hook only those whose class overrides it. Removals leave holes (tombstones).
   std::vector<Component*> frameList_;
   int frameTombstones_ = 0;
-  int walking_ = 0;  // > 0 while a loop walks frameList_
+  std::vector<Component*> hookLists_[Component::kFrameHooks];
+  int hookTombstones_[Component::kFrameHooks] = {};
+  int walking_ = 0;  // > 0 while a loop walks the lists
   std::vector<Ref<Component>> startList_;
   std::vector<Ref<Component>> startBatch_;  // the starts being run
 
   DelayedCalls delayedCalls_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   uint64_t routineSeq_ = 0;
+
+  std::vector<Component*> listed_[kListedKinds];
+  std::vector<Transform*> listedStack_;  // the rebuild's walk, kept for its storage
+  bool listedDirty_ = true;
 
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;

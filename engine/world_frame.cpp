@@ -1,4 +1,4 @@
-// World: the frame (Tick) and the walks of the frame list that call the per-frame hooks.
+// World: the frame (Tick) and the walks of the frame lists that call the per-frame hooks.
 #include <algorithm>
 #include <vector>
 
@@ -9,36 +9,60 @@ namespace engine {
 // ---------------------------------------------------------------------------------------------
 // The frame lists
 
+namespace {
+
+void Append(std::vector<Component*>& list, Component* c, int& slot) {
+  slot = static_cast<int>(list.size());
+  list.push_back(c);
+}
+
+void Vacate(std::vector<Component*>& list, int& holes, int& slot) {
+  if (slot < 0) return;
+  list[static_cast<size_t>(slot)] = nullptr;
+  ++holes;
+  slot = -1;
+}
+
+// Closes the holes in place once they are many and at least half the list; order is kept.
+template <class SlotOf>
+void Compact(std::vector<Component*>& list, int& holes, SlotOf slotOf) {
+  if (holes < 16 || holes * 2 < static_cast<int>(list.size())) return;
+  size_t kept = 0;
+  for (Component* c : list) {
+    if (!c) continue;
+    slotOf(c) = static_cast<int>(kept);
+    list[kept++] = c;
+  }
+  list.resize(kept);
+  holes = 0;
+}
+
+}  // namespace
+
 void World::AddToFrames(Component* c) {
   if (!c->TakesPartInFrames()) return;
   if (c->frameSlot_ < 0) {
-    c->frameSlot_ = static_cast<int>(frameList_.size());
-    frameList_.push_back(c);
+    Append(frameList_, c, c->frameSlot_);
+    // The per-frame hooks in the same order, each holding only the components that use it.
+    for (int h = 0; h < Component::kFrameHooks; ++h)
+      if (!(c->unusedHooks_ & (1u << h)) && c->hookSlots_[h] < 0)
+        Append(hookLists_[h], c, c->hookSlots_[h]);
   }
   if (!c->started_) startList_.emplace_back(c);
 }
 
 void World::RemoveFromFrames(Component* c) {
-  if (c->frameSlot_ >= 0) {
-    frameList_[static_cast<size_t>(c->frameSlot_)] = nullptr;
-    ++frameTombstones_;
-    c->frameSlot_ = -1;
-  }
+  Vacate(frameList_, frameTombstones_, c->frameSlot_);
+  for (int h = 0; h < Component::kFrameHooks; ++h)
+    Vacate(hookLists_[h], hookTombstones_[h], c->hookSlots_[h]);
 }
 
 void World::CompactFrames() {
-  if (walking_ > 0 || frameTombstones_ < 16 ||
-      frameTombstones_ * 2 < static_cast<int>(frameList_.size()))
-    return;
-  std::vector<Component*> next;
-  next.reserve(frameList_.size() - static_cast<size_t>(frameTombstones_));
-  for (Component* c : frameList_) {
-    if (!c) continue;
-    c->frameSlot_ = static_cast<int>(next.size());
-    next.push_back(c);
-  }
-  frameList_.swap(next);
-  frameTombstones_ = 0;
+  if (walking_ > 0) return;
+  Compact(frameList_, frameTombstones_, [](Component* c) -> int& { return c->frameSlot_; });
+  for (int h = 0; h < Component::kFrameHooks; ++h)
+    Compact(hookLists_[h], hookTombstones_[h],
+            [h](Component* c) -> int& { return c->hookSlots_[h]; });
 }
 
 template <class F>
@@ -48,6 +72,22 @@ void World::ForFrameComponents(F&& f, bool startedOnly) {
   for (size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
     if (c && c->enableCalled_ && (c->started_ || !startedOnly)) f(c);
+  }
+  --walking_;
+}
+
+template <class F>
+void World::RunFrameHook(int hook, F&& call) {
+  ++walking_;
+  std::vector<Component*>& list = hookLists_[hook];
+  const size_t n = list.size();  // components enabled during the walk wait for next frame
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->enableCalled_ || !c->started_) continue;
+    call(c);
+    // The class left the hook to the default: it leaves this list for good.
+    if (list[i] == c && (c->unusedHooks_ & (1u << hook)))
+      Vacate(list, hookTombstones_[hook], c->hookSlots_[hook]);
   }
   --walking_;
 }
@@ -96,11 +136,11 @@ void World::Tick(float realDelta) {
   }
 
   RunStarts();
-  ForFrameComponents([](Component* c) { c->Update(); });
+  RunFrameHook(Component::kUpdateHook, [](Component* c) { c->Update(); });
   RunInvokes();
   RunRoutines(false);
-  ForFrameComponents([](Component* c) { c->LateUpdate(); });
-  ForFrameComponents([](Component* c) { c->OnGUI(); });
+  RunFrameHook(Component::kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
+  RunFrameHook(Component::kGUIHook, [](Component* c) { c->OnGUI(); });
   RunRoutines(true);
   RunDeferredDestroys();
   CompactFrames();

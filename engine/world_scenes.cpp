@@ -156,6 +156,7 @@ void World::MoveToPersistent(GameObject* root) {
   auto& sib = t->siblings();
   sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
   persistent_->roots_.push_back(t);
+  OnHierarchyChanged();
   std::vector<GameObject*> subtree;
   CollectSubtree(root, subtree);
   for (GameObject* g : subtree) g->scene_ = persistent_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/small_pool.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -15,6 +16,13 @@ void World::AddInvoke(Component* owner, std::string_view name, float delay, floa
   if (!owner || owner->IsDestroying()) return;
   double now = mode == TimeMode::Scaled ? time_.time : time_.unscaledTime;
   delayedCalls_.Add(owner, name, now + std::max(0.f, delay), repeat, mode, std::move(fn));
+}
+
+void World::AddInvoke(Component* owner, std::string_view name, float delay, float repeat,
+                      void (Component::*method)(), TimeMode mode) {
+  if (!owner || owner->IsDestroying()) return;
+  double now = mode == TimeMode::Scaled ? time_.time : time_.unscaledTime;
+  delayedCalls_.Add(owner, name, now + std::max(0.f, delay), repeat, mode, method);
 }
 
 void World::CancelInvokes(const Component* owner, std::string_view name, bool allNames) {
@@ -37,7 +45,7 @@ Coroutine World::StartRoutine(Component* owner, Routine r) {
                owner->gameObject_->name() + "' is inactive!");
     return {};
   }
-  auto s = std::make_shared<RoutineState>();
+  auto s = std::allocate_shared<RoutineState>(SmallAllocator<RoutineState>());
   s->id = ++routineSeq_;
   s->owner = owner;
   s->stack.push_back(r.Release());

@@ -87,7 +87,14 @@ void OutfitManager::ResetArmourSet() {
   currentUnlockValue = 0.f;
 }
 
-bool OutfitManager::IsPartLocked(EOutfitLocations) const { return true; }
+bool OutfitManager::IsPartLocked(EOutfitLocations location) const {
+  const PartThreshold* first = nullptr;
+  for (const PartThreshold& t : thresholds) {
+    if (std::find(t.locations.begin(), t.locations.end(), location) == t.locations.end()) continue;
+    if (!first || t.threshold < first->threshold) first = &t;
+  }
+  return !first || first->threshold > lastUnlockValue;
+}
 
 void OutfitManager::AddDebugMenu() {
   if (!VTDebugMenuManager::IS_DEBUG_MENU_ENABLED) return;

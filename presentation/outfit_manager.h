@@ -29,8 +29,8 @@ class OutfitManager : public MonoSingleton<OutfitManager> {
     (void)newVisibility;
     (void)doInstant;
   }
-  // Whether the piece at that location is still to be earned. No threshold table exists yet, and
-  // a location that no threshold holds counts as locked, so every piece is.
+  // Whether the piece at that location is still to be earned: the first threshold holding it lies
+  // above the awarded value. A location that no threshold holds counts as locked.
   bool IsPartLocked(EOutfitLocations location) const;
   // Registers the "Outfit Menu" debug page.
   static void AddDebugMenu();

@@ -7,16 +7,16 @@
 #include "engine/gameobject.h"
 #include "engine/math.h"
 #include "engine/transform.h"
+#include "presentation/camera_manager.h"
+#include "presentation/cm_camera.h"
 #include "ui/object_pointer_layer.h"
 
 namespace {
 
-// The camera the camera director registers as `id`: the enabled camera on the active object of
-// that name.
+// The camera of the camera director's camera registered as `id`, or none.
 engine::Camera* FindRegisteredCamera(const char* id) {
-  for (engine::Camera* camera : engine::Camera::allCameras())
-    if (camera->gameObject()->name() == id) return camera;
-  return nullptr;
+  CMCamera* registered = CameraManager::GetCamera(id);
+  return registered ? registered->cam.get() : nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Frame cost of the engine itself: components, delayed calls and event dispatch.
+// Frame cost of the engine itself: components, delayed calls and event dispatch, with the heap
+// allocations they make.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/allocation_counter.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
 
@@ -23,7 +25,11 @@ void BM_FrameWith1000ActiveComponents(benchmark::State& state) {
   HeadlessPlatform platform(world);
   for (int i = 0; i < 1000; ++i) CreateGameObject("Spinner")->AddComponent<Spinner>();
   platform.Step();  // starts
+  const uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) platform.Step();
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::Allocations() - allocationsBefore) /
+      static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_FrameWith1000ActiveComponents);
@@ -46,6 +52,50 @@ void BM_ThousandDelayedCallsFiredOverFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandDelayedCallsFiredOverFrames);
 
+// `n` repeating delayed calls that all come due every frame (their rate is the frame step): the
+// frame cost should grow in step with `n`.
+void BM_DelayedCallsAllDueEveryFrame(benchmark::State& state) {
+  World world;
+  HeadlessPlatform platform(world);
+  auto* owner = CreateGameObject("Owner")->AddComponent<Spinner>();
+  const int n = static_cast<int>(state.range(0));
+  int fired = 0;
+  for (int i = 0; i < n; ++i)
+    owner->InvokeRepeating("Fire", platform.step(), platform.step(), [&fired] { ++fired; });
+  platform.RunFrames(3);
+  const uint64_t allocationsBefore = bench::Allocations();
+  for (auto _ : state) platform.Step();
+  benchmark::DoNotOptimize(fired);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::Allocations() - allocationsBefore) /
+      static_cast<double>(state.iterations());
+  state.counters["pending"] = world.pendingInvokeCount();
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DelayedCallsAllDueEveryFrame)->Arg(1000)->Arg(10000);
+
+// `n` repeating delayed calls once a second, spread evenly, so a thirtieth of them come due in
+// each frame.
+void BM_DelayedCallsPendingSomeDue(benchmark::State& state) {
+  World world;
+  HeadlessPlatform platform(world);
+  auto* owner = CreateGameObject("Owner")->AddComponent<Spinner>();
+  const int n = static_cast<int>(state.range(0));
+  int fired = 0;
+  for (int i = 0; i < n; ++i)
+    owner->InvokeRepeating("Fire", static_cast<float>(i) / static_cast<float>(n), 1.f,
+                           [&fired] { ++fired; });
+  platform.RunFrames(31);
+  const uint64_t allocationsBefore = bench::Allocations();
+  for (auto _ : state) platform.Step();
+  benchmark::DoNotOptimize(fired);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::Allocations() - allocationsBefore) /
+      static_cast<double>(state.iterations());
+  state.counters["pending"] = world.pendingInvokeCount();
+}
+BENCHMARK(BM_DelayedCallsPendingSomeDue)->Arg(1000)->Arg(10000);
+
 void BM_RaiseToThousandHandlers(benchmark::State& state) {
   World world;
   Event<int> ev;
@@ -55,8 +105,12 @@ void BM_RaiseToThousandHandlers(benchmark::State& state) {
     ev.Add(s, &Sink::OnValue);
     sinks.push_back(s);
   }
+  const uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) ev.Raise(1);
   benchmark::DoNotOptimize(sinks.front()->hits);
+  state.counters["allocs_per_raise"] =
+      static_cast<double>(bench::Allocations() - allocationsBefore) /
+      static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_RaiseToThousandHandlers);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -297,4 +299,46 @@ TEST_F(Animator, ParametersAreListedTypedAndGuarded) {
   animator->SetController(nullptr);
   EXPECT_TRUE(animator->parameters().empty());
   platform.RunFrames(1);
+}
+
+// Frames on which nothing can change skip the state machine's checks: an animator left alone
+// must behave exactly as one whose parameters change every frame (which never skips).
+TEST(AnimatorQuietFrames, BehaveExactlyAsFullUpdates) {
+  engine::World world;
+  engine::HeadlessPlatform platform(world);  // 1/30 s: sums that do not come out even
+  auto c = std::make_shared<AnimatorController>();
+  c->AddFloat("churn");
+  c->AddBool("leave");
+  c->AddState("Loop", MakeClip("loop", 0.7f, true,
+                               {{0.f, "GrabInventoryItem", "loop start"},
+                                {0.2f, "GrabInventoryItem", "loop mid"}}));
+  c->AddState("Once", MakeClip("once", 0.45f, false, {{0.3f, "GrabInventoryItem", "once"}}));
+  c->AddTransition("Loop", "Once").ExitTime(0.5f).When(AnimatorConditionMode::If, "leave");
+  c->AddTransition("Once", "Loop").ExitTime(1.f).Duration(0.2f);
+  auto make = [&](const char* name) {
+    GameObject* g = CreateGameObject(name);
+    auto* a = g->AddComponent<engine::Animator>();
+    a->SetController(c);
+    return std::pair{a, g->AddComponent<Receiver>()};
+  };
+  auto [quiet, quietGot] = make("Quiet");
+  auto [busy, busyGot] = make("Busy");
+  for (int frame = 1; frame <= 3000; ++frame) {
+    busy->SetFloat("churn", static_cast<float>(frame));
+    if (frame % 500 == 0 || frame % 500 == 100) {
+      const bool leave = frame % 500 == 0;
+      quiet->SetBool("leave", leave);
+      busy->SetBool("leave", leave);
+    }
+    platform.Step();
+    SCOPED_TRACE(frame);
+    const AnimatorStateInfo q = quiet->GetCurrentAnimatorStateInfo(0);
+    const AnimatorStateInfo b = busy->GetCurrentAnimatorStateInfo(0);
+    ASSERT_EQ(q.shortNameHash, b.shortNameHash);
+    ASSERT_EQ(q.normalizedTime, b.normalizedTime);
+    ASSERT_EQ(quiet->IsInTransition(0), busy->IsInTransition(0));
+    ASSERT_EQ(quietGot->got, busyGot->got);
+  }
+  EXPECT_GT(quietGot->got.size(), 100u);
+  EXPECT_GT(std::count(quietGot->got.begin(), quietGot->got.end(), "once"), 3);
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/engine.h"
+#include "engine/headless.h"
 
 using namespace engine;
 
@@ -82,4 +85,33 @@ TEST(Camera, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), first);
   EXPECT_EQ(Camera::FindWithTag("UICamera"), ui);
   EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{ui, first}));
+}
+
+TEST(Camera, AllCamerasFollowTheHierarchyAsItChanges) {
+  World world;
+  HeadlessPlatform platform(world);
+  using List = std::vector<Camera*>;
+  Camera* a = MakeCamera("A", "Untagged", {});
+  Camera* b = MakeCamera("B", "Untagged", {});
+  Camera* kept = MakeCamera("Kept", "Untagged", {});
+  DontDestroyOnLoad(kept->gameObject());  // the persistent bucket comes last
+  Camera* c = MakeCamera("C", "Untagged", {});
+  EXPECT_EQ(Camera::allCameras(), (List{a, b, c, kept}));
+  a->transform()->SetParent(c->transform());
+  EXPECT_EQ(Camera::allCameras(), (List{b, c, a, kept}));
+  c->transform()->SetAsFirstSibling();
+  EXPECT_EQ(Camera::allCameras(), (List{c, a, b, kept}));
+  Destroy(b->gameObject());  // out of the lookups from the request on
+  EXPECT_EQ(Camera::allCameras(), (List{c, a, kept}));
+  platform.Step();
+  EXPECT_EQ(Camera::allCameras(), (List{c, a, kept}));
+  // A scene's builder already finds the cameras it has made, before their creation hooks run.
+  Camera* built = nullptr;
+  List seen;
+  SceneManager::RegisterScene("Room", [&](Scene&) {
+    built = MakeCamera("Built", "Untagged", {});
+    seen = Camera::allCameras();
+  });
+  SceneManager::LoadScene("Room");
+  EXPECT_EQ(seen, (List{c, a, built, kept}));
 }

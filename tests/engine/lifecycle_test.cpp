@@ -36,6 +36,23 @@ class Recorder : public Component {
   void OnApplicationQuit() override { Note("Quit"); }
 };
 
+// Components that use one per-frame hook only.
+class UpdateOnly : public Component {
+ public:
+  std::function<void()> onUpdate;
+
+ private:
+  void Update() override {
+    if (g_trace) g_trace->push_back(name() + ".Update");
+    if (onUpdate) onUpdate();
+  }
+};
+class LateOnly : public Component {
+  void LateUpdate() override {
+    if (g_trace) g_trace->push_back(name() + ".LateUpdate");
+  }
+};
+
 class LifecycleTest : public test_support::HeadlessGameTest {
  protected:
   void SetUp() override { g_trace = &trace; }
@@ -169,6 +186,33 @@ TEST_F(LifecycleTest, ObjectAddedDuringUpdateIsFirstUpdatedNextFrame) {
   platform.Step();
   EXPECT_EQ(Take(),
             (Trace{"New.Start", "S.Update", "New.Update", "S.LateUpdate", "New.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, EachFrameHookRunsInEnableOrderAndAnEnableMidWalkWaitsForTheNextWalk) {
+  auto* a = CreateGameObject("A")->AddComponent<Recorder>();
+  auto* u = CreateGameObject("U")->AddComponent<UpdateOnly>();
+  CreateGameObject("L")->AddComponent<LateOnly>();
+  auto* d = CreateGameObject("D")->AddComponent<Recorder>();
+  CreateGameObject("B")->AddComponent<Recorder>();
+  platform.Step();
+  d->SetEnabled(false);
+  Take();
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"A.Update", "U.Update", "B.Update", "A.LateUpdate", "L.LateUpdate",
+                           "B.LateUpdate"}));
+  // Enabled again: to the end of every list it is in.
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  // Enabled during the Update walk: its Update waits for the next frame, its LateUpdate does not.
+  u->onUpdate = [&] { d->SetEnabled(true); };
+  Take();
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"U.Update", "D.OnEnable", "B.Update", "A.Update", "L.LateUpdate",
+                           "B.LateUpdate", "A.LateUpdate", "D.LateUpdate"}));
+  u->onUpdate = nullptr;
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"U.Update", "B.Update", "A.Update", "D.Update", "L.LateUpdate",
+                           "B.LateUpdate", "A.LateUpdate", "D.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisableAndDeactivateRunTheirHooksOnce) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 #include "engine/engine.h"
 #include "engine/headless.h"
 
@@ -29,13 +32,102 @@ TEST(Transform, WorldPoseComposesParentsAndSurvivesReparenting) {
   ExpectNear(child->transform()->localScale(), {2, 2, 2});
   child->transform()->SetParent(parent->transform(), false);
   ExpectNear(child->transform()->localPosition(), {10, 2, 0});
-  ExpectNear(parent->transform()->InverseTransformPoint(parent->transform()->TransformPoint({3, 4, 5})),
-             {3, 4, 5});
+  ExpectNear(
+      parent->transform()->InverseTransformPoint(parent->transform()->TransformPoint({3, 4, 5})),
+      {3, 4, 5});
+}
+
+// A chain grandparent -> parent -> child whose world pose has been read (and so kept), then one
+// change up the chain: the child must read exactly what the same chain, changed the same way but
+// never read before, reads.
+struct AncestorChange {
+  const char* name;
+  std::function<void(Transform& grandparent, Transform& parent, Transform& other)> change;
+};
+
+TEST(Transform, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
+  const AncestorChange cases[] = {
+      {"grandparent moved",
+       [](Transform& g, Transform&, Transform&) {
+         g.SetLocalPosition({3, -1, 2});
+       }},
+      {"grandparent turned",
+       [](Transform& g, Transform&, Transform&) {
+         g.SetLocalEulerAngles({0, 0, 33});
+       }},
+      {"grandparent turned by quaternion",
+       [](Transform& g, Transform&, Transform&) {
+         g.SetLocalRotation(Quaternion::Euler({10, 20, 30}));
+       }},
+      {"grandparent scaled",
+       [](Transform& g, Transform&, Transform&) {
+         g.SetLocalScale({2, 3, 1});
+       }},
+      {"parent placed in the world",
+       [](Transform&, Transform& p, Transform&) {
+         p.SetPosition({-4, 5, 6});
+       }},
+      {"parent turned in the world",
+       [](Transform&, Transform& p, Transform&) {
+         p.SetEulerAngles({0, 0, 200});
+       }},
+      {"parent rotated",
+       [](Transform&, Transform& p, Transform&) {
+         p.Rotate({0, 0, 15});
+       }},
+      {"parent translated",
+       [](Transform&, Transform& p, Transform&) {
+         p.Translate({1, 1, 0});
+       }},
+      {"parent looks at a point",
+       [](Transform&, Transform& p, Transform&) {
+         p.LookAt({5, 5, 5});
+       }},
+      {"parent moved to another parent keeping its pose",
+       [](Transform&, Transform& p, Transform& o) { p.SetParent(&o, true); }},
+      {"parent moved to another parent keeping its local values",
+       [](Transform&, Transform& p, Transform& o) { p.SetParent(&o, false); }},
+      {"parent made a root",
+       [](Transform&, Transform& p, Transform&) { p.SetParent(nullptr, false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    auto build = [] {
+      Transform* g = CreateGameObject("G")->transform();
+      g->SetLocalPosition({1, 2, 3});
+      g->SetLocalEulerAngles({0, 0, 40});
+      g->SetLocalScale({1.5f, 1.5f, 1.5f});
+      Transform* p = CreateGameObject("P", g)->transform();
+      p->SetLocalPosition({0, 2, 0});
+      p->SetLocalEulerAngles({0, 0, 25});
+      Transform* ch = CreateGameObject("C", p)->transform();
+      ch->SetLocalPosition({0.5f, 0, 1});
+      ch->SetLocalEulerAngles({0, 0, 70});
+      Transform* other = CreateGameObject("O")->transform();
+      other->SetLocalPosition({-2, 0, 0});
+      other->SetLocalEulerAngles({0, 0, -90});
+      return std::tuple{g, p, ch, other};
+    };
+    auto [g, p, ch, other] = build();
+    // Read: the child keeps its pose from here.
+    (void)ch->position();
+    (void)ch->eulerAngles();
+    (void)ch->lossyScale();
+    // The same chain with the same change, never read before.
+    auto [g2, p2, c2, other2] = build();
+    c.change(*g, *p, *other);
+    c.change(*g2, *p2, *other2);
+    EXPECT_EQ(ch->position(), c2->position());
+    EXPECT_EQ(ch->rotation(), c2->rotation());
+    EXPECT_EQ(ch->eulerAngles(), c2->eulerAngles());
+    EXPECT_EQ(ch->lossyScale(), c2->lossyScale());
+  }
 }
 
 TEST(Transform, EulerAnglesRoundTripInDegrees) {
-  const Vector3 cases[] = {{0, 0, 0}, {0, 0, 30}, {0, 0, 350}, {10, 20, 30}, {0, 180, 0},
-                           {45, 0, 0}};
+  const Vector3 cases[] = {{0, 0, 0},    {0, 0, 30},  {0, 0, 350},
+                           {10, 20, 30}, {0, 180, 0}, {45, 0, 0}};
   for (Vector3 e : cases) {
     Quaternion q = Quaternion::Euler(e);
     Quaternion back = Quaternion::Euler(q.eulerAngles());

@@ -154,6 +154,11 @@ TEST_F(PlayerStatusTest, ProgressToTheNextPieceRunsFromTheLastReachedThreshold) 
     EXPECT_EQ(outfits->NextThreshold(), c.next) << c.awarded;
     EXPECT_FLOAT_EQ(outfits->GetProgressToNextPartFor(c.value), c.progress) << c.value;
   }
+  // A piece is locked until the first threshold holding it is awarded; one no threshold holds is.
+  outfits->lastUnlockValue = 100.5f;
+  EXPECT_FALSE(outfits->IsPartLocked(EOutfitLocations::FEET));
+  EXPECT_TRUE(outfits->IsPartLocked(EOutfitLocations::LEGS));
+  EXPECT_TRUE(outfits->IsPartLocked(EOutfitLocations::TORSO));
   // Two thresholds that truncate to one number leave nothing to go: the next one counts as reached.
   outfits->thresholds = {{100.2f, {}}, {100.7f, {}}};
   outfits->lastUnlockValue = 100.5f;

@@ -8,6 +8,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/ui_widgets.h"
+#include "presentation/cm_camera.h"
 #include "tests/support/headless_game.h"
 #include "ui/object_icon.h"
 #include "ui/object_to_point_to.h"
@@ -45,6 +46,7 @@ class ObjectPointerLayerTest : public test_support::HeadlessGameTest {
     engine::GameObject* cam = engine::CreateGameObject("Main Camera");
     cam->transform()->SetPosition({0, 0, -10});
     sceneCamera = cam->AddComponent<engine::Camera>();
+    cam->AddComponent<CMCamera>();  // the camera director knows it by its object's name
     engine::GameObject* ui = engine::CreateGameObject("UICamera");
     ui->transform()->SetPosition({0, 0, -10});
     uiCamera = ui->AddComponent<engine::Camera>();
@@ -179,7 +181,7 @@ TEST(ObjectIconAngle, IsSignedFromUpAndZeroForNoDirection) {
 }
 
 TEST_F(ObjectPointerLayerTest, WithoutAMainCameraIconsHideUntilOneComes) {
-  sceneCamera->gameObject()->SetName("Other Camera");
+  engine::DestroyImmediate(sceneCamera->gameObject()->GetComponent<CMCamera>());
   ObjectPointerLayer* overlay = MakeOverlay();
   ObjectToPointTo* a = Marker("Lever", EObjectInteractionType::TAP, {3, 0, 0});
   overlay->OnShow();
@@ -190,7 +192,7 @@ TEST_F(ObjectPointerLayerTest, WithoutAMainCameraIconsHideUntilOneComes) {
   EXPECT_FALSE(icon->interactionIcons[0].iconImage->enabled());
   EXPECT_EQ(icon->transform()->position(), engine::Vector3(0, 0, 0));
 
-  sceneCamera->gameObject()->SetName("Main Camera");
+  sceneCamera->gameObject()->AddComponent<CMCamera>();  // the director registers one
   platform.RunFrames(1);
   EXPECT_TRUE(icon->teardropImage->enabled());
   EXPECT_GT(icon->transform()->position().x, 500.f);
