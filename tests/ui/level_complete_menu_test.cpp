@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "core/events/event_manager.h"
+#include "core/game_status.h"
 #include "core/player_status.h"
+#include "engine/camera.h"
 #include "engine/gameobject.h"
 #include "engine/preferences.h"
+#include "presentation/camera_manager.h"
 #include "tests/support/headless_game.h"
 #include "tests/ui/celebration_test_support.h"
 #include "tests/ui/menu_test_support.h"
@@ -277,5 +280,38 @@ TEST_F(LevelCompleteMenuTest, OnlyOneCelebrationPerScene) {
   platform.RunSeconds(10.f);
   EXPECT_EQ(purse->payments, std::vector<int>{40});
 }
+
+struct PoseCase {
+  const char* scene;
+  engine::Vector3 expected;
+};
+
+class LevelCompleteMenuPoseTest : public LevelCompleteMenuTest,
+                                  public ::testing::WithParamInterface<PoseCase> {};
+
+TEST_P(LevelCompleteMenuPoseTest, TheCameraTakesTheScenesOwnPoseElseTheGenericOne) {
+  engine::GameObject* cam = engine::CreateGameObject("Main Camera");
+  cam->SetActive(false);
+  cam->AddComponent<engine::Camera>();
+  cam->AddComponent<CMCamera>();
+  cam->SetActive(true);
+  auto pose = [](const std::string& name, engine::Vector3 at) {
+    engine::GameObject* go = engine::CreateGameObject(name);
+    go->transform()->SetPosition(at);
+    go->AddComponent<CMPosition>();
+  };
+  pose("LevelCompletePosition", {1.f, 0.f, 0.f});
+  pose("LevelCompletePosition_Clockwork", {2.f, 0.f, 0.f});
+  CameraManager::Instance();
+  GameStatus::GetInstance().SetCurrentScene(GetParam().scene);
+  Complete("Balloon", nullptr, 40, 1);
+  RunToArrival();
+  const engine::Vector3 at = cam->transform()->position();
+  EXPECT_FLOAT_EQ(at.x, GetParam().expected.x);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, LevelCompleteMenuPoseTest,
+                         ::testing::Values(PoseCase{"Clockwork", {2.f, 0.f, 0.f}},
+                                           PoseCase{"Study", {1.f, 0.f, 0.f}}));
 
 }  // namespace
