@@ -33,11 +33,6 @@ engine::Ref<TellingTimeLevel>& CurrentLevelRef() {
 
 PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
 
-// The telling-time level on a level's object: the one every template of this activity carries.
-TellingTimeLevel* TellingTimeLevelOf(Level* level) {
-  return level ? level->GetComponent<TellingTimeLevel>() : nullptr;
-}
-
 // What the menus read of this activity.
 [[maybe_unused]] const bool kMenuReadersInstalled = [] {
   TellingTimeReaderFunctions functions;
@@ -58,6 +53,11 @@ TellingTimeLevel* TellingTimeLevelOf(Level* level) {
   ActivityReaders::InstallTellingTime(functions);
   return true;
 }();
+
+// The telling-time level on a level's object: the one every template of this activity carries.
+TellingTimeLevel* TellingTimeLevelOf(Level* level) {
+  return level ? level->GetComponent<TellingTimeLevel>() : nullptr;
+}
 
 }  // namespace
 

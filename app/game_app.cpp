@@ -43,9 +43,7 @@ int RunGame(const GameOptions& options) {
     engine::World world;
     engine::HeadlessPlatform platform(world);
     RegisterContent();
-    // The start-up screens that load "Global" after the splash are not built yet; the game
-    // starts straight from the global scene.
-    engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
+    LoadFirstScene();
     platform.RunSeconds(options.seconds);
     platform.Quit();
     frames = static_cast<int>(world.time().frameCount);

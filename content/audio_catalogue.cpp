@@ -114,6 +114,14 @@ const float kLevelTitleSeconds[17] = {1.6f, 1.7f, 1.8f, 1.8f, 1.9f, 2.0f, 1.9f, 
 const float kTutorialVoiceSeconds[17] = {8.2f, 9.0f, 9.4f,  9.6f,  10.2f, 8.8f,  9.5f, 9.1f, 8.6f,
                                          9.8f, 9.9f, 10.4f, 10.6f, 11.2f, 10.8f, 9.7f, 10.1f};
 
+// The announcements of the rooms during a scene change.
+const std::vector<ClipLength> kTransitionVoiceLines = {
+    {"SceneStudy", 2.4f},          {"TransitionStudy", 2.9f},
+    {"SceneTellingTime", 2.6f},    {"TransitionTellingTime", 3.1f},
+    {"SceneExperienceTime", 2.7f}, {"TransitionExperienceTime", 3.2f},
+    {"SceneRelativity", 2.8f},     {"TransitionRelativity", 3.3f},
+};
+
 std::shared_ptr<AudioGroupScriptableObject> GlobalGroup() {
   auto group = std::make_shared<AudioGroupScriptableObject>(AudioCatalogue::GLOBAL_GROUP);
   AddClips(*group, kNumberWords);
@@ -130,7 +138,12 @@ std::shared_ptr<AudioGroupScriptableObject> GlobalGroup() {
                     {AudioCatalogue::MUSIC_TELLING_TIME, 124.f},
                     {AudioCatalogue::MUSIC_CELEBRATION_SWING, 8.f},
                     {AudioCatalogue::MUSIC_CELEBRATION_DISCO, 7.f},
-                    {AudioCatalogue::LEVEL_FINISHED_CLIP, 2.2f}});
+                    {AudioCatalogue::LEVEL_FINISHED_CLIP, 2.2f},
+                    {AudioCatalogue::THEATRE_CLOCK_CLIP, 0.3f}});
+
+  // The guide announces the room the curtains are about to open on, in one of two phrasings.
+  for (const ClipLength& line : kTransitionVoiceLines)
+    AddSingle(*group, line.name, line.seconds, Channel::VOICE);
 
   AddSingle(*group, Globals::START_LEVEL_AUDIO_ID, 0.9f, Channel::SFX);
   AddSingle(*group, Globals::UI_MOVE_IN_AUDIO_ID, 0.45f, Channel::SFX, 0.8f);
@@ -211,9 +224,16 @@ std::shared_ptr<AudioGroupScriptableObject> TellingTimeGroup() {
   return group;
 }
 
+std::shared_ptr<AudioGroupScriptableObject> StudyGroup() {
+  auto group = std::make_shared<AudioGroupScriptableObject>(AudioCatalogue::STUDY_GROUP);
+  AddClips(*group, {{AudioCatalogue::STUDY_DOOR_CLIP, 0.6f}});
+  return group;
+}
+
 }  // namespace
 
 void AudioCatalogue::Register() {
   engine::Resources::Register<AudioGroupScriptableObject>(GLOBAL_GROUP, GlobalGroup());
   engine::Resources::Register<AudioGroupScriptableObject>(TELLING_TIME_GROUP, TellingTimeGroup());
+  engine::Resources::Register<AudioGroupScriptableObject>(STUDY_GROUP, StudyGroup());
 }

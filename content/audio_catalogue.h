@@ -1,5 +1,5 @@
-// The game's sounds: every clip with its length, the audio events built from them, and the two
-// audio groups the audio service loads (the global one and the telling-time room's).
+// The game's sounds: every clip with its length, the audio events built from them, and the audio
+// groups the audio service loads (the global one and one per room).
 #pragma once
 
 #include <memory>
@@ -11,6 +11,7 @@ class AudioCatalogue {
   // Resource names of the audio groups (the audio service loads scene groups by these).
   static constexpr const char* GLOBAL_GROUP = "AudioGroup_Global";
   static constexpr const char* TELLING_TIME_GROUP = "AudioGroup_TellingTime";
+  static constexpr const char* STUDY_GROUP = "AudioGroup_Study";
 
   // Music tracks.
   static constexpr const char* MUSIC_INTRO = "IntroTheme";
@@ -33,7 +34,11 @@ class AudioCatalogue {
 
   // The clip the level-finished sound plays.
   static constexpr const char* LEVEL_FINISHED_CLIP = "LevelFinished";
+  // The theatre's ticking clock, which sounds at every prop-sound request.
+  static constexpr const char* THEATRE_CLOCK_CLIP = "ClockTick";
+  // The study door's creak as it is tapped.
+  static constexpr const char* STUDY_DOOR_CLIP = "StudyDoorCreak";
 
-  // Registers every clip and both groups with the resources (again replaces them).
+  // Registers every clip and group with the resources (again replaces them).
   static void Register();
 };

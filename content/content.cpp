@@ -7,9 +7,9 @@
 #include "engine/scene.h"
 
 const std::vector<std::string>& ContentSceneNames() {
-  static const std::vector<std::string> names = {Scenes::Global, Scenes::Shared_Code,
-                                                 Scenes::Shared_Theatre, Scenes::Shared_UI,
-                                                 Scenes::TellingTime};
+  static const std::vector<std::string> names = {
+      Scenes::SplashScreen, Scenes::Global,      Scenes::Shared_Code, Scenes::Shared_Theatre,
+      Scenes::Shared_UI,    Scenes::TellingTime, Scenes::Study};
   return names;
 }
 
@@ -19,9 +19,15 @@ void RegisterContent() {
   GameMixer::Register();
   RegisterSharedScenesAsset();
 
+  engine::SceneManager::RegisterScene(Scenes::SplashScreen, BuildSplashScreenScene);
   engine::SceneManager::RegisterScene(Scenes::Global, BuildGlobalScene);
   engine::SceneManager::RegisterScene(Scenes::Shared_Code, BuildSharedCodeScene);
   engine::SceneManager::RegisterScene(Scenes::Shared_Theatre, BuildSharedTheatreScene);
   engine::SceneManager::RegisterScene(Scenes::Shared_UI, BuildSharedUIScene);
   engine::SceneManager::RegisterScene(Scenes::TellingTime, BuildTellingTimeScene);
+  engine::SceneManager::RegisterScene(Scenes::Study, BuildStudyScene);
+}
+
+void LoadFirstScene() {
+  engine::SceneManager::LoadScene(Scenes::SplashScreen, engine::LoadSceneMode::Additive);
 }

@@ -11,3 +11,6 @@ void RegisterContent();
 
 // The names of the scenes RegisterContent registers, in the order the game first loads them.
 const std::vector<std::string>& ContentSceneNames();
+
+// Starts the game: loads its first scene, "SplashScreen", whose screens lead on to the rest.
+void LoadFirstScene();

@@ -14,8 +14,9 @@
 #include "content/quorin_director.h"
 #include "content/reward_content.h"
 #include "content/scene_builders.h"
+#include "content/scene_flow.h"
+#include "content/screens.h"
 #include "content/staging.h"
-#include "content/startup_stand_ins.h"
 #include "core/alpha_group.h"
 #include "core/back_button_manager.h"
 #include "core/coin_manager.h"
@@ -48,9 +49,7 @@
 #include "presentation/general_sound_effects.h"
 #include "presentation/outfit_manager.h"
 #include "presentation/qa_manager.h"
-#include "ui/activity_start_screen.h"
 #include "ui/coins_particle_to_corner.h"
-#include "ui/main_hud.h"
 #include "ui/menu_manager.h"
 #include "ui/particles_to_target.h"
 #include "ui/repeat_instruction_button.h"
@@ -71,6 +70,7 @@ void AddAudioService() {
   audio->globalAudioGroups.push_back(
       engine::Resources::Load<AudioGroupScriptableObject>(AudioCatalogue::GLOBAL_GROUP));
   audio->audioToLoadByScene.push_back({Scenes::TellingTime, {AudioCatalogue::TELLING_TIME_GROUP}});
+  audio->audioToLoadByScene.push_back({Scenes::Study, {AudioCatalogue::STUDY_GROUP}});
   // The first room's sounds load with the service; later rooms load theirs on a scene change.
   audio->initialSceneAudioGroupToLoad = Scenes::DefaultLandingScene;
   audio->mixer = GameMixer::Get();
@@ -103,7 +103,7 @@ engine::AnimatorControllerPtr CurtainController(const std::string& side) {
   return c;
 }
 
-void AddCurtains() {
+engine::GameObject* AddCurtains() {
   engine::GameObject* go = engine::CreateGameObject("Curtains");
   go->transform()->SetPosition({0.f, 0.f, -6.f});
   auto* curtains = go->AddComponent<CurtainsController>();
@@ -116,6 +116,7 @@ void AddCurtains() {
   };
   curtains->curtainLeft = side("left", -3.f);
   curtains->curtainRight = side("right", 3.f);
+  return go;
 }
 
 // The outside of the theatre shows until the game has started; then the inside.
@@ -242,6 +243,7 @@ void BuildSharedCodeScene(engine::Scene&) {
   AddManager<OutfitManager>("OutfitManager");
   AddManager<QAManager>("QAManager");
   AddBrainfeedSequence();
+  AddSceneSequencer();
 }
 
 void BuildSharedTheatreScene(engine::Scene&) {
@@ -249,7 +251,8 @@ void BuildSharedTheatreScene(engine::Scene&) {
   AddManager<CameraManager>("CameraManager")
       ->cameraSequences.push_back(CelebrationCameraSequence());
   AddTheatre();
-  AddCurtains();
+  engine::GameObject* curtains = AddCurtains();
+  AddTheatreFlow(curtains);
   BuildQuorinCharacter(nullptr);
   AddQuorinDirector();
   AddManager<CharacterMovementManager>("CharacterMovementManager");
@@ -264,10 +267,13 @@ void BuildSharedUIScene(engine::Scene&) {
   auto* menus = AddManager<MenuManager>("MenuManager");
   menus->UICamera = engine::Ref<engine::Camera>(uiCamera);
 
+  // Clicks on the interface.
+  engine::CreateGameObject("EventSystem")->AddComponent<engine::PointerInputModule>();
+
   engine::Transform* canvas = engine::CreateGameObject("Canvas")->transform();
-  auto* hud = AddMenu<MainHud>(canvas, Globals::MENU_HUD);
-  engine::GameObject* coinDisplay = engine::CreateGameObject("BrainCoinDisplay", hud->transform());
-  AddMenu<ActivityStartScreen>(canvas, Globals::MENU_ACTIVITY_START);
+  engine::GameObject* coinDisplay = AddMainHud(canvas);
+  AddActivityStartScreen(canvas);
+  AddSceneTitleCard(canvas);
   auto* ttHud = AddMenu<TellingTimeHud>(canvas, Globals::MENU_TT_HUD);
   StreakMultiplier* popUp = AddStreakPopUp(canvas);
   AddPointerOverlay(canvas, uiCamera);
@@ -283,9 +289,6 @@ void BuildSharedUIScene(engine::Scene&) {
   coins->streakMultiplier = engine::Ref<StreakMultiplier>(popUp);
   coins->activityStreaks.push_back(TellingTimeStreaks());
   AddCoinBursts(coinDisplay);
-
-  // Play on the start screen until the screen presses it itself.
-  AddManager<StartScreenAutoPlay>("StartScreenAutoPlay");
 }
 
 void RegisterSharedScenesAsset() {

@@ -19,9 +19,10 @@
 #include "content/level_complete_celebration.h"
 #include "content/scene_builders.h"
 #include "content/staging.h"
-#include "content/startup_stand_ins.h"
 #include "content/telling_time_levels.h"
 #include "content/time_of_day_room.h"
+#include "core/flow/day_night_scene_control.h"
+#include "core/globals.h"
 #include "core/tutorial_item.h"
 #include "engine/audio.h"
 #include "engine/gameobject.h"
@@ -120,12 +121,13 @@ void AddWrittenPrompt(engine::Transform* room) {
 }  // namespace
 
 void BuildTellingTimeScene(engine::Scene&) {
-  // Until the scene-change sequencer and the room's controller exist, the room starts itself as
-  // the landing scene of a direct load.
-  engine::GameObject* start = engine::CreateGameObject("TellingTimeSceneStart");
-  start->AddComponent<GameStartOnLanding>();
-  start->AddComponent<ActivityRequestOnStart>(kActivity);
-  start->AddComponent<WalkableAreasOnStart>(std::vector<std::string>{STAGE_WALKABLE_AREA});
+  // The room's half of a scene change; on the first arrival of a run it also lands the game.
+  auto* control =
+      engine::CreateGameObject("DayNightSceneControl")->AddComponent<DayNightSceneControl>();
+  control->SceneIntroTime = 0.5f;
+  control->SceneOutroTime = 0.5f;
+  control->sceneMenus = {Globals::MENU_TT_HUD};
+  control->navMeshWalkableLayers = {STAGE_WALKABLE_AREA};
 
   engine::GameObject* room = engine::CreateGameObject("TellingTimeRoom");
   engine::GameObject* slot =

@@ -124,6 +124,7 @@ class Component : public Object {
   uint8_t unusedHooks_ = 0;                    // a bit per FrameHook left to the default
   int startSlot_ = -1;
   int32_t delayedCalls_ = -1;  // the first of its pending delayed calls in the world's table
+  int runningRoutines_ = 0;    // its routines not yet done
   uint8_t listedKinds_ = 0;    // a bit per ListedKind
 };
 

@@ -68,6 +68,8 @@ uint32_t DelayedCalls::Insert(Component* owner, std::string_view name, double du
 void DelayedCalls::Free(uint32_t slot) {
   Call& c = calls_[slot];
   if (!c.live) return;
+  // Released last: what the callable holds may run code that adds calls (and moves the table).
+  std::function<void()> released = std::move(c.fn);
   c.live = false;
   if (c.prevOfOwner != kNone) {
     calls_[static_cast<size_t>(c.prevOfOwner)].nextOfOwner = c.nextOfOwner;
@@ -84,6 +86,10 @@ void DelayedCalls::Free(uint32_t slot) {
   freeSlots_.push_back(slot);
 }
 
+bool DelayedCalls::OwnedBy(uint32_t slot, const Component* owner) const {
+  return calls_[slot].live && calls_[slot].owner.get() == owner;
+}
+
 void DelayedCalls::Cancel(const Component* owner, std::string_view name, bool allNames) {
   if (!owner) return;
   const uint32_t id = allNames ? 0 : Lookup(name);
@@ -91,7 +97,7 @@ void DelayedCalls::Cancel(const Component* owner, std::string_view name, bool al
   for (int32_t i = owner->delayedCalls_; i != kNone;) {
     const auto slot = static_cast<uint32_t>(i);
     i = calls_[slot].nextOfOwner;
-    if (allNames || calls_[slot].name == id) Free(slot);
+    if (OwnedBy(slot, owner) && (allNames || calls_[slot].name == id)) Free(slot);
   }
 }
 
@@ -108,7 +114,12 @@ bool DelayedCalls::Has(const Component* owner, std::string_view name, bool anyNa
 }
 
 void DelayedCalls::DropOwner(Component* owner) {
-  while (owner->delayedCalls_ != kNone) Free(static_cast<uint32_t>(owner->delayedCalls_));
+  for (int32_t i = owner->delayedCalls_; i != kNone;) {
+    const auto slot = static_cast<uint32_t>(i);
+    i = calls_[slot].nextOfOwner;
+    if (OwnedBy(slot, owner)) Free(slot);
+  }
+  owner->delayedCalls_ = kNone;
 }
 
 void DelayedCalls::Clear() {

@@ -84,6 +84,7 @@ class DelayedCalls {
   uint32_t Insert(Component* owner, std::string_view name, double due, float repeat, TimeMode mode);
   bool Stale(const Key& k) const;
   void Free(uint32_t slot);
+  bool OwnedBy(uint32_t slot, const Component* owner) const;
   void Settle(Queue& q);
   void PurgeStale();
   void Fire(const Key& k, double now);

@@ -36,12 +36,8 @@ bool SceneManager::SetActiveScene(Scene* scene) { return World::Get().SetActiveS
 Scene* SceneManager::GetSceneByName(std::string_view name) {
   return World::Get().GetSceneByName(name);
 }
-int SceneManager::sceneCount() { return static_cast<int>(World::Get().loadedScenes().size()); }
-Scene* SceneManager::GetSceneAt(int index) {
-  auto scenes = World::Get().loadedScenes();
-  if (index < 0 || index >= static_cast<int>(scenes.size())) return nullptr;
-  return scenes[static_cast<size_t>(index)];
-}
+int SceneManager::sceneCount() { return World::Get().loadedSceneCount(); }
+Scene* SceneManager::GetSceneAt(int index) { return World::Get().loadedSceneAt(index); }
 Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return World::Get().sceneLoaded(); }
 Event<Scene*>& SceneManager::sceneUnloaded() { return World::Get().sceneUnloaded(); }
 Event<Scene*, Scene*>& SceneManager::activeSceneChanged() {

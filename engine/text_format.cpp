@@ -23,39 +23,55 @@ std::string FormatShortest(T v) {
   bool negative = !sci.empty() && sci[0] == '-';
   if (negative) sci.remove_prefix(1);
   size_t e = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(0, e)) {
-    if (c != '.') digits += c;
-  }
-  int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  // The significant digits without the point, then without trailing zeros (at least one).
+  char digits[40];
+  size_t count = 0;
+  for (char c : sci.substr(0, e))
+    if (c != '.') digits[count++] = c;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  std::string_view exponentText = sci.substr(e + 1);
+  if (!exponentText.empty() && exponentText[0] == '+') exponentText.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
 
-  std::string out = negative ? "-" : "";
+  // Laid out in place: at most a sign, "0.", 4 zeros, the digits and an exponent.
+  char out[64];
+  size_t n = 0;
+  auto put = [&](std::string_view text) {
+    for (char c : text) out[n++] = c;
+  };
+  auto zeros = [&](size_t k) {
+    for (size_t i = 0; i < k; ++i) out[n++] = '0';
+  };
+  const std::string_view all(digits, count);
+  if (negative) out[n++] = '-';
   if (exponent >= -4 && exponent < 15) {
     if (exponent < 0) {
-      out += "0.";
-      out.append(static_cast<size_t>(-exponent - 1), '0');
-      out += digits;
-    } else if (static_cast<size_t>(exponent) + 1 >= digits.size()) {
-      out += digits;
-      out.append(static_cast<size_t>(exponent) + 1 - digits.size(), '0');
+      put("0.");
+      zeros(static_cast<size_t>(-exponent - 1));
+      put(all);
+    } else if (static_cast<size_t>(exponent) + 1 >= count) {
+      put(all);
+      zeros(static_cast<size_t>(exponent) + 1 - count);
     } else {
-      out += digits.substr(0, static_cast<size_t>(exponent) + 1);
-      out += '.';
-      out += digits.substr(static_cast<size_t>(exponent) + 1);
+      put(all.substr(0, static_cast<size_t>(exponent) + 1));
+      out[n++] = '.';
+      put(all.substr(static_cast<size_t>(exponent) + 1));
     }
-    return out;
+    return std::string(out, n);
   }
-  out += digits[0];
-  if (digits.size() > 1) {
-    out += '.';
-    out += digits.substr(1);
+  out[n++] = digits[0];
+  if (count > 1) {
+    out[n++] = '.';
+    put(all.substr(1));
   }
-  out += exponent < 0 ? "E-" : "E+";
+  put(exponent < 0 ? "E-" : "E+");
   int magnitude = std::abs(exponent);
-  if (magnitude < 10) out += '0';
-  out += std::to_string(magnitude);
-  return out;
+  if (magnitude < 10) out[n++] = '0';
+  char mag[8];
+  auto m = std::to_chars(mag, mag + sizeof(mag), magnitude);
+  put(std::string_view(mag, static_cast<size_t>(m.ptr - mag)));
+  return std::string(out, n);
 }
 
 }  // namespace

@@ -144,6 +144,8 @@ class World {
   bool SetActiveScene(Scene* s);
   Scene* GetSceneByName(std::string_view name) const;
   std::vector<Scene*> loadedScenes() const;  // load order; persistent bucket excluded
+  int loadedSceneCount() const;
+  Scene* loadedSceneAt(int index) const;  // as loadedScenes()[index], or none
   Scene* persistentScene() const { return persistent_; }
   void MoveToPersistent(GameObject* root);
   Event<Scene*, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
@@ -209,6 +211,8 @@ class World {
   void RunInvokes();
   void RunRoutines(bool endOfFrame);
   void ResumeRoutine(RoutineState& s);
+  // Destroys its frames and marks it done.
+  void FinishRoutine(RoutineState& s);
   void RunDeferredDestroys();
   void Teardown(Object* target);
   void TeardownObject(GameObject* go);

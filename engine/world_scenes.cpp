@@ -91,8 +91,7 @@ void World::DestroySceneObjects(Scene* s) {
   for (Transform* t : s->roots_) Destroy(t->gameObject());
   if (activeScene_ == s) {
     Scene* old = activeScene_;
-    auto loaded = loadedScenes();
-    activeScene_ = loaded.empty() ? nullptr : loaded.front();
+    activeScene_ = loadedSceneAt(0);
     activeSceneChanged_.Raise(old, activeScene_);
   }
   sceneUnloaded_.Raise(s);
@@ -143,6 +142,20 @@ std::vector<Scene*> World::loadedScenes() const {
   for (auto& s : scenes_)
     if (s->loaded_ && !s->persistent_) out.push_back(s.get());
   return out;
+}
+
+int World::loadedSceneCount() const {
+  int n = 0;
+  for (auto& s : scenes_)
+    if (s->loaded_ && !s->persistent_) ++n;
+  return n;
+}
+
+Scene* World::loadedSceneAt(int index) const {
+  if (index < 0) return nullptr;
+  for (auto& s : scenes_)
+    if (s->loaded_ && !s->persistent_ && index-- == 0) return s.get();
+  return nullptr;
 }
 
 void World::MoveToPersistent(GameObject* root) {

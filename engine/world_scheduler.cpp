@@ -50,6 +50,7 @@ Coroutine World::StartRoutine(Component* owner, Routine r) {
   s->owner = owner;
   s->stack.push_back(r.Release());
   routines_.push_back(s);
+  ++owner->runningRoutines_;
   ResumeRoutine(*s);
   return Coroutine(s);
 }
@@ -75,10 +76,13 @@ void World::ResumeRoutine(RoutineState& state) {
     break;  // waiting
   }
   s->running = false;
-  if (s->stopRequested || s->stack.empty()) {
-    s->DestroyFrames();
-    s->done = true;
-  }
+  if (s->stopRequested || s->stack.empty()) FinishRoutine(*s);
+}
+
+void World::FinishRoutine(RoutineState& s) {
+  s.DestroyFrames();
+  s.done = true;
+  --s.owner->runningRoutines_;  // the owner outlives its routines
 }
 
 void World::StopRoutine(const Coroutine& c) {
@@ -88,19 +92,19 @@ void World::StopRoutine(const Coroutine& c) {
     s->stopRequested = true;
     return;
   }
-  s->DestroyFrames();
-  s->done = true;
+  FinishRoutine(*s);
 }
 
 void World::StopRoutines(const Component* owner) {
-  for (auto& s : routines_) {
-    if (s->done || s->owner != owner) continue;
-    if (s->running) {
-      s->stopRequested = true;
-    } else {
-      s->DestroyFrames();
-      s->done = true;
-    }
+  // Called for every component that is disabled or destroyed: most have no routine at all.
+  if (!owner || owner->runningRoutines_ == 0) return;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    RoutineState& s = *routines_[i];
+    if (s.done || s.owner != owner) continue;
+    if (s.running)
+      s.stopRequested = true;
+    else
+      FinishRoutine(s);  // may run destructors in the routine's frames: index, not iterator
   }
 }
 

@@ -96,6 +96,19 @@ bool OutfitManager::IsPartLocked(EOutfitLocations location) const {
   return !first || first->threshold > lastUnlockValue;
 }
 
+float OutfitManager::DecimalUnlockProgress() const {
+  if (thresholds.empty()) return 0.f;
+  int reached = 0;
+  for (const PartThreshold& t : thresholds) reached += t.threshold <= currentUnlockValue ? 1 : 0;
+  return static_cast<float>(reached) / static_cast<float>(thresholds.size());
+}
+
+bool OutfitManager::HasNewUnlock() const {
+  for (const PartThreshold& t : thresholds)
+    if (t.threshold > lastUnlockValue && t.threshold <= currentUnlockValue) return true;
+  return false;
+}
+
 void OutfitManager::AddDebugMenu() {
   if (!VTDebugMenuManager::IS_DEBUG_MENU_ENABLED) return;
   auto page = std::make_shared<VTDebugMenu>("Outfit Menu");

@@ -1,7 +1,8 @@
 // Armour outfit pieces unlocked by coin thresholds. For now only what the profile, the scene
-// buttons, the study, the main HUD and the coin counter call: the coin total handed over, the
-// reset, the unlock and vault flags, the debug page, the progress towards the next piece and the
-// unlock report.
+// buttons, the coin counter, the study and the main HUD call: the coin total handed over, the
+// reset, the unlock and vault flags, the debug page, the progress towards the next piece, the
+// unlock report and the HUD's progress and new-unlock queries; there are no containers to show or
+// hide yet.
 #pragma once
 
 #include <vector>
@@ -21,17 +22,17 @@ class OutfitManager : public MonoSingleton<OutfitManager> {
   void SetValueForThreshold(int value);
   // Awarded and current values back to 0.
   void ResetArmourSet();
-  // Share of the thresholds reached, 0 to 1.
-  float DecimalUnlockProgress() const { return 0.f; }
+  // Whether the piece at that location is still to be earned: the first threshold holding it lies
+  // above the awarded value. A location that no threshold holds counts as locked.
+  bool IsPartLocked(EOutfitLocations location) const;
+  // The share of the thresholds at or below the current value, 0 to 1 (0 without thresholds).
+  float DecimalUnlockProgress() const;
   // Some threshold lies above the awarded value and at or below the current one.
-  bool HasNewUnlock() const { return false; }
+  bool HasNewUnlock() const;
   void ChangeVisibilityOnOutfitContainer(bool newVisibility, bool doInstant) {
     (void)newVisibility;
     (void)doInstant;
   }
-  // Whether the piece at that location is still to be earned: the first threshold holding it lies
-  // above the awarded value. A location that no threshold holds counts as locked.
-  bool IsPartLocked(EOutfitLocations location) const;
   // Registers the "Outfit Menu" debug page.
   static void AddDebugMenu();
 

@@ -20,6 +20,9 @@
                                                    }),
                                                    true);
 
+bool IntroManager::HasDonePreIntro() { return hasDonePreIntro; }
+bool IntroManager::HasDoneIntro() { return hasDoneIntro; }
+
 bool IntroManager::IsIntroEnabled() {
   if (!Exists()) return false;
   engine::GameObject* cinematics = Instance()->introCinematicsContainer.get();

@@ -18,9 +18,10 @@ class IntroManager : public MonoSingleton<IntroManager> {
   // Whether the intro plays in this run: an intro screen exists and its cinematics container is
   // active in the hierarchy.
   static bool IsIntroEnabled();
-  // Whether the pre-intro, and the whole hand-over to the game, have ended in this run.
-  static bool HasDonePreIntro() { return hasDonePreIntro; }
-  static bool HasDoneIntro() { return hasDoneIntro; }
+  // Whether the pre-intro, and the whole hand-over to the game, have ended in this run. Read
+  // through these (defined beside the reset of the flags, so any reader has the reset too).
+  static bool HasDonePreIntro();
+  static bool HasDoneIntro();
   bool IsPreIntroRunning() const { return isPreIntroRunning; }
   bool IsIntroRunning() const { return isIntroRunning; }
   // The intro timeline's time while the intro runs, else 0.

@@ -106,6 +106,7 @@ void LevelCompleteUI::OnLevelCompleted(const std::string& type, Level* completed
   previousBGMusicLevel = LevelCelebration::RaiseMusicForCelebration();
   if (QuorinAnimationManager* director = Director()) director->QueueStopAllTriggers();
   StopAllCoroutines();
+  inCameraPart_ = true;
   StartCoroutine(WaitForIdle());
 }
 
@@ -133,6 +134,7 @@ std::string LevelCompleteUI::CelebrationCamera() {
 }
 
 void LevelCompleteUI::CharacterArrivedAtPosition() {
+  if (!inCameraPart_) return;  // abandoned on the way home
   if (AudienceController* audience = Audience()) audience->ShowAudience(1.f, true);
   if (QuorinAnimationManager* director = Director())
     director->PlayCelebrationAnim(danceCloseUpDuration);
@@ -148,6 +150,7 @@ void LevelCompleteUI::CharacterArrivedAtPosition() {
 // --- After the camera sequence
 
 void LevelCompleteUI::OnLevelCompletePartTwo() {
+  inCameraPart_ = false;
   LevelCelebration::SetRootMotion(false);
   if (CameraManager* cameras = Cameras())
     cameras->MoveCameraTo(LevelCelebration::DEFAULT_CAMERA_POSE, CelebrationCamera());
@@ -220,7 +223,32 @@ void LevelCompleteUI::OnReplayLevelPressed() {
   EventManager::ActivityEvents().LevelSelected(item);
 }
 
-void LevelCompleteUI::OnLevelSelected(const LevelItem&) { HideAllCompleteUI(); }
+void LevelCompleteUI::OnLevelSelected(const LevelItem&) {
+  if (inCameraPart_) AbandonCameraPart();
+  HideAllCompleteUI();
+}
+
+void LevelCompleteUI::AbandonCameraPart() {
+  inCameraPart_ = false;
+  StopAllCoroutines();
+  LevelCelebration::SetRootMotion(false);
+  if (AudienceController* audience = Audience()) audience->HideAudience();
+  if (CameraManager* cameras = Cameras()) {
+    const std::shared_ptr<CMSequence>& running = cameras->lastSequence;
+    if (running && running->sequenceId == CELEBRATION_CAMERA_SEQUENCE) {
+      // The flight's continuation goes first: cut short with it, the camera would fly the next
+      // leg, and left on the camera, the next camera command would run it as a stale one.
+      if (CMCamera* camera = running->cam.get()) {
+        camera->OnComplete.Reset();
+        camera->Reset();
+      }
+      cameras->ClearSequence();
+      cameras->MoveCameraTo(LevelCelebration::DEFAULT_CAMERA_POSE, CelebrationCamera());
+    }
+  }
+  CancelInvoke(kPay);
+  owed_.Settle();
+}
 
 void LevelCompleteUI::HideAllCompleteUI() {
   CancelPanelSteps();

@@ -5,9 +5,10 @@
 // the celebration goes on by itself.
 //
 // A completion is settled exactly once: its coins, taken at completion, are paid 4 s after the
-// camera sequence (or at once when the next completion comes or the celebration is destroyed
-// first), whatever Next, Replay or a level selection did to the record meanwhile; its best stars
-// are stored at completion, since the level's object is gone by its end.
+// camera sequence (or at once when the next completion comes, a level selection abandons the walk
+// home, dance and flight, or the celebration is destroyed first), whatever Next, Replay or a level
+// selection did to the record meanwhile; its best stars are stored at completion, since the level's
+// object is gone by its end.
 #pragma once
 
 #include <optional>
@@ -105,7 +106,13 @@ class LevelCompleteUI : public MenuBase {
   void CancelPanelSteps();
   void SetPanel(engine::Animator* panel, bool on);
 
+  // A level selection before the camera sequence has ended abandons the walk home, the dance
+  // and the flight: the camera is stopped quietly and the coins owed are paid at once.
+  void AbandonCameraPart();
+
   OwedReward owed_;
+  // From the completion until the camera sequence ends (or the celebration is abandoned).
+  bool inCameraPart_ = false;
   // The unlocked lesson as it was when the last level started; any handler that moves it on
   // for a completion runs after that.
   std::optional<int> unlockedAtLevelStart_;

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
+#include "presentation/brainfeed_sequence_manager.h"
 #include "presentation/character_movement_manager.h"
 #include "presentation/outfit_manager.h"
 #include "presentation/qa_manager.h"
@@ -30,6 +31,13 @@ struct BackPathHooks {
 };
 BackPathHooks hooks;
 
+// The guide's coin feed slides the coin display in.
+[[maybe_unused]] const bool kShowsCoinsForTheFeed =
+    (BrainfeedSequenceManager::SetCoinDisplayShower([] {
+       if (MainHud* hud = MainHud::GetInstance()) hud->ShowBrainCoinDisplay();
+     }),
+     true);
+
 bool InScene(const char* scene) { return GameStatus::GetInstance().CurrentScene() == scene; }
 
 void SetObjectActive(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -48,14 +56,6 @@ void HideMenuNamed(const char* name) {
 }
 
 void RequestNoActivity() { EventManager::ActivityEvents().RequestActivity(""); }
-
-// Walks the guide to a pose with no arrival callback.
-void MoveGuideTo(engine::Vector3 position, engine::Quaternion facing, float transitionTime) {
-  // The movement manager's walk to a pose comes with the movement itself.
-  (void)position;
-  (void)facing;
-  (void)transitionTime;
-}
 
 }  // namespace
 
@@ -340,7 +340,7 @@ void MainHud::OnBackButtonPressed() {
       engine::Quaternion facing;
       if (hooks.clockworkHomePose && hooks.clockworkHomePose(home, facing) &&
           CharacterMovementManager::Exists())
-        MoveGuideTo(home, facing, 1.f);
+        CharacterMovementManager::Instance()->MoveCharacterTo(home, facing, 1.f, {});
     } else if (hooks.gameBack) {
       hooks.gameBack(lastActivityName);
     }

@@ -35,8 +35,8 @@ void BM_TellingTimeRoomFrame(benchmark::State& state) {
   engine::World world;
   engine::HeadlessPlatform platform(world);
   RegisterContent();
-  engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
-  platform.RunSeconds(10.f);  // start-up, free play's intro and first instruction
+  LoadFirstScene();
+  platform.RunSeconds(20.f);  // start-up screens and loads, free play's intro and first instruction
   for (auto _ : state) platform.Step();
   state.counters["objects"] = world.objectCount();
 }

@@ -30,6 +30,9 @@ std::vector<std::string> SoundsTheGameAsksFor() {
       Globals::START_LEVEL_AUDIO_ID, Globals::UI_MOVE_IN_AUDIO_ID, Globals::CURTAIN_WOOSH_AUDIO_ID,
       Globals::CELEBRATIONS_MUSIC_AUDIO_ID, "ZQ_SFX_OT_Strike_Low", "ZQ_SFX_OT_Strike_Medium",
       "ZQ_SFX_OT_Strike_High",
+      // The rooms' announcements during a scene change.
+      "SceneStudy", "TransitionStudy", "SceneTellingTime", "TransitionTellingTime",
+      "SceneExperienceTime", "TransitionExperienceTime", "SceneRelativity", "TransitionRelativity",
       // Rewards: stars, confetti, the coin feed and the prop sound it answers.
       "CorrectChime", "Pop", "LevitationFX", "BrainFeed", "Propulsion",
       // The room outside the window.

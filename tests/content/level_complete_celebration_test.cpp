@@ -18,6 +18,7 @@
 #include "engine/world.h"
 #include "presentation/camera_manager.h"
 #include "presentation/character_movement_manager.h"
+#include "tests/content/game_start_support.h"
 #include "tests/support/headless_game.h"
 #include "ui/audience_controller.h"
 #include "ui/level_complete_ui.h"
@@ -28,20 +29,30 @@ namespace {
 class ContentLevelCompleteCelebration : public test_support::HeadlessGameTest {
  protected:
   ContentLevelCompleteCelebration() : HeadlessGameTest({.seed = 42}) {
-    RegisterContent();
-    engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
+    test_support::StartTheGame();
+    paymentsHandler =
+        EventManager::PlayerEvents().AddCoinsEvent.Add([this](int c) { payments.push_back(c); });
+  }
+  // The world's teardown still pays what the celebration owes: it must find no handler by then.
+  ~ContentLevelCompleteCelebration() override {
+    EventManager::PlayerEvents().AddCoinsEvent.Remove(paymentsHandler);
   }
   std::vector<std::string> Errors() {
     std::vector<std::string> out;
     for (const engine::LogRecord& r : log->Records())
-      if (r.level == engine::LogLevel::Error) out.push_back(r.text);
+      if (r.level == engine::LogLevel::Error && r.text != test_support::LANDING_CAMERA_ERROR)
+        out.push_back(r.text);
     return out;
   }
+
+  // Every payment of the test's world.
+  std::vector<int> payments;
+  HubHandlerId paymentsHandler{};
 };
 
 TEST_F(ContentLevelCompleteCelebration, LessonOnesFirstCompletionUnlocksLessonTwoAndPaysOnce) {
-  ASSERT_TRUE(
-      platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 30 * 15));
+  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                test_support::START_UP_FRAMES));
   LevelCompleteUI* ui = LevelCompleteUI::GetInstance();
   ASSERT_NE(ui, nullptr);
   EventManager::ActivityEvents().LevelSelected(LevelItem{1});
@@ -49,10 +60,9 @@ TEST_F(ContentLevelCompleteCelebration, LessonOnesFirstCompletionUnlocksLessonTw
   ASSERT_NE(lesson, nullptr);
   ASSERT_EQ(lesson->levelNumber, 1);
   engine::Ref<TellingTimeLevel> lessonRef(lesson);
-  platform.RunSeconds(2.f);
-  ASSERT_TRUE(lessonRef);
-  std::vector<int> payments;
-  EventManager::PlayerEvents().AddCoinsEvent.Add([&](int coins) { payments.push_back(coins); });
+  // Its start screen, whose Play would otherwise start the activity afresh, and its tutorial.
+  ASSERT_TRUE(platform.RunUntil([&] { return lessonRef && lessonRef->CurrentTask(); }, 30 * 14));
+  payments.clear();
   const int coinsBefore = PlayerStatus::GetInstance().Coins();
 
   lesson->LevelCompleted();

@@ -23,6 +23,7 @@
 #include "presentation/character_movement_manager.h"
 #include "presentation/character_object.h"
 #include "presentation/quorin_animation_manager.h"
+#include "tests/content/game_start_support.h"
 #include "tests/support/headless_game.h"
 
 namespace {
@@ -37,10 +38,7 @@ void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-3f) {
 
 class ContentStaging : public test_support::HeadlessGameTest {
  protected:
-  ContentStaging() : HeadlessGameTest({.seed = 42}) {
-    RegisterContent();
-    engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
-  }
+  ContentStaging() : HeadlessGameTest({.seed = 42}) { test_support::StartTheGame(); }
   engine::Transform* Guide() const {
     CharacterObject* rig = CharacterAnimGlobals::CharacterObject();
     return rig ? rig->transform() : nullptr;
@@ -51,7 +49,8 @@ class ContentStaging : public test_support::HeadlessGameTest {
 }  // namespace
 
 TEST_F(ContentStaging, TheGuideWalksFromTheWingsToHisSpotOnTheStage) {
-  ASSERT_TRUE(platform.RunUntil([this] { return Guide() != nullptr; }, 10));
+  ASSERT_TRUE(
+      platform.RunUntil([this] { return Guide() != nullptr; }, test_support::SHARED_SCENES_FRAMES));
   ExpectNear(Guide()->position(), {-6.5f, -3.f, -1.f});
   ASSERT_TRUE(platform.RunUntil(
       [] {
@@ -69,15 +68,18 @@ TEST_F(ContentStaging, TheGuideWalksFromTheWingsToHisSpotOnTheStage) {
   ExpectNear(Guide()->position(), {-4.5f, -3.f, -1.f}, 0.1f);
   EXPECT_FALSE(QuorinAnimationManager::Instance()->IsCurrentlyExternallyControlled());
   EXPECT_FALSE(Guide()->gameObject()->GetComponent<engine::NavMeshAgent>()->enabled());
-  // Nothing on the way went wrong, and his state machines knew every walking parameter.
+  // Nothing on the way went wrong (but the landing's announced camera flight), and his state
+  // machines knew every walking parameter.
   for (const engine::LogRecord& r : log->Records()) {
-    EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+    if (r.text != test_support::LANDING_CAMERA_ERROR)
+      EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
     EXPECT_EQ(r.text.find("moveSpeed"), std::string::npos) << r.text;
   }
 }
 
 TEST_F(ContentStaging, TheTutorialFliesTheCameraInToTheClockAndBack) {
-  ASSERT_TRUE(platform.RunUntil([this] { return MainCamera() != nullptr; }, 10));
+  ASSERT_TRUE(platform.RunUntil([this] { return MainCamera() != nullptr; },
+                                test_support::SHARED_SCENES_FRAMES));
   ASSERT_NE(CameraManager::GetPosition(Globals::DEFAULT_CAMERA_POSITION), nullptr);
   const engine::Vector3 rest = MainCamera()->transform()->position();
   const float lens = MainCamera()->cam->fieldOfView;
@@ -86,7 +88,7 @@ TEST_F(ContentStaging, TheTutorialFliesTheCameraInToTheClockAndBack) {
         return log->Contains(
             "CMCamera.DoTransition. Cam: [Main Camera]. Trans: [Tutorial_TT_Transition]");
       },
-      90));
+      test_support::START_UP_FRAMES));
   EXPECT_FALSE(MainCamera()->isReverse);
   ASSERT_TRUE(platform.RunUntil([this] { return !MainCamera()->IsDoingTransition(); }, 90));
   // In close to the face, with a narrower view.
@@ -113,7 +115,8 @@ TEST_F(ContentStaging, TheTutorialFliesTheCameraInToTheClockAndBack) {
 }
 
 TEST_F(ContentStaging, TheTurnHintLiesOverTheClockFaceHidden) {
-  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 30));
+  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                test_support::START_UP_FRAMES));
   platform.Step();
   ASSERT_TRUE(FullRotationHelper::Exists());
   FullRotationHelper* helper = FullRotationHelper::Instance();

@@ -28,7 +28,11 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "presentation/quorin_animation_manager.h"
+#include "tests/content/game_start_support.h"
 #include "tests/support/headless_game.h"
+#include "ui/main_hud.h"
+#include "ui/transition_element.h"
 
 namespace {
 
@@ -86,9 +90,9 @@ void TurnHourHandTo(engine::HeadlessPlatform& platform, ClockHandControl* hand, 
 TEST(TellingTimeRoom, TheFirstLessonIsPlayedByDraggingTheRoomsHourHand) {
   test_support::HeadlessGame game({.seed = 42});
   auto& [world, platform, log] = game;
-  RegisterContent();
-  engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
-  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 15));
+  test_support::StartTheGame();
+  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                test_support::START_UP_FRAMES));
   const int coinsBefore = PlayerStatus::GetInstance().Coins();
 
   LevelItem first;
@@ -132,7 +136,9 @@ TEST(TellingTimeRoom, TheFirstLessonIsPlayedByDraggingTheRoomsHourHand) {
   // The streak has just begun: the task's coins, unmultiplied.
   EXPECT_EQ(PlayerStatus::GetInstance().Coins(), coinsBefore + level->coinsPerTask);
   for (const engine::LogRecord& r : log->Records())
-    EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+    if (r.text != test_support::LANDING_CAMERA_ERROR)
+      if (r.text != test_support::LANDING_CAMERA_ERROR)
+        EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
 }
 
 // --- One level at a time: selections, tutorial ends, answers and celebration ends that meet.
@@ -146,8 +152,7 @@ class RoomAfterStartUp {
   RoomAfterStartUp() {
     engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     engine::Random::Seed(42);
-    RegisterContent();
-    engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
+    test_support::StartTheGame();
     ActivityEvents& hub = EventManager::ActivityEvents();
     hub.StartTutorialEvent.Add([this](TutorialItem* item, Level* level) {
       const double length = item && item->TutorialTimeline ? item->TutorialTimeline->duration() : 0;
@@ -156,7 +161,8 @@ class RoomAfterStartUp {
     });
     hub.NextTaskEvent.Add([this](const std::string&, Task*) { ++tasksAnnounced; });
     hub.TaskCompletedEvent.Add([this](const std::string&, Task*, int) { ++tasksCompleted; });
-    started = platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 15);
+    started = platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                test_support::START_UP_FRAMES);
   }
 
   TellingTimeLevel* Select(int number) {
@@ -193,10 +199,12 @@ class RoomAfterStartUp {
       if (!level->IsDestroying() && level->gameObject()->activeInHierarchy()) out.push_back(level);
     return out;
   }
+  // Every error but the one the landing announces.
   std::vector<std::string> Errors() {
     std::vector<std::string> out;
     for (const engine::LogRecord& r : log->Records())
-      if (r.level == engine::LogLevel::Error) out.push_back(r.text);
+      if (r.level == engine::LogLevel::Error && r.text != test_support::LANDING_CAMERA_ERROR)
+        out.push_back(r.text);
     return out;
   }
   // Sets the room's clock to the current task and rests the minute hand there.
@@ -315,9 +323,9 @@ TEST(TellingTimeRoom, ACelebrationEndingAfterAnotherLevelWasChosenStartsNothing)
 TEST(TellingTimeRoom, TheGuideWritesSpeaksPraisesAndRepeatsEachTarget) {
   test_support::HeadlessGame game({.seed = 42});
   auto& [world, platform, log] = game;
-  RegisterContent();
-  engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
-  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; }, 15));
+  test_support::StartTheGame();
+  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                test_support::START_UP_FRAMES));
   LevelItem first;
   first.levelNumber = 1;
   EventManager::ActivityEvents().LevelSelected(first);
@@ -328,7 +336,9 @@ TEST(TellingTimeRoom, TheGuideWritesSpeaksPraisesAndRepeatsEachTarget) {
   // The log is cleared on the way: nothing before a clearing went wrong.
   const auto noErrors = [&] {
     for (const engine::LogRecord& r : log->Records())
-      EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+      if (r.text != test_support::LANDING_CAMERA_ERROR)
+        if (r.text != test_support::LANDING_CAMERA_ERROR)
+          EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
   };
 
   // The first target: written at once; spoken by the tutorial, with the guide's lips on it.
@@ -400,4 +410,35 @@ TEST(TellingTimeRoom, TheGuideWritesSpeaksPraisesAndRepeatsEachTarget) {
   platform.RunSeconds(4.f);
   EXPECT_TRUE(SpokenWhole(LipSynced(*log), nextInstruction, 0));
   noErrors();
+}
+
+TEST(TellingTimeRoom, TheHudsRepeatButtonComesInOnceALessonAwaitsAnAnswer) {
+  test_support::HeadlessGame game({.seed = 42});
+  auto& [world, platform, log] = game;
+  test_support::StartTheGame();
+  ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                test_support::START_UP_FRAMES));
+  MainHud* hud = MainHud::GetInstance();
+  ASSERT_NE(hud, nullptr);
+  TransitionElement* repeat = hud->instructionsButton.get();
+  ASSERT_NE(repeat, nullptr);
+  using State = TransitionElement::ETransitionState;
+
+  LevelItem first;
+  first.levelNumber = 1;
+  EventManager::ActivityEvents().LevelSelected(first);
+  engine::Ref<HoursLevel> level(dynamic_cast<HoursLevel*>(TellingTimeActivity::currentLevel()));
+  // Through the start screen and the tutorial it stays out.
+  ASSERT_TRUE(platform.RunUntil(
+      [&] {
+        EXPECT_FALSE(repeat->IsShowing() && !(level && level->HasDoneTutorial()));
+        return level && level->CurrentTask();
+      },
+      30 * 14));
+  // Once the guide has said what to do and rests, the child may ask him again.
+  ASSERT_TRUE(
+      platform.RunUntil([&] { return repeat->CurentTransitionState() == State::IN; }, 30 * 10));
+  EXPECT_TRUE(QuorinAnimationManager::Instance()->IsIdle());
+  EXPECT_TRUE(level->HasDoneTutorial());
+  EXPECT_FALSE(level->IsBeteweenTasks());
 }

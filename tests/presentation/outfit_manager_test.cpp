@@ -164,3 +164,27 @@ TEST_F(PlayerStatusTest, ProgressToTheNextPieceRunsFromTheLastReachedThreshold) 
   outfits->lastUnlockValue = 100.5f;
   EXPECT_EQ(outfits->GetProgressToNextPartFor(100.f), 1.f);
 }
+
+TEST_F(PlayerStatusTest, TheHudReadsTheShareReachedAndWhetherAnUnlockWaits) {
+  auto* outfits = engine::CreateGameObject("OutfitManager")->AddComponent<OutfitManager>();
+  EXPECT_EQ(outfits->DecimalUnlockProgress(), 0.f);
+  EXPECT_FALSE(outfits->HasNewUnlock());
+  outfits->thresholds = {{100.f, {EOutfitLocations::FEET}},
+                         {300.f, {EOutfitLocations::LEGS}},
+                         {600.f, {EOutfitLocations::TORSO}},
+                         {1000.f, {EOutfitLocations::SHOULDERS}}};
+  struct Case {
+    float awarded, current, share;
+    bool newUnlock;
+  };
+  const Case cases[] = {
+      {0.f, 50.f, 0.f, false},     {0.f, 100.f, 0.25f, true},    {100.f, 299.f, 0.25f, false},
+      {100.f, 650.f, 0.75f, true}, {1000.f, 1200.f, 1.f, false},
+  };
+  for (const Case& c : cases) {
+    outfits->lastUnlockValue = c.awarded;
+    outfits->currentUnlockValue = c.current;
+    EXPECT_FLOAT_EQ(outfits->DecimalUnlockProgress(), c.share) << c.current;
+    EXPECT_EQ(outfits->HasNewUnlock(), c.newUnlock) << c.awarded << " " << c.current;
+  }
+}

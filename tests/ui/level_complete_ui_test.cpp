@@ -331,28 +331,61 @@ TEST_F(LevelCompleteUITest, TheRetractLeadIsNeverLongerThanTheRewardPanel) {
   EXPECT_FLOAT_EQ(ui->retractAntecipate, 2.f);
 }
 
-TEST_F(LevelCompleteUITest, ThePartTwoWaitsForTheCameraSequence) {
+// The main camera and a celebration sequence of one-second flights.
+CMCamera* MakeCelebrationCamera(const std::vector<std::string>& flights) {
   engine::GameObject* cam = engine::CreateGameObject("Main Camera");
   cam->SetActive(false);
   cam->AddComponent<engine::Camera>();
-  cam->AddComponent<CMCamera>();
+  auto* camera = cam->AddComponent<CMCamera>();
   cam->SetActive(true);
-  engine::GameObject* flight = engine::CreateGameObject("Celebration_TT_Flight");
-  flight->SetActive(false);
-  flight->AddComponent<engine::SplinePath>()->waypoints = {{0, 0, -10}, {0, 0, -9}, {0, 0, -8}};
-  flight->AddComponent<CMTransition>()->transitionTime = 1.f;
-  flight->SetActive(true);
+  for (const std::string& name : flights) {
+    engine::GameObject* flight = engine::CreateGameObject(name);
+    flight->SetActive(false);
+    flight->AddComponent<engine::SplinePath>()->waypoints = {{0, 0, -10}, {0, 0, -9}, {0, 0, -8}};
+    flight->AddComponent<CMTransition>()->transitionTime = 1.f;
+    flight->SetActive(true);
+  }
   auto sequence = std::make_shared<CMSequence>();
   sequence->sequenceId = LevelCompleteUI::CELEBRATION_CAMERA_SEQUENCE;
-  sequence->transitionIds = {"Celebration_TT_Flight"};
+  sequence->transitionIds = flights;
   CameraManager::Instance()->cameraSequences.push_back(sequence);
+  return camera;
+}
 
+TEST_F(LevelCompleteUITest, ThePartTwoWaitsForTheCameraSequence) {
+  MakeCelebrationCamera({"Celebration_TT_Flight"});
   LevelCompleteUI* ui = MakeCelebration();
   Complete(kTellingTime, MakeLevel(4));
   platform.RunSeconds(0.75f);
   EXPECT_FALSE(ui->isShowingCompleteUI);
   platform.RunSeconds(1.f);
   EXPECT_TRUE(ui->isShowingCompleteUI);
+}
+
+TEST_F(LevelCompleteUITest, ASelectionDuringTheCameraSequenceStopsItQuietlyAndPaysOnce) {
+  CMCamera* camera = MakeCelebrationCamera({"Celebration_TT_In", "Celebration_TT_Out"});
+  engine::GameObject* rest = engine::CreateGameObject(LevelCelebration::DEFAULT_CAMERA_POSE);
+  rest->SetActive(false);
+  rest->AddComponent<CMPosition>();
+  rest->SetActive(true);
+  LevelCompleteUI* ui = MakeCelebration();
+  Complete(kTellingTime, MakeLevel(4));
+  platform.RunSeconds(0.5f);
+  ASSERT_TRUE(camera->IsDoingTransition());
+
+  EventManager::ActivityEvents().LevelSelected(LevelItem{8});
+  EXPECT_FALSE(camera->IsDoingTransition());
+  EXPECT_EQ(CameraManager::Instance()->lastSequence, nullptr);
+  EXPECT_EQ(purse->payments, std::vector<int>{50});
+  // The next level's own flight finds nothing of the celebration's left on the camera.
+  CameraManager::Instance()->TransitionCamera(
+      "Celebration_TT_Out", false, [] {}, "Main Camera");
+  platform.RunSeconds(8.f);
+  EXPECT_FALSE(ui->isShowingCompleteUI);
+  EXPECT_FALSE(ui->isShowingUnlockUI);
+  EXPECT_EQ(purse->payments, std::vector<int>{50});
+  for (const engine::LogRecord& r : log->Records())
+    EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
 }
 
 }  // namespace
