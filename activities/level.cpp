@@ -8,6 +8,7 @@
 #include "diagnostics/activity_analytics_agent.h"
 #include "diagnostics/level_analytics_agent.h"
 #include "engine/gameobject.h"
+#include "engine/preferences.h"
 #include "presentation/quorin_animation_manager.h"
 #include "ui/main_hud.h"
 #include "ui/menu_manager.h"
@@ -127,6 +128,8 @@ void Level::CelebrateEvent() { EventManager::ActivityEvents().Celebrate(Activity
 void Level::LevelCompleted() {
   EventManager::ActivityEvents().LevelCompleted(ActivityName, this, coinsOnLevelComplete,
                                                 GetStars());
+  // A completed level is progress worth a sync point, after everything it earned is written.
+  engine::Preferences::Sync();
   EndLevel();
 }
 

@@ -1,6 +1,161 @@
 #include "activities/level_menu_list.h"
 
+#include <algorithm>
+
+#include "activities/activity_manager.h"
+#include "activities/level.h"
+#include "activities/level_menu_item.h"
+#include "activities/telling_time_activity.h"
+#include "core/log_util.h"
+#include "core/player_status.h"
+#include "engine/gameobject.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "ui/move_element_in.h"
+#include "ui/transition_element.h"
+
+namespace {
+constexpr const char* kTellingTime = "TellingTime";
+
+// Whether the activity keeps an enabled template of that level number.
+bool HasEnabledTemplate(TellingTimeActivity& activity, int levelNumber) {
+  for (const LevelTemplate& t : activity.GetLevelsList())
+    if (t.levelNumber == levelNumber) return t.isLevelEnabled && t.prefab.build != nullptr;
+  return false;
+}
+}  // namespace
+
+float LevelMenuList::InXPosFor(int width, int height) const {
+  const bool wide = height > 0 && static_cast<float>(width) / static_cast<float>(height) >=
+                                      IPHONEX_ASPECT_RATIO_THRESHOLD;
+  return wide ? iPhoneXInPos : defaultInXPos;
+}
+
+void LevelMenuList::_Awake() {
+  if (!viewportContent) engine::Log::Error("LevelMenuList: viewportContent is not set");
+  if (!levelMenuItem.build) engine::Log::Error("LevelMenuList: levelMenuItem is not set");
+  if (MoveElementIn* element = transitionElement.get())
+    element->inPosition.x = InXPosFor(engine::Screen::width(), engine::Screen::height());
+}
+
+void LevelMenuList::_OnEnable() {
+  ActivityEvents& ev = EventManager::ActivityEvents();
+  ev.LevelMenuExapandedEvent.Add(this, &LevelMenuList::OnLevelMenuExpanded);
+  ev.LevelStartedEvent.Add(this, &LevelMenuList::OnLevelStarted);
+  ev.StartTutorialEvent.Add(this, &LevelMenuList::OnTutorialStart);
+  ev.ActivityFinishedEvent.Add(this, &LevelMenuList::OnActivityFinished);
+  EventManager::ClockEvents().HandTouchEvent.Add(this, &LevelMenuList::OnClockHandTouch);
+}
+
+void LevelMenuList::_OnDisable() {
+  ActivityEvents& ev = EventManager::ActivityEvents();
+  ev.LevelMenuExapandedEvent.Remove(this, &LevelMenuList::OnLevelMenuExpanded);
+  ev.LevelStartedEvent.Remove(this, &LevelMenuList::OnLevelStarted);
+  ev.StartTutorialEvent.Remove(this, &LevelMenuList::OnTutorialStart);
+  ev.ActivityFinishedEvent.Remove(this, &LevelMenuList::OnActivityFinished);
+  EventManager::ClockEvents().HandTouchEvent.Remove(this, &LevelMenuList::OnClockHandTouch);
+  ev.LevelMenuExapanded(false);
+  engine::Transform* t = transform();
+  engine::Vector3 p = t->localPosition();
+  p.y = DISABLED_Y_POSITION;
+  t->SetLocalPosition(p);
+}
+
+void LevelMenuList::OnActivityReady(const std::string& activityType) {
+  LevelMenuBase::OnActivityReady(activityType);
+  if (ActivityConfig::IsMultipleLevelActivity(activityType)) LoadMenuItems(activityType);
+}
+
+void LevelMenuList::OnSceneChange(const std::string& sceneName) {
+  LevelMenuBase::OnSceneChange(sceneName);
+  if (TransitionElement* element = visibleTransition.get()) element->SetToOutPosition();
+}
+
+void LevelMenuList::OnLevelMenuExpanded(bool expanded) {
+  TransitionElement* element = visibleTransition.get();
+  if (!element) return;
+  if (expanded)
+    element->MoveIn();
+  else
+    element->MoveOut();
+}
+
+void LevelMenuList::OnClockHandTouch(ClockHandControl*) {
+  EventManager::ActivityEvents().LevelMenuExapanded(false);
+}
+
+void LevelMenuList::OnTutorialStart(TutorialItem*, Level*) {
+  EventManager::ActivityEvents().LevelMenuExapanded(false);
+}
+
+void LevelMenuList::OnLevelStarted(const std::string& activityType, Level* level) {
+  if (activityType != kTellingTime) {
+    engine::Log::Error("Activity '" + activityType + "' not registered at class LevelMenuList");
+    return;
+  }
+  PlayerStatus::GetInstance().SetActivityLevel(activityType, level);
+  LoadMenuItems(activityType);
+}
+
 void LevelMenuList::LoadMenuItems(const std::string& activityType) {
-  lastLoadedActivity = activityType;
-  ++numLoads;
+  engine::GameObject* content = viewportContent.get();
+  if (!content || !levelMenuItem.build) return;
+  DestroyTiles();
+  tilesActivity_ = activityType;
+
+  const int unlocked = PlayerStatus::GetInstance().GetUnlockedLevel(activityType);
+  TellingTimeActivity* tellingTime =
+      activityType == kTellingTime && ActivityManager::Exists()
+          ? ActivityManager::Instance()->GetActivity<TellingTimeActivity>()
+          : nullptr;
+  for (LevelMenu& menu : activityMenus) {
+    if (menu.activityName != activityType) continue;
+    if (tellingTime) {
+      // Templates are matched by number: a disabled lesson in the middle hides its own tile.
+      for (size_t i = 0; i < menu.menuItems.size(); ++i) {
+        LevelItem& item = menu.menuItems[i];
+        item.shouldShow = HasEnabledTemplate(*tellingTime, item.levelNumber);
+        if (!item.shouldShow) LogUtil::Highlighted("Not show index " + std::to_string(i));
+      }
+    }
+    for (LevelItem& item : menu.menuItems) {
+      if (!item.shouldShow) continue;
+      item.locked = unlocked < item.levelNumber;
+      engine::GameObject* tile = engine::Instantiate(levelMenuItem, content->transform());
+      if (LevelMenuItem* view = tile ? tile->GetComponent<LevelMenuItem>() : nullptr)
+        view->Setup(item);
+    }
+  }
+}
+
+void LevelMenuList::DestroyTiles() {
+  if (engine::GameObject* content = viewportContent.get())
+    for (engine::Transform* child : content->transform()->children())
+      if (child && child->gameObject()) engine::Destroy(child->gameObject());
+}
+
+void LevelMenuList::OnActivityFinished(const std::string& activityType) {
+  if (activityType != tilesActivity_) return;
+  DestroyTiles();
+  tilesActivity_.clear();
+}
+
+bool LevelMenuList::UnlockedNewLevel(const std::string& activityType, const Level* level) const {
+  if (!level) return false;
+  if (level->levelNumber < PlayerStatus::GetInstance().GetUnlockedLevel(activityType)) return false;
+  for (const LevelMenu& menu : activityMenus) {
+    if (menu.activityName != activityType) continue;
+    for (const LevelItem& item : menu.menuItems)
+      if (item.levelNumber > level->levelNumber) return true;
+  }
+  return false;
+}
+
+void LevelMenuList::DebugCall(int index) {
+  if (activityMenus.empty() || index < 0 ||
+      index >= static_cast<int>(activityMenus.front().menuItems.size())) {
+    engine::Log::Error("LevelMenuList: no level item at index " + std::to_string(index));
+    return;
+  }
+  EventManager::ActivityEvents().LevelSelected(activityMenus.front().menuItems[index]);
 }

@@ -1,16 +1,61 @@
-// The level tiles of the telling-time HUD. For now the rebuild request, which counts how often
-// the tiles were rebuilt for which activity.
+// The level list of the telling-time HUD: the tiles of the activity that became ready, rebuilt
+// whenever a telling-time level starts or the activity rebuilds them after a level. It slides in
+// and out with the level-menu-expanded event; touching a clock hand or a tutorial start closes
+// it. The celebration asks it whether a completed level unlocked a new one.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "core/mono_singleton.h"
+#include "activities/level_menu.h"
+#include "activities/level_menu_base.h"
+#include "engine/object.h"
+#include "engine/world.h"
 
-class LevelMenuList : public MonoSingleton<LevelMenuList> {
+class ClockHandControl;
+class Level;
+class MoveElementIn;
+class TransitionElement;
+struct TutorialItem;
+
+class LevelMenuList : public LevelMenuBase<LevelMenuList> {
  public:
-  void LoadMenuItems(const std::string& activityType);
-  static LevelMenuList* GetInstance() { return Instance(); }
+  static constexpr float IPHONEX_ASPECT_RATIO_THRESHOLD = 2.1566668f;
+  // Where the list rests when disabled.
+  static constexpr float DISABLED_Y_POSITION = 485.f;
 
-  std::string lastLoadedActivity;
-  int numLoads = 0;
+  // --- Editor data
+  engine::Template levelMenuItem;  // the tile; its root carries a LevelMenuItem
+  engine::Ref<engine::GameObject> viewportContent;
+  engine::Ref<TransitionElement> visibleTransition;
+  std::vector<LevelMenu> activityMenus;
+  engine::Ref<MoveElementIn> transitionElement;
+  float defaultInXPos = 0.f;
+  float iPhoneXInPos = 0.f;
+
+  void OnActivityReady(const std::string& activityType) override;
+  void OnSceneChange(const std::string& sceneName) override;
+  void OnLevelMenuExpanded(bool expanded);
+  void OnClockHandTouch(ClockHandControl* hand);
+  void OnTutorialStart(TutorialItem* item, Level* level);
+  void OnLevelStarted(const std::string& activityType, Level* level);
+  void LoadMenuItems(const std::string& activityType);
+  // The tiles go with the activity they were built for (its room's stars are stale after it).
+  void OnActivityFinished(const std::string& activityType);
+  bool UnlockedNewLevel(const std::string& activityType, const Level* level) const;
+  const std::vector<LevelMenu>& GetList() const { return activityMenus; }
+  static LevelMenuList* GetInstance() { return Instance(); }
+  void DebugCall(int index);
+
+  // The in-position x for a screen of that size.
+  float InXPosFor(int width, int height) const;
+
+ protected:
+  void _Awake() override;
+  void _OnEnable() override;
+  void _OnDisable() override;
+
+ private:
+  void DestroyTiles();
+  std::string tilesActivity_;
 };

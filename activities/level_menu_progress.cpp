@@ -1,6 +1,10 @@
 #include "activities/level_menu_progress.h"
 
 #include "core/events/event_manager.h"
+#include "core/monobehaviours_extensions.h"
+#include "engine/gameobject.h"
+
+void LevelMenuProgress::Awake() { ResetProgress(); }
 
 void LevelMenuProgress::OnEnable() {
   ActivityEvents& ev = EventManager::ActivityEvents();
@@ -14,9 +18,16 @@ void LevelMenuProgress::OnDisable() {
   ev.TaskCompletedEvent.Remove(this, &LevelMenuProgress::OnTaskCompleted);
 }
 
+void LevelMenuProgress::SetFill(float value) {
+  fill_ = value;
+  if (engine::Image* bar = progressBar.get()) bar->fillAmount = value;
+}
+
 void LevelMenuProgress::ResetProgress() {
   totalTasks = 0;
   tasksCompleted = 0;
+  StopAllCoroutines();
+  SetFill(0.f);
 }
 
 void LevelMenuProgress::OnProgressRefresh(const std::string&, int, int tasks) {
@@ -24,10 +35,30 @@ void LevelMenuProgress::OnProgressRefresh(const std::string&, int, int tasks) {
   totalTasks = tasks;
 }
 
-void LevelMenuProgress::OnTaskCompleted(const std::string&, Task*, int) { ++tasksCompleted; }
+void LevelMenuProgress::OnTaskCompleted(const std::string&, Task*, int) {
+  ++tasksCompleted;
+  if (totalTasks > 0) UpdateBar();
+}
 
-void LevelMenuProgress::SetProgress(int progress) { tasksCompleted = progress; }
+void LevelMenuProgress::SetProgress(int progress) {
+  tasksCompleted = progress;
+  UpdateBar();
+}
 
-float LevelMenuProgress::Fill() const {
-  return totalTasks > 0 ? static_cast<float>(tasksCompleted) / static_cast<float>(totalTasks) : 0.f;
+void LevelMenuProgress::UpdateBar() {
+  if (totalTasks <= 0) return;
+  const float target = static_cast<float>(tasksCompleted) / static_cast<float>(totalTasks);
+  // Routines run only on an active object; an inactive bar takes its value at once.
+  if (!gameObject() || !gameObject()->activeInHierarchy()) {
+    SetFill(target);
+    return;
+  }
+  StopAllCoroutines();
+  engine::Ref<LevelMenuProgress> self(this);
+  MonobehavioursExtensions::Interpolate<float>(
+      this, ANIM_DURATION,
+      [self](float value, bool) {
+        if (LevelMenuProgress* bar = self.get()) bar->SetFill(value);
+      },
+      fill_, target, Interpolator::Smooth);
 }

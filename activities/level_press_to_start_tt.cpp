@@ -3,9 +3,14 @@
 #include "activities/activity_type.h"
 #include "core/events/event_manager.h"
 #include "core/player_status.h"
+#include "engine/gameobject.h"
 #include "engine/log.h"
+#include "ui/move_element_in.h"
 
 void LevelPressToStartTT::OnEnable() {
+  if (!moveElementIn)
+    if (auto* element = GetComponent<MoveElementIn>())
+      moveElementIn = engine::Ref<MoveElementIn>(element);
   EventManager::ActivityEvents().LevelSelectedEvent.Add(this,
                                                         &LevelPressToStartTT::OnLevelSelected);
 }
@@ -15,8 +20,14 @@ void LevelPressToStartTT::OnDisable() {
                                                            &LevelPressToStartTT::OnLevelSelected);
 }
 
+bool LevelPressToStartTT::IsFullyIn() const {
+  if (const MoveElementIn* element = moveElementIn.get())
+    return element->CurentTransitionState() == TransitionElement::ETransitionState::IN;
+  return shownWithoutElement_;
+}
+
 void LevelPressToStartTT::StartGame() {
-  if (pressed || !isShown) return;
+  if (pressed || !IsFullyIn()) return;
   engine::Log::Notice("Start Game pressed");
   pressed = true;
   LevelItem item;
@@ -27,9 +38,13 @@ void LevelPressToStartTT::StartGame() {
 
 void LevelPressToStartTT::ShowButton() {
   pressed = false;
-  isShown = true;
+  shownWithoutElement_ = true;
+  if (MoveElementIn* element = moveElementIn.get()) element->MoveIn();
 }
 
-void LevelPressToStartTT::HideButton() { isShown = false; }
+void LevelPressToStartTT::HideButton() {
+  shownWithoutElement_ = false;
+  if (MoveElementIn* element = moveElementIn.get()) element->MoveOut();
+}
 
 void LevelPressToStartTT::OnLevelSelected(const LevelItem&) { HideButton(); }

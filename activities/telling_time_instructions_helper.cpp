@@ -11,16 +11,30 @@
 #include "presentation/quorin_animation_manager.h"
 #include "ui/repeat_instruction_button.h"
 
-// A repeat pressed on the HUD restarts the idle interval of the helper, when there is one, and
-// replays the instruction it remembers.
-[[maybe_unused]] static const bool kRestartsOnRepeat =
-    (RepeatInstructionButton::SetRepeatAction([] {
-       if (!TellingTimeInstructionsHelper::Exists()) return;
-       TellingTimeInstructionsHelper* helper = TellingTimeInstructionsHelper::Instance();
-       helper->ResetCounter();
-       helper->ReplayInstruction();
-     }),
-     true);
+// What the HUD's repeat button asks of the activities: the idle interval restarts on a repeat,
+// and the remembered task is reached through the live level of its activity that owns it.
+[[maybe_unused]] static const bool kRepeatHooksInstalled = [] {
+  RepeatInstructionButton::RepeatHooks hooks;
+  hooks.resetCounter = [] {
+    if (TellingTimeInstructionsHelper::Exists())
+      TellingTimeInstructionsHelper::Instance()->ResetCounter();
+  };
+  hooks.levelOfTask = [](const std::string& activityType, const Task* task) -> engine::Object* {
+    Activity* activity = ActivityManager::Exists()
+                             ? ActivityManager::Instance()->GetActivity(activityType)
+                             : nullptr;
+    return activity ? activity->GetLevelFromTask(task) : nullptr;
+  };
+  hooks.isFreePlay = [](engine::Object* level) {
+    return dynamic_cast<FreeStyleLevel*>(level) != nullptr;
+  };
+  hooks.levelNumber = [](engine::Object* level) {
+    auto* l = dynamic_cast<Level*>(level);
+    return l ? l->levelNumber : 0;
+  };
+  RepeatInstructionButton::SetRepeatHooks(hooks);
+  return true;
+}();
 
 namespace {
 
@@ -90,7 +104,7 @@ void TellingTimeInstructionsHelper::Update() {
                       " seconds");
   if (freePlay || repeatInstruction) {
     if (RepeatInstructionButton* button = RepeatInstructionButton::Instance())
-      button->RepeatInstruction();
+      button->RepeatForIdleChild();
   } else if (QuorinAnimationManager* guide = Guide()) {
     guide->DoMotivationalPhrase(false, nullptr);
   }

@@ -19,6 +19,16 @@
 #include "presentation/audio_manager.h"
 #include "presentation/quorin_animation_manager.h"
 #include "ui/menu_manager.h"
+#include "ui/skip_tutorial_button.h"
+
+// A skip pressed on a lesson's tutorial counts that tutorial as done.
+[[maybe_unused]] static const bool kTutorialSkipInstalled =
+    (SkipTutorialButton::SetTutorialSkipAction([](Level* level) {
+       auto* lesson = dynamic_cast<TellingTimeLevel*>(level);
+       if (lesson) lesson->SetTutorialSkip();
+       return lesson != nullptr;
+     }),
+     true);
 
 namespace {
 

@@ -4,10 +4,7 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
-
-#ifndef GAME_VERSION
-#define GAME_VERSION "dev"
-#endif
+#include "app/version.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,7 +18,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.showVersion) {
-    std::printf("quorin_time %s\n", GAME_VERSION);
+    std::printf("quorin_time %s\n", GameVersion());
     return 0;
   }
   return RunGame(parsed.options);

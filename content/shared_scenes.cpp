@@ -4,9 +4,6 @@
 #include <vector>
 
 #include "activities/activity_manager.h"
-#include "activities/level_menu_list.h"
-#include "activities/level_menu_progress.h"
-#include "activities/level_press_to_start_tt.h"
 #include "content/audio_catalogue.h"
 #include "content/game_mixer.h"
 #include "content/level_complete_celebration.h"
@@ -17,6 +14,7 @@
 #include "content/scene_flow.h"
 #include "content/screens.h"
 #include "content/staging.h"
+#include "content/telling_time_hud.h"
 #include "core/alpha_group.h"
 #include "core/back_button_manager.h"
 #include "core/coin_manager.h"
@@ -50,11 +48,10 @@
 #include "presentation/outfit_manager.h"
 #include "presentation/qa_manager.h"
 #include "ui/coins_particle_to_corner.h"
+#include "ui/main_hud.h"
 #include "ui/menu_manager.h"
 #include "ui/particles_to_target.h"
-#include "ui/repeat_instruction_button.h"
 #include "ui/streak_multiplier.h"
-#include "ui/telling_time_hud.h"
 
 namespace {
 
@@ -274,16 +271,10 @@ void BuildSharedUIScene(engine::Scene&) {
   engine::GameObject* coinDisplay = AddMainHud(canvas);
   AddActivityStartScreen(canvas);
   AddSceneTitleCard(canvas);
-  auto* ttHud = AddMenu<TellingTimeHud>(canvas, Globals::MENU_TT_HUD);
+  AddTellingTimeHud(canvas);
+  if (MainHud* hud = coinDisplay->GetComponentInParent<MainHud>()) AddRepeatButton(hud);
   StreakMultiplier* popUp = AddStreakPopUp(canvas);
   AddPointerOverlay(canvas, uiCamera);
-
-  // The level menu's parts outlive the HUD's hiding: they stand on their own.
-  auto* levelList = AddManager<LevelMenuList>("LevelMenuList");
-  ttHud->levelMenuList = engine::Ref<LevelMenuList>(levelList);
-  AddManager<LevelMenuProgress>("LevelMenuProgress");
-  AddManager<LevelPressToStartTT>("LevelPressToStartTT");
-  AddManager<RepeatInstructionButton>("RepeatInstructionButton");
 
   auto* coins = AddManager<CoinManager>("CoinManager");
   coins->streakMultiplier = engine::Ref<StreakMultiplier>(popUp);

@@ -19,6 +19,7 @@
 #include "content/level_complete_celebration.h"
 #include "content/scene_builders.h"
 #include "content/staging.h"
+#include "content/telling_time_hud.h"
 #include "content/telling_time_levels.h"
 #include "content/time_of_day_room.h"
 #include "core/flow/day_night_scene_control.h"
@@ -145,4 +146,6 @@ void BuildTellingTimeScene(engine::Scene&) {
   BuildClockDials(room->transform());
   BuildTimeOfDayRoom(room->transform());
   AddLevelCompleteCelebration(room->transform());
+  // The vignette goes with the room, and with it any dimming a tutorial left.
+  AddTutorialModeLayer(room->transform());
 }

@@ -7,7 +7,8 @@ std::string LevelStars::SaveKey(const std::string& activityName, int levelNumber
 }
 
 int LevelStars::Get(const std::string& activityName, int levelNumber) {
-  return PlayerStatus::GetInstance().GetIntValue(SaveKey(activityName, levelNumber), 0);
+  return PlayerStatus::GetInstance().GetIntValue(SaveKey(activityName, levelNumber), 0, 0,
+                                                 PlayerStatus::MAX_STARS);
 }
 
 bool LevelStars::StoreIfBetter(const std::string& activityName, int levelNumber, int stars) {

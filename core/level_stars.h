@@ -7,7 +7,7 @@
 namespace LevelStars {
 
 std::string SaveKey(const std::string& activityName, int levelNumber);
-// The stored best; 0 when none.
+// The stored best, held to 0 to MAX_STARS; 0 when none.
 int Get(const std::string& activityName, int levelNumber);
 // Writes `stars` (and registers the key for the profile reset) only when it beats the stored
 // best; answers whether it wrote.

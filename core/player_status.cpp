@@ -1,9 +1,12 @@
 #include "core/player_status.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <variant>
 
 #include "core/events/event_manager.h"
 #include "core/events/payload_readers.h"
@@ -68,7 +71,58 @@ std::string TwoDigits(int n) {
   return buf;
 }
 
+// One more, without passing the integer limit.
+int Saturated(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
+
+void WarnIgnored(std::string_view key, const engine::StoredPreference& stored,
+                 const std::string& wanted, const std::string& neutral) {
+  engine::Log::Warning("PlayerStatus: Ignoring the stored value [" + stored.Text() + "] of [" +
+                       std::string(key) + "]: not " + wanted + "; using " + neutral);
+}
+
 }  // namespace
+
+int PlayerStatus::ReadInt(std::string_view key, int neutral, int min, int max) {
+  const std::optional<engine::StoredPreference> stored = Preferences::Find(key);
+  if (!stored) return neutral;
+  const int64_t* value = std::get_if<int64_t>(&stored->value);
+  if (stored->type == engine::StoredPreference::Type::Int && value && *value >= min &&
+      *value <= max)
+    return static_cast<int>(*value);
+  WarnIgnored(key, *stored,
+              "a whole number from " + std::to_string(min) + " to " + std::to_string(max),
+              std::to_string(neutral));
+  return neutral;
+}
+
+float PlayerStatus::ReadFloat(std::string_view key, float neutral) {
+  const std::optional<engine::StoredPreference> stored = Preferences::Find(key);
+  if (!stored) return neutral;
+  if (stored->type == engine::StoredPreference::Type::Float) {
+    if (std::holds_alternative<std::monostate>(stored->value))
+      return std::numeric_limits<float>::quiet_NaN();  // SQLite keeps NaN as NULL
+    double v = 0.0;
+    bool number = true;
+    if (const double* d = std::get_if<double>(&stored->value))
+      v = *d;
+    else if (const int64_t* i = std::get_if<int64_t>(&stored->value))
+      v = static_cast<double>(*i);
+    else
+      number = false;
+    if (number && !(std::isfinite(v) && std::fabs(v) > FLT_MAX)) return static_cast<float>(v);
+  }
+  WarnIgnored(key, *stored, "a number", std::to_string(neutral));
+  return neutral;
+}
+
+std::string PlayerStatus::ReadString(std::string_view key, std::string_view neutral) {
+  const std::optional<engine::StoredPreference> stored = Preferences::Find(key);
+  if (!stored) return std::string(neutral);
+  const std::string* text = std::get_if<std::string>(&stored->value);
+  if (stored->type == engine::StoredPreference::Type::String && text) return *text;
+  WarnIgnored(key, *stored, "a text", "[" + std::string(neutral) + "]");
+  return std::string(neutral);
+}
 
 PlayerStatus& PlayerStatus::GetInstance() {
   // A new world is a new run: the profile is loaded again from whatever store is set then.
@@ -84,27 +138,31 @@ bool PlayerStatus::HasInstance() { return instance != nullptr; }
 PlayerStatus::PlayerStatus() { Load(); }
 
 void PlayerStatus::Load() {
-  if (Preferences::HasKey(PLAYER_ID_PARAM)) {
-    playerId_ = Preferences::GetString(PLAYER_ID_PARAM);
-  } else {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  playerId_ = ReadString(PLAYER_ID_PARAM, "");
+  if (playerId_.empty()) {
     std::string guid = NewGuidText();
     playerId_ = guid.substr(0, guid.find('-'));
     Preferences::SetString(PLAYER_ID_PARAM, playerId_);
   }
-  coins_ = Preferences::GetInt(PLAYER_COINS_PARAM, 0);
-  numSessions_ = Preferences::GetInt(PLAYER_SESSIONS_PARAM, 0) + 1;
+  coins_ = ReadInt(PLAYER_COINS_PARAM, 0, 0, kMax);
+  numSessions_ = Saturated(ReadInt(PLAYER_SESSIONS_PARAM, 0, 0, kMax));
   Preferences::SetInt(PLAYER_SESSIONS_PARAM, numSessions_);
-  introsPlayed_ = Preferences::GetInt(INTROS_PLAYED_PARAM, 0);
-  tellingTimeUnlockedLevel_ = Preferences::GetInt(TELLING_TIME_LEVEL_PARAM, DEFAULT_LEVEL_VALUE);
+  introsPlayed_ = ReadInt(INTROS_PLAYED_PARAM, 0, 0, kMax);
+  tellingTimeUnlockedLevel_ =
+      ReadInt(TELLING_TIME_LEVEL_PARAM, DEFAULT_LEVEL_VALUE, 0, TELLING_TIME_LAST_LEVEL);
+  // The last played level chooses the lesson to start: free play is never recorded there.
   tellingTimeLastPlayedLevel_ =
-      Preferences::GetInt(TELLING_TIME_LAST_PLAYED_LEVEL_PARAM, DEFAULT_LEVEL_VALUE);
-  prefsVarsKnown_ = SplitKnownKeys(Preferences::GetString(PREFS_VARS_KNOWN_SAVE_KEY, ""));
+      ReadInt(TELLING_TIME_LAST_PLAYED_LEVEL_PARAM, DEFAULT_LEVEL_VALUE, 1, TELLING_TIME_LAST_LEVEL);
+  prefsVarsKnown_ = SplitKnownKeys(ReadString(PREFS_VARS_KNOWN_SAVE_KEY, ""));
   if (outfitHooks.coinsLoaded) outfitHooks.coinsLoaded(coins_);
 }
 
-bool PlayerStatus::HasSetAge() const { return Preferences::GetInt(HAS_SET_AGE, 0) != 0; }
+bool PlayerStatus::HasSetAge() const { return ReadInt(HAS_SET_AGE, 0, 0, 1) != 0; }
 
-int PlayerStatus::UserAge() const { return Preferences::GetInt(USER_AGE, 0); }
+int PlayerStatus::UserAge() const {
+  return ReadInt(USER_AGE, 0, 0, std::numeric_limits<int>::max());
+}
 
 void PlayerStatus::AddCoins(int earnedCoins, int multiplier) {
   int oldCoins = coins_;
@@ -121,7 +179,7 @@ void PlayerStatus::AddCoins(int earnedCoins, int multiplier) {
 }
 
 void PlayerStatus::IntroPlayed() {
-  ++introsPlayed_;
+  introsPlayed_ = Saturated(introsPlayed_);
   Preferences::SetInt(INTROS_PLAYED_PARAM, introsPlayed_);
 }
 
@@ -187,20 +245,24 @@ void PlayerStatus::SetStringValue(const std::string& stringKey, const std::strin
 }
 
 bool PlayerStatus::GetBooleanFlag(const std::string& flagKey, bool defaultValue) const {
-  return Preferences::GetInt(flagKey, defaultValue ? 1 : 0) != 0;
+  return ReadInt(flagKey, defaultValue ? 1 : 0, 0, 1) != 0;
 }
 
 int PlayerStatus::GetIntValue(const std::string& intKey, int defaultValue) const {
-  return Preferences::GetInt(intKey, defaultValue);
+  return ReadInt(intKey, defaultValue);
+}
+
+int PlayerStatus::GetIntValue(const std::string& intKey, int defaultValue, int min, int max) const {
+  return ReadInt(intKey, defaultValue, min, max);
 }
 
 float PlayerStatus::GetFloatValue(const std::string& floatKey, float defaultValue) const {
-  return Preferences::GetFloat(floatKey, defaultValue);
+  return ReadFloat(floatKey, defaultValue);
 }
 
 std::string PlayerStatus::GetStringValue(const std::string& stringKey,
                                          const std::string& defaultValue) const {
-  return Preferences::GetString(stringKey, defaultValue);
+  return ReadString(stringKey, defaultValue);
 }
 
 void PlayerStatus::SetActivityLevel(const std::string& activityType, int level) {
@@ -283,7 +345,7 @@ void PlayerStatus::SetTutorialSeen(const std::string& activityType, const Level*
 }
 
 bool PlayerStatus::GetTutorialSeen(const std::string& activityType, int level) const {
-  return Preferences::GetInt(GetTutorialSaveKey(activityType, level), 0) != 0;
+  return ReadInt(GetTutorialSaveKey(activityType, level), 0, 0, 1) != 0;
 }
 
 bool PlayerStatus::GetTutorialSeen(const std::string& activityType, const Level* level) const {

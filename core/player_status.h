@@ -1,9 +1,11 @@
 // The persisted player profile: the fixed profile keys and a generic store of flags, integers,
 // floats and texts for every other part of the game. Every key written through the generic store
 // is remembered in a known-key list so that one reset deletes them all. Each change is written to
-// the preferences store at once.
+// the preferences store at once. Every value is read through one checked accessor: what the
+// store holds is used only when it has the right type and lies in the key's range.
 #pragma once
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +16,10 @@ class Level;
 class PlayerStatus {
  public:
   static constexpr int DEFAULT_LEVEL_VALUE = 1;
-  // The last telling-time lesson: no unlocked or last played level is stored above it.
+  // The last telling-time lesson: no unlocked or last played level is stored above it, nor read
+  // from the store (levels run from 0, free play, to this).
   static constexpr int TELLING_TIME_LAST_LEVEL = 17;
+  static constexpr int MAX_STARS = 3;
   static constexpr const char* PLAYER_ID_PARAM = "PlayerId";
   static constexpr const char* PLAYER_COINS_PARAM = "PlayerCoins";
   static constexpr const char* PLAYER_SESSIONS_PARAM = "PlayerSessions";
@@ -55,8 +59,17 @@ class PlayerStatus {
   void SetStringValue(const std::string& stringKey, const std::string& stringValue);
   bool GetBooleanFlag(const std::string& flagKey, bool defaultValue) const;
   int GetIntValue(const std::string& intKey, int defaultValue) const;
+  // The same, with the range the key's values must lie in.
+  int GetIntValue(const std::string& intKey, int defaultValue, int min, int max) const;
   float GetFloatValue(const std::string& floatKey, float defaultValue) const;
   std::string GetStringValue(const std::string& stringKey, const std::string& defaultValue) const;
+
+  // The one way the profile reads what it stored. A missing key answers `neutral` quietly. A
+  // value of another type, or outside [min, max], logs a warning naming the key and the value
+  // read and answers `neutral`; the store keeps that value until the game writes the key.
+  static int ReadInt(std::string_view key, int neutral, int min = INT_MIN, int max = INT_MAX);
+  static float ReadFloat(std::string_view key, float neutral);
+  static std::string ReadString(std::string_view key, std::string_view neutral);
 
   // Remembers a key for the reset. Callers that write a preference directly use it too. Answers
   // false (and logs) for a key the comma-separated list cannot hold.

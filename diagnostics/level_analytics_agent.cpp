@@ -20,6 +20,7 @@ void LevelAnalyticsAgent::OnLevelStarted(const std::string& activity, Level* sta
   levelNumber = PayloadReaders::LevelNumber(started);
   numWrongAnswers = 0;
   numSubLevelDowngrades = 0;
+  numTutorialSkips = 0;
   startTime = engine::Time::time();
   finishTime = 0.f;
 }
@@ -34,6 +35,10 @@ void LevelAnalyticsAgent::OnWrongAnswer(const std::string& activity) {
 
 void LevelAnalyticsAgent::OnSubLevelDowngrade(const std::string& activity) {
   if (IsOpenFor(activity)) ++numSubLevelDowngrades;
+}
+
+void LevelAnalyticsAgent::OnTutorialSkip(const std::string& activity) {
+  if (IsOpenFor(activity)) ++numTutorialSkips;
 }
 
 void LevelAnalyticsAgent::OnLevelFinish(const std::string& activity, Level* finished) {

@@ -1,5 +1,6 @@
 // Counts the results of one level session for analytics. For now the session opened by
-// level-started, its wrong-answer and sublevel-drop counts, and its close at the level's end.
+// level-started, its wrong-answer, sublevel-drop and tutorial-skip counts, and its close at the
+// level's end.
 #pragma once
 
 #include <string>
@@ -17,11 +18,13 @@ class LevelAnalyticsAgent : public MonoSingleton<LevelAnalyticsAgent> {
   int levelNumber = -1;
   int numWrongAnswers = 0;
   int numSubLevelDowngrades = 0;
+  int numTutorialSkips = 0;
   float startTime = 0.f;
   float finishTime = 0.f;
 
   void OnWrongAnswer(const std::string& activity);
   void OnSubLevelDowngrade(const std::string& activity);
+  void OnTutorialSkip(const std::string& activity);
   // Closes the open session when it is of that activity and that very level.
   void OnLevelFinish(const std::string& activity, Level* finished);
 

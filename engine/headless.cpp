@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/preferences.h"
+#include "engine/preferences_sync.h"
+
 namespace engine {
 
 ScriptedInput::Action ScriptedInput::Make(Kind kind, int finger, Vector2 position) {
@@ -103,6 +106,22 @@ void ScriptedInput::Apply(uint64_t frame, InputState& s) {
 
 HeadlessPlatform::HeadlessPlatform(World& world, float step) : world_(world), step_(step) {
   if (world_.time().targetFrameRate < 0) world_.time().targetFrameRate = 30;
+  SyncPreferencesOnSceneChanges(world_);
+}
+
+void HeadlessPlatform::SetFocus(bool hasFocus) {
+  world_.SendApplicationFocus(hasFocus);
+  if (!hasFocus) Preferences::Sync();
+}
+
+void HeadlessPlatform::SetPaused(bool paused) {
+  world_.SendApplicationPause(paused);
+  if (paused) Preferences::Sync();
+}
+
+void HeadlessPlatform::Quit() {
+  world_.SendApplicationQuit();
+  Preferences::Sync();
 }
 
 void HeadlessPlatform::Step() {
@@ -115,8 +134,14 @@ void HeadlessPlatform::RunFrames(int frames) {
 }
 
 void HeadlessPlatform::RunSeconds(float seconds) {
-  int frames = static_cast<int>(std::ceil(seconds / step_ - 1e-4f));
-  for (int i = 0; i < frames && !world_.quitRequested(); ++i) Step();
+  const float wanted = std::ceil(seconds / step_ - 1e-4f);
+  // Counted in 64 bits: a long run must neither overflow nor turn into no run at all.
+  uint64_t frames = 0;
+  if (wanted >= 1.8e19f)
+    frames = UINT64_MAX;
+  else if (wanted > 0.f)
+    frames = static_cast<uint64_t>(wanted);
+  for (uint64_t i = 0; i < frames && !world_.quitRequested(); ++i) Step();
 }
 
 bool HeadlessPlatform::RunUntil(const std::function<bool()>& done, int maxFrames) {

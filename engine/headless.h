@@ -58,9 +58,11 @@ class HeadlessPlatform {
   // Runs until `done` answers true or `maxFrames` have run; answers whether `done` was met.
   bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
-  void SetFocus(bool hasFocus) { world_.SendApplicationFocus(hasFocus); }
-  void SetPaused(bool paused) { world_.SendApplicationPause(paused); }
-  void Quit() { world_.SendApplicationQuit(); }
+  // The application's notifications. Losing focus, a pause and quitting are also sync points of
+  // the preference store, after the game has heard of them; so is every scene change.
+  void SetFocus(bool hasFocus);
+  void SetPaused(bool paused);
+  void Quit();
 
  private:
   World& world_;

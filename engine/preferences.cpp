@@ -1,32 +1,41 @@
 #include "engine/preferences.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "engine/log.h"
+#include "engine/preferences_file.h"
 
 namespace engine {
+
+std::string StoredPreference::Text() const {
+  constexpr size_t kLongest = 80;  // a log line holds the start of a long text
+  if (const auto* i = std::get_if<int64_t>(&value)) return std::to_string(*i);
+  if (const auto* d = std::get_if<double>(&value)) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *d);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+  }
+  if (const auto* s = std::get_if<std::string>(&value))
+    return s->size() > kLongest ? s->substr(0, kLongest) + "..." : *s;
+  return "NULL";
+}
 
 // --- MemoryPreferences ---
 
 namespace {
 
 template <class T>
-const T* FindTyped(
-    const std::map<std::string, std::variant<int, float, std::string>, std::less<>>& m,
-    std::string_view key) {
+const T* FindIn(const std::map<std::string, std::variant<int, float, std::string>, std::less<>>& m,
+                std::string_view key) {
   auto it = m.find(key);
   if (it == m.end()) return nullptr;
   return std::get_if<T>(&it->second);
@@ -35,17 +44,17 @@ const T* FindTyped(
 }  // namespace
 
 int MemoryPreferences::GetInt(std::string_view key, int defaultValue) {
-  const int* v = FindTyped<int>(values_, key);
+  const int* v = FindIn<int>(values_, key);
   return v ? *v : defaultValue;
 }
 
 float MemoryPreferences::GetFloat(std::string_view key, float defaultValue) {
-  const float* v = FindTyped<float>(values_, key);
+  const float* v = FindIn<float>(values_, key);
   return v ? *v : defaultValue;
 }
 
 std::string MemoryPreferences::GetString(std::string_view key, std::string_view defaultValue) {
-  const std::string* v = FindTyped<std::string>(values_, key);
+  const std::string* v = FindIn<std::string>(values_, key);
   return v ? *v : std::string(defaultValue);
 }
 
@@ -70,18 +79,35 @@ void MemoryPreferences::DeleteKey(std::string_view key) {
 
 void MemoryPreferences::DeleteAll() { values_.clear(); }
 
+std::optional<StoredPreference> MemoryPreferences::Find(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  StoredPreference p;
+  if (const int* i = std::get_if<int>(&it->second)) {
+    p.type = StoredPreference::Type::Int;
+    p.value = int64_t{*i};
+  } else if (const float* f = std::get_if<float>(&it->second)) {
+    p.type = StoredPreference::Type::Float;
+    p.value = static_cast<double>(*f);
+  } else {
+    p.type = StoredPreference::Type::String;
+    p.value = std::get<std::string>(it->second);
+  }
+  return p;
+}
+
 // --- SqlitePreferences ---
 
 namespace {
+
+namespace file = preferences_file;
+using Verdict = file::Inspection::Verdict;
 
 // The type column: what the value was saved as.
 constexpr int kTypeInt = 1;
 constexpr int kTypeFloat = 2;
 constexpr int kTypeString = 3;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS preferences ("
-    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 constexpr const char* kGet = "SELECT type, value FROM preferences WHERE key = ?1";
 constexpr const char* kSet =
     "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3) "
@@ -90,23 +116,18 @@ constexpr const char* kHas = "SELECT 1 FROM preferences WHERE key = ?1";
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kClear = "DELETE FROM preferences";
 
-// Files SQLite keeps beside the store; they belong to it and move with it.
-constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
-
-enum class OpenStatus { Ok, Unreadable, Failed };
-
-struct Opened {
-  OpenStatus status = OpenStatus::Failed;
-  std::string message;
-  sqlite3* db = nullptr;
-};
-
-bool IsUnreadableCode(int code) {
-  int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+void Finalize(sqlite3_stmt*& stmt) {
+  if (stmt) sqlite3_finalize(stmt);
+  stmt = nullptr;
 }
 
-// Runs one statement to completion and answers the text of its first column of the first row.
+std::string Message(sqlite3* db, int code) {
+  std::string message = db ? sqlite3_errmsg(db) : "";
+  if (message.empty() || message == "not an error") message = sqlite3_errstr(code);
+  return message;
+}
+
+// Runs one statement to completion; answers the text of the first column of its first row.
 int RunAndRead(sqlite3* db, const char* sql, std::string* firstValue) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
@@ -123,144 +144,6 @@ int RunAndRead(sqlite3* db, const char* sql, std::string* firstValue) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void Finalize(sqlite3_stmt*& stmt) {
-  if (stmt) sqlite3_finalize(stmt);
-  stmt = nullptr;
-}
-
-// Any non-empty SQLite file starts with these 16 bytes.
-bool HasForeignHeader(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;  // missing or unreadable: SQLite will say which
-  char header[16] = {};
-  in.read(header, sizeof(header));
-  std::streamsize got = in.gcount();
-  return got > 0 && (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0);
-}
-
-// Opens the file and checks that it is a store this game can use.
-Opened TryOpen(const std::string& path) {
-  Opened result;
-  // Checked before SQLite touches it, so the journal files beside it are kept as they are.
-  if (HasForeignHeader(path)) {
-    result.status = OpenStatus::Unreadable;
-    result.message = sqlite3_errstr(SQLITE_NOTADB);
-    return result;
-  }
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  auto fail = [&](OpenStatus status, int code) {
-    result.status = status;
-    result.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    if (result.message.empty() || result.message == "not an error") {
-      result.message = sqlite3_errstr(code);
-    }
-    sqlite3_close(db);
-    return result;
-  };
-  if (rc != SQLITE_OK) return fail(OpenStatus::Failed, rc);
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 5000);
-
-  std::string value;
-  rc = RunAndRead(db, "PRAGMA quick_check", &value);
-  if (rc != SQLITE_OK)
-    return fail(IsUnreadableCode(rc) ? OpenStatus::Unreadable : OpenStatus::Failed, rc);
-  if (value != "ok") {
-    result.status = OpenStatus::Unreadable;
-    result.message = "integrity check: " + value;
-    sqlite3_close(db);
-    return result;
-  }
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    result.status = OpenStatus::Failed;
-    result.message = "the file is read-only";
-    sqlite3_close(db);
-    return result;
-  }
-  rc = RunAndRead(db, "PRAGMA journal_mode=WAL", &value);
-  if (rc != SQLITE_OK)
-    return fail(IsUnreadableCode(rc) ? OpenStatus::Unreadable : OpenStatus::Failed, rc);
-  if (value != "wal") {
-    Log::Warning("Preferences: The store [" + path + "] keeps the journal mode [" + value + "]");
-  }
-  // FULL makes each commit durable in WAL mode too.
-  rc = RunAndRead(db, "PRAGMA synchronous=FULL", nullptr);
-  if (rc == SQLITE_OK) rc = RunAndRead(db, kSchema, nullptr);
-  if (rc != SQLITE_OK)
-    return fail(IsUnreadableCode(rc) ? OpenStatus::Unreadable : OpenStatus::Failed, rc);
-
-  // A file made by something else may hold a table of the same name in another shape.
-  for (const char* sql : {kGet, kSet, kHas, kDelete, kClear}) {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_OK) {
-      bool foreign = (rc & 0xff) == SQLITE_ERROR || IsUnreadableCode(rc);
-      return fail(foreign ? OpenStatus::Unreadable : OpenStatus::Failed, rc);
-    }
-  }
-
-  result.status = OpenStatus::Ok;
-  result.db = db;
-  return result;
-}
-
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-// Renames without ever replacing an existing file.
-bool RenameNoReplace(const std::string& from, const std::string& to, std::string* error) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  // The file system cannot refuse a replace by itself: link then unlink is just as safe.
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    ::unlink(from.c_str());
-    return true;
-  }
-  if (errno == EEXIST) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  if (Exists(to)) {
-    *error = "the target exists";
-    return false;
-  }
-  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-  *error = std::strerror(errno);
-  return false;
-}
-
-// Moves the store and its sidecar files to the first free "<path>.unreadable-<n>".
-bool MoveAside(const std::string& path, std::string* aside, std::string* error) {
-  for (int n = 1; n < 10000; ++n) {
-    std::string candidate = path + ".unreadable-" + std::to_string(n);
-    bool taken = Exists(candidate);
-    for (const char* suffix : kSidecars) taken = taken || Exists(candidate + suffix);
-    if (taken) continue;
-    if (!RenameNoReplace(path, candidate, error)) {
-      if (Exists(candidate)) continue;  // someone took the name just now
-      return false;
-    }
-    *aside = candidate;
-    for (const char* suffix : kSidecars) {
-      if (Exists(path + suffix) && !RenameNoReplace(path + suffix, candidate + suffix, error)) {
-        // A stale journal left beside a fresh store would be replayed into it.
-        *error = "unable to move [" + path + suffix + "]: " + *error;
-        return false;
-      }
-    }
-    return true;
-  }
-  *error = "no free name to move it to";
-  return false;
-}
-
 void Bind(sqlite3_stmt* stmt, int index, std::string_view text) {
   sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(), SQLITE_TRANSIENT,
                       SQLITE_UTF8);
@@ -275,12 +158,66 @@ struct StatementReset {
   }
 };
 
+// Opens the checked file for writing and sets the connection up: WAL, commits that do not wait
+// for the disk, and the mark for a store that has none yet. Answers null with the reason.
+sqlite3* Connect(const std::string& path, const file::Inspection& inspection, std::string* error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  auto fail = [&](int code) -> sqlite3* {
+    *error = Message(db, code);
+    sqlite3_close(db);
+    return nullptr;
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 5000);
+  if (inspection.needsRollback) {
+    // The first read plays the journal back; what it leaves is checked like any store.
+    file::Inspection again = file::CheckContents(db);
+    if (again.verdict != Verdict::Ours) {
+      *error = "after playing back its journal: " + again.reason;
+      sqlite3_close(db);
+      return nullptr;
+    }
+  }
+  std::string mode;
+  rc = RunAndRead(db, "PRAGMA journal_mode=WAL", &mode);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (mode != "wal") {
+    *error = "it keeps the journal mode [" + mode + "]";
+    sqlite3_close(db);
+    return nullptr;
+  }
+  // In WAL mode NORMAL commits to the log without a sync: a crash or kill of the process keeps
+  // every commit; only a power cut can undo those since the last sync point.
+  rc = RunAndRead(db, "PRAGMA synchronous=NORMAL", nullptr);
+  if (rc == SQLITE_OK && inspection.verdict == Verdict::Unmarked) {
+    const std::string mark =
+        "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(file::kApplicationId) +
+        "; PRAGMA user_version = " + std::to_string(file::kSchemaVersion) + "; COMMIT";
+    rc = sqlite3_exec(db, mark.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) return fail(rc);
+  return db;
+}
+
 }  // namespace
 
-std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& path) {
+std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& path,
+                                                           Failure* failure) {
+  if (failure) *failure = Failure::None;
+  auto fail = [failure](Failure why) -> std::unique_ptr<SqlitePreferences> {
+    if (failure) *failure = why;
+    return nullptr;
+  };
+  auto unable = [&](const std::string& reason) {
+    Log::Error("Preferences: Unable to open the store [" + path + "]: " + reason);
+    return fail(Failure::Unavailable);
+  };
   if (path.empty()) {
     Log::Error("Preferences: Unable to open the store: the path is empty");
-    return nullptr;
+    return fail(Failure::Unavailable);
   }
   std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) {
@@ -292,41 +229,73 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
     }
   }
 
-  Opened opened = TryOpen(path);
-  if (opened.status == OpenStatus::Unreadable) {
-    std::string aside, error;
-    if (!MoveAside(path, &aside, &error)) {
-      Log::Error("Preferences: The store [" + path + "] is not readable (" + opened.message +
-                 ") and could not be moved aside (" + error + "); it is left untouched");
-      return nullptr;
-    }
-    Log::Error("Preferences: The store [" + path + "] is not readable (" + opened.message +
-               "); moved it to [" + aside + "] and started a fresh store");
-    opened = TryOpen(path);
+  FileLock lock;
+  std::string error;
+  switch (lock.TryTake(path + ".lock", &error)) {
+    case FileLock::Result::Taken:
+      break;
+    case FileLock::Result::HeldElsewhere:
+      return fail(Failure::InUse);  // not logged: the caller knows what it means to it
+    case FileLock::Result::Failed:
+      return unable("unable to lock it (" + error + ")");
   }
-  if (opened.status != OpenStatus::Ok) {
-    Log::Error("Preferences: Unable to open the store [" + path + "]: " + opened.message);
-    return nullptr;
+
+  file::Inspection inspection = file::Inspect(path);
+  switch (inspection.verdict) {
+    case Verdict::Ours:
+    case Verdict::Unmarked:
+      break;
+    case Verdict::Unavailable:
+      return unable(inspection.reason);
+    case Verdict::NotOurs: {
+      std::string aside;
+      if (!file::MoveAside(path, &aside, &error)) {
+        Log::Error("Preferences: The store [" + path + "] is not readable (" + inspection.reason +
+                   ") and could not be moved aside (" + error + "); it is left untouched");
+        return fail(Failure::Unavailable);
+      }
+      Log::Error("Preferences: The store [" + path + "] is not readable (" + inspection.reason +
+                 "); moved it to [" + aside + "] and started a fresh store");
+      [[fallthrough]];
+    }
+    case Verdict::Missing:
+      if (!file::CreateFresh(path, &error)) return unable("unable to create it (" + error + ")");
+      inspection = file::Inspection{};
+      inspection.verdict = Verdict::Ours;
+      break;
+  }
+
+  sqlite3* db = Connect(path, inspection, &error);
+  if (!db) return unable(error);
+  if (inspection.walFramesDropped) {
+    Log::Warning("Preferences: The store's log [" + path +
+                 "-wal] was damaged and could not be read to its end; recent progress may be "
+                 "missing");
   }
 
   Statements s;
   const std::pair<sqlite3_stmt**, const char*> wanted[] = {
       {&s.get, kGet}, {&s.set, kSet}, {&s.has, kHas}, {&s.del, kDelete}, {&s.clear, kClear}};
   for (const auto& [slot, sql] : wanted) {
-    int rc = sqlite3_prepare_v3(opened.db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
     if (rc != SQLITE_OK) {
-      Log::Error("Preferences: Unable to open the store [" + path +
-                 "]: " + sqlite3_errmsg(opened.db));
+      const std::string reason = Message(db, rc);
       for (const auto& entry : wanted) Finalize(*entry.first);
-      sqlite3_close(opened.db);
-      return nullptr;
+      sqlite3_close(db);
+      return unable(reason);
     }
   }
-  return std::unique_ptr<SqlitePreferences>(new SqlitePreferences(path, opened.db, s));
+  std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(path, db, s, std::move(lock)));
+  if (inspection.verdict == Verdict::Unmarked) {
+    Log::Notice("Preferences: Marked the store [" + path + "] as a preference store");
+    store->Sync();  // the mark goes into the file's header now
+  }
+  return store;
 }
 
-SqlitePreferences::SqlitePreferences(std::string path, sqlite3* db, Statements statements)
-    : path_(std::move(path)), db_(db), stmts_(statements) {}
+SqlitePreferences::SqlitePreferences(std::string path, sqlite3* db, Statements statements,
+                                     FileLock lock)
+    : path_(std::move(path)), db_(db), stmts_(statements), lock_(std::move(lock)) {}
 
 SqlitePreferences::~SqlitePreferences() {
   Finalize(stmts_.get);
@@ -334,10 +303,11 @@ SqlitePreferences::~SqlitePreferences() {
   Finalize(stmts_.has);
   Finalize(stmts_.del);
   Finalize(stmts_.clear);
+  // The last connection folds the log into the file (with a sync) before the lock is let go.
   sqlite3_close(db_);
 }
 
-bool SqlitePreferences::Find(std::string_view key, int type) {
+bool SqlitePreferences::FindTyped(std::string_view key, int type) {
   Bind(stmts_.get, 1, key);
   int rc = sqlite3_step(stmts_.get);
   if (rc == SQLITE_ROW) return sqlite3_column_int(stmts_.get, 0) == type;
@@ -349,7 +319,7 @@ bool SqlitePreferences::Find(std::string_view key, int type) {
 
 int SqlitePreferences::GetInt(std::string_view key, int defaultValue) {
   StatementReset reset{stmts_.get};
-  if (!Find(key, kTypeInt) || sqlite3_column_type(stmts_.get, 1) != SQLITE_INTEGER) {
+  if (!FindTyped(key, kTypeInt) || sqlite3_column_type(stmts_.get, 1) != SQLITE_INTEGER) {
     return defaultValue;
   }
   sqlite3_int64 v = sqlite3_column_int64(stmts_.get, 1);
@@ -359,11 +329,15 @@ int SqlitePreferences::GetInt(std::string_view key, int defaultValue) {
 
 float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) {
   StatementReset reset{stmts_.get};
-  if (!Find(key, kTypeFloat)) return defaultValue;
+  if (!FindTyped(key, kTypeFloat)) return defaultValue;
   switch (sqlite3_column_type(stmts_.get, 1)) {
     case SQLITE_FLOAT:
-    case SQLITE_INTEGER:
-      return static_cast<float>(sqlite3_column_double(stmts_.get, 1));
+    case SQLITE_INTEGER: {
+      const double v = sqlite3_column_double(stmts_.get, 1);
+      // A finite value beyond the float range has no float to be (the infinities do).
+      if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) return defaultValue;
+      return static_cast<float>(v);
+    }
     case SQLITE_NULL:
       return std::numeric_limits<float>::quiet_NaN();  // SQLite keeps NaN as NULL
     default:
@@ -373,7 +347,7 @@ float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) {
 
 std::string SqlitePreferences::GetString(std::string_view key, std::string_view defaultValue) {
   StatementReset reset{stmts_.get};
-  if (!Find(key, kTypeString) || sqlite3_column_type(stmts_.get, 1) != SQLITE_TEXT) {
+  if (!FindTyped(key, kTypeString) || sqlite3_column_type(stmts_.get, 1) != SQLITE_TEXT) {
     return std::string(defaultValue);
   }
   const unsigned char* text = sqlite3_column_text(stmts_.get, 1);
@@ -382,7 +356,54 @@ std::string SqlitePreferences::GetString(std::string_view key, std::string_view 
   return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
 }
 
+std::optional<StoredPreference> SqlitePreferences::Find(std::string_view key) {
+  StatementReset reset{stmts_.get};
+  Bind(stmts_.get, 1, key);
+  int rc = sqlite3_step(stmts_.get);
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE)
+      Log::Error("Preferences: Unable to read [" + std::string(key) + "]: " + sqlite3_errmsg(db_));
+    return std::nullopt;
+  }
+  StoredPreference p;
+  if (sqlite3_column_type(stmts_.get, 0) == SQLITE_INTEGER) {
+    switch (sqlite3_column_int64(stmts_.get, 0)) {
+      case kTypeInt:
+        p.type = StoredPreference::Type::Int;
+        break;
+      case kTypeFloat:
+        p.type = StoredPreference::Type::Float;
+        break;
+      case kTypeString:
+        p.type = StoredPreference::Type::String;
+        break;
+      default:
+        break;
+    }
+  }
+  switch (sqlite3_column_type(stmts_.get, 1)) {
+    case SQLITE_INTEGER:
+      p.value = int64_t{sqlite3_column_int64(stmts_.get, 1)};
+      break;
+    case SQLITE_FLOAT:
+      p.value = sqlite3_column_double(stmts_.get, 1);
+      break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const void* bytes = sqlite3_column_blob(stmts_.get, 1);
+      const int size = sqlite3_column_bytes(stmts_.get, 1);
+      p.value = bytes ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size))
+                      : std::string();
+      break;
+    }
+    default:
+      break;  // NULL
+  }
+  return p;
+}
+
 void SqlitePreferences::Store(sqlite3_stmt* stmt, std::string_view key, const char* what) {
+  changedSinceSync_ = true;
   if (sqlite3_step(stmt) != SQLITE_DONE) {
     Log::Error(std::string("Preferences: Unable to ") + what + " [" + std::string(key) +
                "]: " + sqlite3_errmsg(db_));
@@ -431,28 +452,54 @@ void SqlitePreferences::DeleteKey(std::string_view key) {
 }
 
 void SqlitePreferences::DeleteAll() {
+  changedSinceSync_ = true;
   StatementReset reset{stmts_.clear};
   if (sqlite3_step(stmts_.clear) != SQLITE_DONE) {
     Log::Error(std::string("Preferences: Unable to delete every key: ") + sqlite3_errmsg(db_));
   }
 }
 
-// --- default path and the process-wide store ---
-
-std::string DefaultPreferencesPath() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (dataHome && dataHome[0] == '/') {  // relative values are to be ignored
-    base = dataHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || !home[0]) {
-      const passwd* pw = ::getpwuid(::getuid());
-      home = pw && pw->pw_dir ? pw->pw_dir : nullptr;
-    }
-    base = std::string(home && home[0] ? home : ".") + "/.local/share";
+void SqlitePreferences::Sync() {
+  if (!changedSinceSync_) return;
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &stmt, nullptr);
+  int busy = 0;
+  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    busy = sqlite3_column_int(stmt, 0);
+    rc = SQLITE_OK;
   }
-  return base + "/quorin-time/preferences.sqlite";
+  std::string reason = rc != SQLITE_OK ? Message(db_, rc) : "";
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_OK && busy) reason = "another connection is reading it";
+  if (!reason.empty()) {
+    Log::Warning("Preferences: Unable to sync the store [" + path_ + "]: " + reason);
+    return;
+  }
+  changedSinceSync_ = false;
+  // Starting the next log syncs its header: done here, the write after a sync point does not
+  // wait for the disk. The value written is the one already there.
+  const std::string start = "PRAGMA user_version = " + std::to_string(file::kSchemaVersion);
+  rc = sqlite3_exec(db_, start.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK)
+    Log::Warning("Preferences: Unable to sync the store [" + path_ + "]: " + Message(db_, rc));
+}
+
+int SqlitePreferences::synchronousLevel() const {
+  std::string value;
+  return RunAndRead(db_, "PRAGMA synchronous", &value) == SQLITE_OK ? std::atoi(value.c_str()) : -1;
+}
+
+// --- the user's data folder and the process-wide store ---
+
+std::string UserDataFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && dataHome[0] == '/') return dataHome;  // relative values are to be ignored
+  const char* home = std::getenv("HOME");
+  if (!home || !home[0]) {
+    const passwd* pw = ::getpwuid(::getuid());
+    home = pw && pw->pw_dir ? pw->pw_dir : nullptr;
+  }
+  return std::string(home && home[0] ? home : ".") + "/.local/share";
 }
 
 namespace {
@@ -487,5 +534,9 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
 bool Preferences::HasKey(std::string_view key) { return Store().HasKey(key); }
 void Preferences::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void Preferences::DeleteAll() { Store().DeleteAll(); }
+std::optional<StoredPreference> Preferences::Find(std::string_view key) {
+  return Store().Find(key);
+}
+void Preferences::Sync() { Store().Sync(); }
 
 }  // namespace engine

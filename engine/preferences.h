@@ -1,17 +1,33 @@
 // The device's key-value store: int, float and text by key. Reading a key stored with another
-// type answers the default.
+// type answers the default; Find tells exactly what a key holds, for callers that check what
+// they read before they trust it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "engine/file_lock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+// A key's entry as the store holds it.
+struct StoredPreference {
+  enum class Type { Int, Float, String, Other };
+  Type type = Type::Other;  // what it was saved as; Other: a kind no store of ours writes
+  // The value itself: none (NULL), a whole number, a real number or a text.
+  std::variant<std::monostate, int64_t, double, std::string> value;
+
+  // The value as read, for log lines: "NULL", "99999999999", "1e+300", "abc".
+  std::string Text() const;
+};
 
 class PreferenceStore {
  public:
@@ -25,6 +41,11 @@ class PreferenceStore {
   virtual bool HasKey(std::string_view key) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
+  // The entry of a key; none when the key is missing (or cannot be read, which is logged).
+  virtual std::optional<StoredPreference> Find(std::string_view key) = 0;
+  // Makes every change so far survive a power cut. Changes already survive a crash or kill of
+  // the process when their call returns; this is the slower step, for the moments that allow it.
+  virtual void Sync() {}
 };
 
 // Lives only as long as the process; for tests and as the fallback.
@@ -39,19 +60,36 @@ class MemoryPreferences : public PreferenceStore {
   bool HasKey(std::string_view key) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  std::optional<StoredPreference> Find(std::string_view key) override;
 
  private:
   std::map<std::string, std::variant<int, float, std::string>, std::less<>> values_;
 };
 
-// One SQLite file in WAL mode; every change is committed before the call returns.
+// One SQLite file in WAL mode with synchronous=NORMAL: every change is committed to the
+// write-ahead log before the call returns, without waiting for the disk; Sync checkpoints the
+// log into the file with a full sync. The file is marked as a preference store (SQLite's
+// application_id and user_version), and the store is locked for as long as it is open.
 class SqlitePreferences : public PreferenceStore {
  public:
-  // Opens (or creates) the store at path, creating parent folders. A file that is not a
-  // readable store is renamed aside ("<path>.unreadable-<n>", never overwriting a file), the
-  // error is logged with both paths, and a fresh store starts at path. Answers nullptr (and
-  // logs) only when even a fresh store cannot be made.
-  static std::unique_ptr<SqlitePreferences> Open(const std::string& path);
+  // Why Open gave no store.
+  enum class Failure {
+    None,
+    InUse,        // another process (or another open store here) holds the store's lock; the
+                  // only failure Open does not log, as its meaning is the caller's to tell
+    Unavailable,  // the surroundings: a folder at the path, no permission, a full disk, a lock
+                  // held by another program
+  };
+
+  // Opens (or creates) the store at path, creating parent folders, and locks it through
+  // "<path>.lock" for the store's lifetime. Nothing is written before the file is known to be a
+  // store of ours (or one of the unmarked stores earlier builds wrote, which is marked then). A
+  // file that is not ours, or that SQLite cannot read, is renamed aside with the journal files
+  // beside it ("<path>.unreadable-<n>", never replacing a file), the error names both paths,
+  // and a fresh store starts at path. Answers nullptr (logged, and the reason in `failure`)
+  // when no store can be used.
+  static std::unique_ptr<SqlitePreferences> Open(const std::string& path,
+                                                 Failure* failure = nullptr);
   ~SqlitePreferences() override;
   SqlitePreferences(const SqlitePreferences&) = delete;
   SqlitePreferences& operator=(const SqlitePreferences&) = delete;
@@ -65,8 +103,14 @@ class SqlitePreferences : public PreferenceStore {
   bool HasKey(std::string_view key) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  std::optional<StoredPreference> Find(std::string_view key) override;
+  // A checkpoint that truncates the log, with a full sync; nothing to do when nothing changed
+  // since the last one.
+  void Sync() override;
 
   const std::string& path() const { return path_; }
+  // The connection's PRAGMA synchronous: 1 (NORMAL) while the store is open.
+  int synchronousLevel() const;
 
  private:
   struct Statements {
@@ -76,19 +120,21 @@ class SqlitePreferences : public PreferenceStore {
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* clear = nullptr;
   };
-  SqlitePreferences(std::string path, sqlite3* db, Statements statements);
+  SqlitePreferences(std::string path, sqlite3* db, Statements statements, FileLock lock);
   // Runs the prepared lookup; answers false when the key is missing or stored with another type.
-  bool Find(std::string_view key, int type);
+  bool FindTyped(std::string_view key, int type);
   void Store(sqlite3_stmt* stmt, std::string_view key, const char* what);
 
   std::string path_;
   sqlite3* db_;
   Statements stmts_;
+  FileLock lock_;
+  bool changedSinceSync_ = true;
 };
 
-// $XDG_DATA_HOME/quorin-time/preferences.sqlite, else
-// $HOME/.local/share/quorin-time/preferences.sqlite.
-std::string DefaultPreferencesPath();
+// The folder for the user's application data: $XDG_DATA_HOME when it is an absolute path, else
+// $HOME/.local/share (the account's home folder when HOME is unset).
+std::string UserDataFolder();
 
 // Process-wide access used by game code, like a device's preference store.
 class Preferences {
@@ -105,6 +151,9 @@ class Preferences {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  static std::optional<StoredPreference> Find(std::string_view key);
+  // A sync point: see PreferenceStore::Sync.
+  static void Sync();
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 # itself; otherwise it prints the exact command to run and stops.
 set -euo pipefail
 
-packages=(make libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
+packages=(make libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "deps: dpkg-query not found; this script expects Debian 12. Needed: ${packages[*]}" >&2

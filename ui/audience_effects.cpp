@@ -1,5 +1,6 @@
 #include "ui/audience_effects.h"
 
+#include "engine/gameobject.h"
 #include "engine/random.h"
 
 void AudienceEffects::Awake() {

@@ -21,6 +21,7 @@
 #include "diagnostics/vt_debug_menu_manager.h"
 #include "engine/gameobject.h"
 #include "engine/world.h"
+#include "level_menu_test_support.h"
 #include "telling_time_level_support.h"
 #include "tests/support/headless_game.h"
 #include "ui/telling_time_hud.h"
@@ -221,13 +222,18 @@ TEST_F(TellingTimeActivityTest, AMissingLevelFallsBackToFreePlay) {
 TEST_F(TellingTimeActivityTest, AnUnlockRebuildsTheHudTiles) {
   engine::GameObject* hudGo = engine::CreateGameObject("TellingTimeHud");
   auto* hud = hudGo->AddComponent<TellingTimeHud>();
-  hud->levelMenuList = engine::Ref<LevelMenuList>(LevelMenuList::Instance());
+  LevelMenuList* list = level_menu_support::MakeList();
+  hud->levelMenuList = engine::Ref<LevelMenuList>(list);
   Request(false);
   platform.RunFrames(1);
   Select(2);
+  // Clear the tiles the start built, to see the completion build them again.
+  for (engine::Transform* t : list->viewportContent->transform()->children())
+    engine::Destroy(t->gameObject());
+  platform.RunFrames(1);
+  ASSERT_TRUE(level_menu_support::Tiles(list).empty());
   Complete();
-  EXPECT_EQ(LevelMenuList::Instance()->numLoads, 1);
-  EXPECT_EQ(LevelMenuList::Instance()->lastLoadedActivity, "TellingTime");
+  EXPECT_EQ(level_menu_support::Tiles(list).size(), 18u);
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "engine/time.h"
 #include "presentation/audio_manager.h"
 #include "presentation/quorin_animation_manager.h"
+#include "telling_time_level_support.h"
 #include "tests/support/headless_game.h"
 #include "ui/repeat_instruction_button.h"
 
@@ -42,7 +43,7 @@ struct HelperRoom : test_support::HeadlessGame {
         std::make_shared<engine::AudioClip>("PressPlayToStart", 2.f)};
     audio->SetActive(true);
     QuorinAnimationManager::Instance();
-    RepeatInstructionButton::Instance();
+    MakeRepeatButton();
 
     engine::GameObject* room = engine::CreateGameObject("TellingTime");
     room->AddComponent<ActivityTypeField>("TellingTime");
@@ -213,6 +214,7 @@ TEST(TellingTimeInstructionsHelper, ARepeatAfterTheTaskIsGoneReplaysNothing) {
   HelperRoom room(false);
   room.NextTask();
   room.level->currentTask.reset();  // the level has moved on: the remembered task is freed
+  room.platform.RunSeconds(2.f);    // past the button's cool-down
   room.log->Clear();
   EXPECT_EQ(room.helper->CurrentLevel(), nullptr);
   RepeatInstructionButton::Instance()->RepeatInstruction();

@@ -20,6 +20,18 @@
 #include "engine/world.h"
 #include "presentation/audio_manager.h"
 #include "tests/support/headless_game.h"
+#include "ui/repeat_instruction_button.h"
+#include "ui/scale_in.h"
+
+// The HUD's repeat button standing fully in, as the main HUD shows it in a lesson.
+inline RepeatInstructionButton* MakeRepeatButton() {
+  engine::GameObject* go = engine::CreateGameObject("InstructionsButton");
+  go->SetActive(false);
+  go->AddComponent<ScaleIn>();
+  go->AddComponent<RepeatInstructionButton>();
+  go->SetActive(true);
+  return RepeatInstructionButton::Instance();
+}
 
 inline TellingTimeTask PresetTask(int hours, int minutes) {
   TellingTimeTask t;

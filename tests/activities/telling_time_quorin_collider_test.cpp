@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "telling_time_level_support.h"
 #include "tests/support/headless_game.h"
 #include "ui/repeat_instruction_button.h"
 
@@ -72,8 +73,8 @@ TEST(TellingTimeQuorinCollider, ATapInALessonRepeatsTheInstructionOncePerCooldow
   GuideTapRoom room(false);
   room.Tap();  // no repeat button in the room: nothing
   EXPECT_EQ(room.log->Count("Repeat instrucion"), 0);
-  RepeatInstructionButton::Instance();
-  room.platform.RunSeconds(1.f);
+  MakeRepeatButton();
+  room.platform.RunSeconds(2.f);
   room.Tap();
   EXPECT_EQ(room.log->Count("Repeat instrucion"), 1);
   room.Tap();
@@ -83,7 +84,7 @@ TEST(TellingTimeQuorinCollider, ATapInALessonRepeatsTheInstructionOncePerCooldow
 
 TEST(TellingTimeQuorinCollider, ATapInFreePlayPressesTheLevelMenusStart) {
   GuideTapRoom room(true);
-  RepeatInstructionButton::Instance();
+  MakeRepeatButton();
   LevelPressToStartTT::Instance()->ShowButton();
   room.Tap();
   EXPECT_TRUE(room.log->Contains("Start Game pressed"));

@@ -101,6 +101,14 @@ TEST_P(ContentScenes, LoadsRunsAndUnloadsCleanlyTwice) {
       ASSERT_NE(engine::SceneManager::LoadScene(s, engine::LoadSceneMode::Additive), nullptr) << s;
   }
   platform.RunFrames(2);
+  // The landing room's first arrival lands the whole game and plays no lesson, so the pools of
+  // the scenes that stay first grow on its second visit: that visit is the first one checked.
+  if (name == Scenes::DefaultLandingScene) {
+    ASSERT_NE(engine::SceneManager::LoadScene(name, engine::LoadSceneMode::Additive), nullptr);
+    platform.RunSeconds(3.f);
+    ASSERT_TRUE(engine::SceneManager::UnloadScene(name));
+    platform.RunFrames(3);
+  }
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/preferences.h"
 #include "tests/core/player_status_test_support.h"
+#include "tests/support/store_files.h"
 
 namespace {
 
@@ -150,4 +153,127 @@ TEST_F(PlayerStatusTest, TutorialSeenKeysPadTheLevelToTwoDigits) {
   p.SetTutorialSeen("TellingTime", static_cast<Level*>(nullptr), true);
   EXPECT_FALSE(p.GetTutorialSeen("TellingTime", static_cast<Level*>(nullptr)));
   EXPECT_EQ(p.prefsVarsKnown().size(), 4u);
+}
+
+// Every value the profile reads is checked where it is read: a value of another type or outside
+// its key's range is reported with the key and the value, the neutral value is used, and the
+// file keeps what it holds until the game writes that key.
+TEST(PlayerStatusStore, StoredValuesAreCheckedWhereTheyAreRead) {
+  using Read = std::function<std::string(PlayerStatus&)>;
+  const Read coins = [](PlayerStatus& p) { return std::to_string(p.Coins()); };
+  const Read sessions = [](PlayerStatus& p) { return std::to_string(p.NumSessions()); };
+  const Read unlocked = [](PlayerStatus& p) {
+    return std::to_string(p.TellingTimeUnlockedLevel());
+  };
+  const Read lastPlayed = [](PlayerStatus& p) {
+    return std::to_string(p.TellingTimeLastPlayedLevel());
+  };
+  const Read stars = [](PlayerStatus& p) {
+    return std::to_string(p.GetIntValue("TellingTime_Lvl3_Stars", 0, 0, PlayerStatus::MAX_STARS));
+  };
+  const Read flag = [](PlayerStatus& p) { return p.GetBooleanFlag("Seen", false) ? "1" : "0"; };
+  const Read volume = [](PlayerStatus& p) {
+    return std::to_string(p.GetFloatValue("Volume", 0.5f));
+  };
+  const Read known = [](PlayerStatus& p) { return std::to_string(p.prefsVarsKnown().size()); };
+  const Read age = [](PlayerStatus& p) { return std::to_string(p.UserAge()); };
+  struct Case {
+    const char* key;
+    const char* stored;  // type and value, as SQL
+    Read read;
+    std::string expected;
+    const char* wanted;  // the warning's description; empty: no warning
+  };
+  const char* money = "a whole number from 0 to 2147483647";
+  const std::vector<Case> cases = {
+      {"PlayerCoins", "1, 680", coins, "680", ""},
+      {"PlayerCoins", "1, 2147483647", coins, "2147483647", ""},
+      {"PlayerCoins", "1, -5", coins, "0", money},
+      {"PlayerCoins", "1, 99999999999", coins, "0", money},
+      {"PlayerCoins", "3, 'abc'", coins, "0", money},
+      {"PlayerCoins", "1, 1e300", coins, "0", money},
+      {"PlayerCoins", "1, NULL", coins, "0", money},
+      {"PlayerCoins", "7, 5", coins, "0", money},
+      // The session count saturates: this start does not overflow it.
+      {"PlayerSessions", "1, 2147483647", sessions, "2147483647", ""},
+      {"PlayerSessions", "1, -1", sessions, "1", money},
+      {"TellingTimeLevel", "1, 0", unlocked, "0", ""},
+      {"TellingTimeLevel", "1, 17", unlocked, "17", ""},
+      {"TellingTimeLevel", "1, 18", unlocked, "1", "a whole number from 0 to 17"},
+      {"TellingTimeLevel", "1, 9999", unlocked, "1", "a whole number from 0 to 17"},
+      {"TellingTimeLevel", "1, -5", unlocked, "1", "a whole number from 0 to 17"},
+      // The last played level chooses a lesson: free play (0) is none.
+      {"TellingTimeLastPlayedLevel", "1, 17", lastPlayed, "17", ""},
+      {"TellingTimeLastPlayedLevel", "1, 0", lastPlayed, "1", "a whole number from 1 to 17"},
+      {"TellingTimeLastPlayedLevel", "1, 9999", lastPlayed, "1", "a whole number from 1 to 17"},
+      {"TellingTime_Lvl3_Stars", "1, 3", stars, "3", ""},
+      {"TellingTime_Lvl3_Stars", "1, 4", stars, "0", "a whole number from 0 to 3"},
+      {"Seen", "1, 1", flag, "1", ""},
+      {"Seen", "1, 5", flag, "0", "a whole number from 0 to 1"},
+      {"Volume", "2, 0.25", volume, std::to_string(0.25f), ""},
+      {"Volume", "2, 1e300", volume, std::to_string(0.5f), "a number"},
+      {"Volume", "3, 'loud'", volume, std::to_string(0.5f), "a number"},
+      {"PrefsVarsKnown", "1, 5", known, "0", "a text"},
+      {"UserAge", "1, -3", age, "0", money},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+    store_files::TempDir dir;
+    const std::string path = dir / "preferences.sqlite";
+    engine::Preferences::SetStore(engine::SqlitePreferences::Open(path));
+    ASSERT_TRUE(store_files::ExecOther(
+        path, std::string("INSERT INTO preferences VALUES ('") + c.key + "', " + c.stored + ")"));
+    const std::string before =
+        store_files::QueryOther(path, std::string("SELECT quote(value) FROM preferences WHERE "
+                                                  "key = '") +
+                                          c.key + "'");
+    {
+      engine::World world;
+      engine::ScopedLogCapture log;
+      EXPECT_EQ(c.read(PlayerStatus::GetInstance()), c.expected);
+      std::vector<std::string> warnings;
+      for (const engine::LogRecord& r : log->Records())
+        if (r.level == engine::LogLevel::Warning) warnings.push_back(r.text);
+      if (c.wanted[0]) {
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("PlayerStatus: Ignoring the stored value [", 0), 0u);
+        EXPECT_NE(
+            warnings[0].find("] of [" + std::string(c.key) + "]: not " + c.wanted + "; using "),
+            std::string::npos)
+            << warnings[0];
+      } else {
+        EXPECT_TRUE(warnings.empty()) << warnings[0];
+      }
+    }
+    // Reading wrote nothing over it (the session count is the one key a start writes).
+    if (std::string(c.key) != "PlayerSessions")
+      EXPECT_EQ(store_files::QueryOther(path, std::string("SELECT quote(value) FROM preferences "
+                                                          "WHERE key = '") +
+                                                  c.key + "'"),
+                before);
+    engine::Preferences::SetStore(nullptr);
+  }
+}
+
+TEST_F(PlayerStatusTest, CountersStopAtTheIntegerLimit) {
+  engine::Preferences::SetInt("PlayerSessions", INT_MAX);
+  engine::Preferences::SetInt("IntrosPlayed", INT_MAX);
+  PlayerStatus& p = PlayerStatus::GetInstance();
+  EXPECT_EQ(p.NumSessions(), INT_MAX);
+  EXPECT_EQ(engine::Preferences::GetInt("PlayerSessions"), INT_MAX);
+  p.IntroPlayed();
+  EXPECT_EQ(p.IntrosPlayed(), INT_MAX);
+  EXPECT_EQ(engine::Preferences::GetInt("IntrosPlayed"), INT_MAX);
+  p.AddCoins(INT_MAX, 2);
+  EXPECT_EQ(p.Coins(), INT_MAX);
+}
+
+TEST_F(PlayerStatusTest, APlayerIdOfAnotherTypeIsReplacedByANewOne) {
+  engine::Preferences::SetInt("PlayerId", 42);
+  PlayerStatus& p = PlayerStatus::GetInstance();
+  EXPECT_EQ(p.PlayerId().size(), 8u);
+  EXPECT_TRUE(IsLowerHex(p.PlayerId()));
+  EXPECT_EQ(engine::Preferences::GetString("PlayerId"), p.PlayerId());
+  EXPECT_TRUE(log->Contains(
+      "PlayerStatus: Ignoring the stored value [42] of [PlayerId]: not a text; using []"));
 }

@@ -1,8 +1,11 @@
 #include "engine/preferences.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -10,10 +13,15 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/log.h"
+#include "engine/preferences_file.h"
+#include "tests/support/store_files.h"
 
 namespace {
 
@@ -22,52 +30,10 @@ using engine::MemoryPreferences;
 using engine::PreferenceStore;
 using engine::SqlitePreferences;
 
-// A folder of its own for each test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// Runs SQL on the file through a connection of its own; answers the first column of the first row.
-std::string QueryOther(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  std::string value = "<none>";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0)) {
-      value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return value;
-}
+using store_files::QueryOther;
+using store_files::ReadBytes;
+using store_files::TempDir;
+using store_files::WriteBytes;
 
 // --- both backends through one fixture ---
 
@@ -279,6 +245,398 @@ TEST(SqlitePreferences, PathThatCannotHoldAStoreAnswersNull) {
   EXPECT_EQ(SqlitePreferences::Open(""), nullptr);
 }
 
+// --- what a store is, and what is set aside ---
+
+constexpr const char* kOldSchema =
+    "CREATE TABLE IF NOT EXISTS preferences ("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+// A store as builds before the mark wrote it: WAL, full sync, the table, no mark.
+void WriteUnmarkedStore(const std::string& path) {
+  ASSERT_TRUE(store_files::ExecOther(
+      path, std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; ") + kOldSchema +
+                "; INSERT INTO preferences VALUES ('PlayerCoins', 1, 680), "
+                "('PlayerId', 3, 'a1b2c3d4')"));
+}
+
+// A closed store of ours holding a few values, all in the file itself.
+std::string WriteClosedStore(const TempDir& dir, const std::string& name) {
+  const std::string path = dir / name;
+  auto store = SqlitePreferences::Open(path);
+  EXPECT_NE(store, nullptr);
+  if (store) {
+    store->SetInt("PlayerCoins", 680);
+    store->SetString("PlayerId", "a1b2c3d4");
+  }
+  return path;
+}
+
+// A store of ours as a kill leaves it: synced with coins 510, then coins 680 and the unlocked
+// level 5 committed to its log only.
+std::string WriteKilledStore(const TempDir& dir, const std::string& name) {
+  const std::string live = dir / (name + ".live");
+  const std::string path = dir / name;
+  auto store = SqlitePreferences::Open(live);
+  EXPECT_NE(store, nullptr);
+  if (!store) return path;
+  store->SetInt("PlayerCoins", 510);
+  store->SetInt("TellingTimeLevel", 4);
+  store->Sync();
+  store->SetInt("PlayerCoins", 680);
+  store->SetInt("TellingTimeLevel", 5);
+  store_files::SnapshotFiles(live, path);
+  return path;
+}
+
+std::string Flipped(std::string bytes, size_t at, unsigned char mask = 0xff) {
+  bytes[at] = static_cast<char>(static_cast<unsigned char>(bytes[at]) ^ mask);
+  return bytes;
+}
+
+TEST(SqlitePreferences, AFreshStoreIsMarkedAndWritesWithoutWaitingForTheDisk) {
+  TempDir dir;
+  const std::string path = dir / "preferences.sqlite";
+  engine::ScopedLogCapture log;
+  auto store = SqlitePreferences::Open(path);
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(log->Records().empty());
+  EXPECT_EQ(QueryOther(path, "PRAGMA application_id"),
+            std::to_string(engine::preferences_file::kApplicationId));
+  EXPECT_EQ(QueryOther(path, "PRAGMA user_version"), "1");
+  EXPECT_EQ(QueryOther(path, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(store->synchronousLevel(), 1);  // NORMAL: commits go to the log without a sync
+  EXPECT_TRUE(fs::exists(path + ".lock"));
+  EXPECT_FALSE(fs::exists(path + ".new"));  // made beside the path, then renamed into place
+}
+
+TEST(SqlitePreferences, ASyncPointPutsEveryCommittedChangeIntoTheFile) {
+  TempDir dir;
+  const std::string path = dir / "preferences.sqlite";
+  auto store = SqlitePreferences::Open(path);
+  ASSERT_NE(store, nullptr);
+  store->SetInt("PlayerCoins", 680);
+  store->SetString("PlayerId", "a1b2c3d4");
+  const std::string query = "SELECT value FROM preferences WHERE key = 'PlayerCoins'";
+  // Committed: another connection sees it, but only in the log so far.
+  EXPECT_EQ(QueryOther(path, query), "680");
+  EXPECT_EQ(store_files::QueryFileAlone(path, query), "<none>");
+
+  store->Sync();
+  EXPECT_EQ(store_files::QueryFileAlone(path, query), "680");
+  EXPECT_EQ(store_files::QueryFileAlone(path, "SELECT count(*) FROM preferences"), "2");
+  // The log was truncated; all it holds is the start of the next one.
+  const auto page = std::stoul(QueryOther(path, "PRAGMA page_size"));
+  EXPECT_LE(fs::file_size(path + "-wal"), 32u + 24u + page);
+  store->SetInt("PlayerCoins", 700);
+  EXPECT_EQ(QueryOther(path, query), "700");
+}
+
+TEST(SqlitePreferences, AStoreOfEarlierBuildsIsAdoptedAndMarked) {
+  TempDir dir;
+  const std::string path = dir / "preferences.sqlite";
+  WriteUnmarkedStore(path);
+  engine::ScopedLogCapture log;
+  auto store = SqlitePreferences::Open(path);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("PlayerCoins"), 680);
+  EXPECT_EQ(store->GetString("PlayerId"), "a1b2c3d4");
+  EXPECT_EQ(log->Texts(), std::vector<std::string>{"Preferences: Marked the store [" + path +
+                                                   "] as a preference store"});
+  EXPECT_FALSE(fs::exists(path + ".unreadable-1"));
+  // The mark is in the file's own header at once.
+  EXPECT_EQ(store_files::QueryFileAlone(path, "PRAGMA application_id"),
+            std::to_string(engine::preferences_file::kApplicationId));
+  store.reset();
+  log->Clear();
+  store = SqlitePreferences::Open(path);
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(log->Records().empty());
+}
+
+// Files that are not a store of ours, or that SQLite cannot read: each is set aside as it was,
+// with the files beside it, and a fresh store starts.
+TEST(SqlitePreferences, WhatIsNotAReadableStoreOfOursIsSetAsideByteForByte) {
+  TempDir source;
+  const std::string store = ReadBytes(WriteClosedStore(source, "store.sqlite"));
+  ASSERT_GT(store.size(), 4096u);
+  std::string random(3000, '\0');
+  for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919u) >> 3);
+
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* reason;  // in the log line
+  };
+  auto bytes = [](std::string b) { return [b](const std::string& p) { WriteBytes(p, b); }; };
+  auto withSql = [](std::string sql) {
+    return [sql](const std::string& p) { ASSERT_TRUE(store_files::ExecOther(p, sql)); };
+  };
+  const std::vector<Case> cases = {
+      {"empty file", bytes(""), "the file is empty"},
+      {"random bytes", bytes(random), "file is not a database"},
+      {"text", bytes("somebody's notes"), "file is not a database"},
+      {"cut to 50 bytes", bytes(store.substr(0, 50)), "the file is cut short"},
+      {"cut to 1000 bytes", bytes(store.substr(0, 1000)), ""},
+      {"cut to one page and a bit", bytes(store.substr(0, 4100)), ""},
+      {"write version 3 (byte 18)", bytes(Flipped(store, 18, 0x01)), "its header is damaged"},
+      {"read version 3 (byte 19)", bytes(Flipped(store, 19, 0x01)), "its header is damaged"},
+      {"schema format 5 (byte 47)", bytes(Flipped(store, 47, 0x01)), "its header is damaged"},
+      {"page size 1000", bytes(Flipped(store, 16, 0x03)), "its header is damaged"},
+      {"another program's database",
+       withSql("CREATE TABLE scores (name TEXT, points INTEGER); "
+               "INSERT INTO scores VALUES ('ada', 3)"),
+       "it is not a preference store"},
+      {"another program's database in WAL mode",
+       withSql("PRAGMA journal_mode=WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1)"),
+       "it is not a preference store"},
+      {"a preferences table of another shape",
+       withSql("CREATE TABLE preferences (name TEXT, data BLOB); "
+               "INSERT INTO preferences VALUES ('x', 'y')"),
+       "it is not a preference store"},
+      {"our table marked by another program",
+       withSql(std::string("PRAGMA application_id = 1234; ") + kOldSchema),
+       "it belongs to another program (application id 1234)"},
+      {"our mark on other tables",
+       withSql(
+           "PRAGMA application_id = " + std::to_string(engine::preferences_file::kApplicationId) +
+           "; PRAGMA user_version = 1; CREATE TABLE t (x)"),
+       "it is marked as a preference store but its tables differ"},
+      // This build cannot keep progress in it; the build that wrote it finds it aside, whole.
+      {"a store of a later schema",
+       withSql(
+           "PRAGMA application_id = " + std::to_string(engine::preferences_file::kApplicationId) +
+           "; PRAGMA user_version = 2; CREATE TABLE preferences2 (x)"),
+       "it was written by a later version of the store (schema 2)"},
+      {"an extra table beside ours", withSql(std::string(kOldSchema) + "; CREATE TABLE extra (x)"),
+       "it is not a preference store"},
+      {"journal files without a store",
+       [](const std::string& p) { WriteBytes(p + "-wal", "a log of something else"); },
+       "journal files lie there without a store"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "preferences.sqlite";
+    c.make(path);
+    std::map<std::string, std::string> before;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      if (fs::exists(path + suffix)) before[suffix] = ReadBytes(path + suffix);
+    ASSERT_FALSE(before.empty());
+
+    engine::ScopedLogCapture log;
+    auto opened = SqlitePreferences::Open(path);
+    ASSERT_NE(opened, nullptr);
+    const std::string aside = path + ".unreadable-1";
+    for (const auto& [suffix, content] : before)
+      EXPECT_EQ(ReadBytes(aside + suffix), content) << "[" << suffix << "]";
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      if (!before.count(suffix)) EXPECT_FALSE(fs::exists(aside + suffix)) << "[" << suffix << "]";
+    ASSERT_EQ(log->Records().size(), 1u);
+    EXPECT_EQ(log->Records()[0].level, engine::LogLevel::Error);
+    const std::string& line = log->Records()[0].text;
+    EXPECT_EQ(line.rfind("Preferences: The store [" + path + "] is not readable (", 0), 0u) << line;
+    EXPECT_NE(line.find("); moved it to [" + aside + "] and started a fresh store"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    // The fresh store is ours and keeps what it is given.
+    opened->SetInt("PlayerCoins", 10);
+    opened.reset();
+    opened = SqlitePreferences::Open(path);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetInt("PlayerCoins"), 10);
+  }
+}
+
+TEST(SqlitePreferences, ADamagedLogIsReportedAndTheFileStillOpens) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> damage;  // the log's new bytes
+    bool warned;
+    int coins, level;  // what the store reads afterwards
+  };
+  const std::vector<Case> cases = {
+      {"as the kill left it", [](const std::string& w) { return w; }, false, 680, 5},
+      // The whole log is dropped: both commits after the sync are lost, and the game says so.
+      {"header checksum (byte 24)", [](const std::string& w) { return Flipped(w, 24); }, true, 510,
+       4},
+      {"inside the first frame's page",
+       [](const std::string& w) { return Flipped(w, 32 + 24 + 100); }, true, 510, 4},
+      // A write cut short by the kill: only that uncommitted write is missing.
+      {"cut inside its last frame",
+       [](const std::string& w) { return w.substr(0, w.size() - 100); }, false, 680, 4},
+      {"no log at all", [](const std::string&) { return std::string(); }, false, 510, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = WriteKilledStore(dir, "preferences.sqlite");
+    const std::string log0 = ReadBytes(path + "-wal");
+    ASSERT_GT(log0.size(), 32u + 2 * 4120u);
+    WriteBytes(path + "-wal", c.damage(log0));
+    engine::ScopedLogCapture log;
+    auto store = SqlitePreferences::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(fs::exists(path + ".unreadable-1"));
+    EXPECT_EQ(log->Contains("Preferences: The store's log [" + path +
+                            "-wal] was damaged and could not be read to its end; recent progress "
+                            "may be missing"),
+              c.warned);
+    EXPECT_EQ(store->GetInt("PlayerCoins"), c.coins);
+    EXPECT_EQ(store->GetInt("TellingTimeLevel"), c.level);
+  }
+}
+
+TEST(SqlitePreferences, SurroundingsThatKeepTheStoreFromUseLeaveEverythingAsItIs) {
+  TempDir dir;
+  engine::ScopedLogCapture log;
+  SqlitePreferences::Failure failure = SqlitePreferences::Failure::None;
+
+  // A folder at the path.
+  fs::create_directory(dir / "folder");
+  EXPECT_EQ(SqlitePreferences::Open(dir / "folder", &failure), nullptr);
+  EXPECT_EQ(failure, SqlitePreferences::Failure::Unavailable);
+  EXPECT_TRUE(fs::is_directory(dir / "folder"));
+  EXPECT_TRUE(log->Contains("Preferences: Unable to open the store [" + (dir / "folder") +
+                            "]: it is a folder"));
+
+  // A read-only file, and a store in a read-only folder.
+  const std::string file = WriteClosedStore(dir, "read-only.sqlite");
+  fs::create_directory(dir / "shut");
+  const std::string inShut = WriteClosedStore(dir, "shut/preferences.sqlite");
+  const std::string fileBytes = ReadBytes(file), shutBytes = ReadBytes(inShut);
+  {
+    store_files::ReadOnlyPath readOnlyFile(file), readOnlyFolder(dir / "shut");
+    if (!readOnlyFile.active() || !readOnlyFolder.active())
+      GTEST_SKIP() << "this file system cannot make a file read-only";
+    for (const std::string& path : {file, inShut}) {
+      SCOPED_TRACE(path);
+      log->Clear();
+      EXPECT_EQ(SqlitePreferences::Open(path, &failure), nullptr);
+      EXPECT_EQ(failure, SqlitePreferences::Failure::Unavailable);
+      EXPECT_TRUE(log->ContainsSubstring("Preferences: Unable to open the store [" + path + "]"));
+      EXPECT_FALSE(fs::exists(path + ".unreadable-1"));
+    }
+  }
+  EXPECT_EQ(ReadBytes(file), fileBytes);
+  EXPECT_EQ(ReadBytes(inShut), shutBytes);
+}
+
+TEST(SqlitePreferences, OneStoreIsOpenOnceAtATime) {
+  TempDir dir;
+  const std::string path = dir / "preferences.sqlite";
+  auto first = SqlitePreferences::Open(path);
+  ASSERT_NE(first, nullptr);
+  first->SetInt("PlayerCoins", 5);
+  engine::ScopedLogCapture log;
+  SqlitePreferences::Failure failure = SqlitePreferences::Failure::None;
+  EXPECT_EQ(SqlitePreferences::Open(path, &failure), nullptr);
+  EXPECT_EQ(failure, SqlitePreferences::Failure::InUse);
+  EXPECT_TRUE(log->Records().empty());  // what it means is the caller's to say
+  first.reset();
+  auto second = SqlitePreferences::Open(path, &failure);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(failure, SqlitePreferences::Failure::None);
+  EXPECT_EQ(second->GetInt("PlayerCoins"), 5);
+}
+
+// A game killed while it writes: every write it reported committed is there when the store is
+// opened again, and the store is never set aside.
+TEST(SqlitePreferences, AStoreKilledMidWriteKeepsEveryCommittedWrite) {
+  TempDir dir;
+  const std::string path = dir / "preferences.sqlite";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      auto store = SqlitePreferences::Open(path);
+      if (!store) ::_exit(1);
+      for (int i = store->GetInt("PlayerCoins") + 1;; ++i) {
+        store->SetInt("PlayerCoins", i);
+        store->SetString("Last", std::to_string(i));
+        if (i % 50 == 0) store->Sync();
+        if (::write(pipeFds[1], &i, sizeof i) != sizeof i) ::_exit(2);
+      }
+    }
+    ::close(pipeFds[1]);
+    int committed = 0, value = 0;
+    while (committed < 120 * (round + 1) &&
+           ::read(pipeFds[0], &value, sizeof value) == sizeof value)
+      committed = value;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    engine::ScopedLogCapture log;
+    auto store = SqlitePreferences::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(log->Records().empty());
+    EXPECT_FALSE(fs::exists(path + ".unreadable-1"));
+    EXPECT_GE(store->GetInt("PlayerCoins"), committed);
+    // The kill may fall between the two writes of a round, never inside one.
+    const int coins = store->GetInt("PlayerCoins");
+    const std::string last = store->GetString("Last");
+    EXPECT_TRUE(last == std::to_string(coins) || last == std::to_string(coins - 1)) << last;
+    EXPECT_EQ(QueryOther(path, "PRAGMA integrity_check"), "ok");
+  }
+}
+
+TEST(SqlitePreferences, FindTellsWhatAKeyHolds) {
+  TempDir dir;
+  const std::string path = dir / "preferences.sqlite";
+  auto store = SqlitePreferences::Open(path);
+  ASSERT_NE(store, nullptr);
+  store->SetInt("int", 7);
+  store->SetFloat("float", 2.5f);
+  store->SetString("text", "abc");
+  // Values no build writes, as a damaged or edited file may hold them.
+  ASSERT_TRUE(store_files::ExecOther(
+      path,
+      "INSERT INTO preferences VALUES ('big', 1, 99999999999), ('real', 1, 1e300), "
+      "('null', 1, NULL), ('odd', 7, 'x'), ('blob', 3, x'4142'), ('huge', 2, 1e300)"));
+  using Type = engine::StoredPreference::Type;
+  struct Case {
+    const char* key;
+    Type type;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"int", Type::Int, "7"},       {"float", Type::Float, "2.5"},
+      {"text", Type::String, "abc"}, {"big", Type::Int, "99999999999"},
+      {"real", Type::Int, "1e+300"}, {"null", Type::Int, "NULL"},
+      {"odd", Type::Other, "x"},     {"blob", Type::String, "AB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    auto found = store->Find(c.key);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->type, c.type);
+    EXPECT_EQ(found->Text(), c.text);
+  }
+  EXPECT_FALSE(store->Find("missing").has_value());
+  EXPECT_EQ(store->GetInt("big", -1), -1);
+  EXPECT_EQ(store->GetFloat("real", -1.f), -1.f);
+  // No float holds it: the default, not a conversion out of range.
+  EXPECT_EQ(store->GetFloat("huge", -1.f), -1.f);
+
+  MemoryPreferences memory;
+  memory.SetInt("int", 7);
+  memory.SetFloat("float", 2.5f);
+  memory.SetString("text", "abc");
+  for (const Case& c : {cases[0], cases[1], cases[2]}) {
+    auto found = memory.Find(c.key);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->type, c.type);
+    EXPECT_EQ(found->Text(), c.text);
+  }
+}
+
 // --- the process-wide store ---
 
 TEST(Preferences, ForwardsToTheStoreInUse) {
@@ -305,7 +663,7 @@ TEST(Preferences, ForwardsToTheStoreInUse) {
   EXPECT_NE(&engine::Preferences::Store(), nullptr);
 }
 
-TEST(Preferences, DefaultPathFollowsTheUserDataFolder) {
+TEST(Preferences, TheUserDataFolderFollowsTheEnvironment) {
   auto saved = [](const char* name) -> std::optional<std::string> {
     const char* v = std::getenv(name);
     return v ? std::optional<std::string>(v) : std::nullopt;
@@ -324,15 +682,15 @@ TEST(Preferences, DefaultPathFollowsTheUserDataFolder) {
     const char* expected;
   };
   const Case cases[] = {
-      {"/data", "/home/kid", "/data/quorin-time/preferences.sqlite"},
-      {"relative", "/home/kid", "/home/kid/.local/share/quorin-time/preferences.sqlite"},
-      {"", "/home/kid", "/home/kid/.local/share/quorin-time/preferences.sqlite"},
-      {nullptr, "/home/kid", "/home/kid/.local/share/quorin-time/preferences.sqlite"},
+      {"/data", "/home/kid", "/data"},
+      {"relative", "/home/kid", "/home/kid/.local/share"},
+      {"", "/home/kid", "/home/kid/.local/share"},
+      {nullptr, "/home/kid", "/home/kid/.local/share"},
   };
   for (const auto& c : cases) {
     restore("XDG_DATA_HOME", c.xdg ? std::optional<std::string>(c.xdg) : std::nullopt);
     restore("HOME", std::string(c.home));
-    EXPECT_EQ(engine::DefaultPreferencesPath(), c.expected);
+    EXPECT_EQ(engine::UserDataFolder(), c.expected);
   }
   restore("XDG_DATA_HOME", xdg);
   restore("HOME", home);

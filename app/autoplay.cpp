@@ -1,0 +1,293 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "activities/clock_control.h"
+#include "activities/clock_hand_control.h"
+#include "activities/hours_and_minutes_level.h"
+#include "activities/hours_level.h"
+#include "activities/minutes_level.h"
+#include "activities/telling_time_activity.h"
+#include "activities/telling_time_level.h"
+#include "activities/telling_time_task.h"
+#include "app/game_session.h"
+#include "core/component_provider.h"
+#include "core/events/event_manager.h"
+#include "core/level_item.h"
+#include "core/player_status.h"
+#include "engine/camera.h"
+#include "engine/math.h"
+#include "engine/physics.h"
+#include "engine/transform.h"
+
+namespace {
+
+constexpr double kDegreesPerFrame = 8.0;  // how fast a child turns a hand
+constexpr int kLookAtCelebration = 90;    // frames between a lesson's end and the next choice
+constexpr int kOutcomeWait = 90;          // frames to wait for the judgement of a release
+
+// Wraps a difference into (-period / 2, period / 2].
+double Shortest(double difference, double period) {
+  double d = std::fmod(difference, period);
+  if (d <= -period / 2) d += period;
+  if (d > period / 2) d -= period;
+  return d;
+}
+
+class Autoplayer {
+ public:
+  Autoplayer(GameSession& session, const AutoplayOptions& options, const AutoplayWatcher& watcher)
+      : session_(session), options_(options), watcher_(watcher), random_(session.driverRandom()) {
+    ActivityEvents& hub = EventManager::ActivityEvents();
+    completedId_ =
+        hub.LevelCompletedEvent.Add([this](const std::string&, Level* level, int, int stars) {
+          OnLevelCompleted(level, stars);
+        });
+  }
+  ~Autoplayer() { EventManager::ActivityEvents().LevelCompletedEvent.Remove(completedId_); }
+
+  AutoplayReport Run() {
+    report_.lessonsWanted = options_.lessons;
+    const uint64_t last = session_.frame() + session_.FramesFor(options_.seconds);
+    while (static_cast<int>(report_.lessons.size()) < options_.lessons) {
+      if (session_.frame() >= last || session_.quitRequested()) {
+        report_.timedOut = true;
+        break;
+      }
+      Think();
+      session_.Step();
+      AfterFrame();
+    }
+    PlayerStatus& profile = PlayerStatus::GetInstance();
+    report_.coins = profile.Coins();
+    report_.session = profile.NumSessions();
+    report_.errorsLogged = session_.errorsLogged();
+    report_.frames = session_.frame();
+    report_.gameSeconds = session_.gameSeconds();
+    return report_;
+  }
+
+ private:
+  enum class Phase { WaitingForFreePlay, Choosing, Playing };
+
+  // What the child waits to see after letting go of a hand.
+  struct Outcome {
+    const TellingTimeTask* task = nullptr;
+    int tasksDone = 0;
+    int wrong = 0;
+    uint64_t until = 0;
+  };
+
+  uint64_t Now() const { return session_.frame(); }
+
+  void OnLevelCompleted(Level* level, int stars) {
+    auto* played = dynamic_cast<TellingTimeLevel*>(level);
+    if (!played || played->levelNumber != lesson_ || completed_) return;
+    completed_ = true;
+    finished_.level = played->levelNumber;
+    finished_.stars = stars;
+    finished_.wrongAnswers = played->totalWrongAnswers;
+  }
+
+  void AfterFrame() {
+    if (!completed_) return;
+    // The frame is over: the level's coins, its unlock and the sync point are behind it.
+    completed_ = false;
+    finished_.coinsAfter = PlayerStatus::GetInstance().Coins();
+    report_.lessons.push_back(finished_);
+    if (watcher_.lessonCompleted) watcher_.lessonCompleted(finished_);
+    phase_ = Phase::Choosing;
+    actAt_ = Now() + kLookAtCelebration;
+  }
+
+  void Think() {
+    switch (phase_) {
+      case Phase::WaitingForFreePlay:
+        // The start-up is done once the activity runs a level of its own.
+        if (!TellingTimeActivity::currentLevel()) return;
+        if (watcher_.started) watcher_.started(PlayerStatus::GetInstance().NumSessions());
+        phase_ = Phase::Choosing;
+        actAt_ = Now() + 30;
+        return;
+      case Phase::Choosing:
+        if (Now() >= actAt_) ChooseNextLesson();
+        return;
+      case Phase::Playing:
+        if (Now() >= actAt_) TryToAnswer();
+        return;
+    }
+  }
+
+  // Each unlocked lesson in turn, from the first, then round again.
+  void ChooseNextLesson() {
+    const int unlocked = std::clamp(
+        PlayerStatus::GetInstance().GetUnlockedLevel(TellingTimeActivity::ACTITIY_TYPE_STRING), 1,
+        TellingTimeActivity::TT_LEVELS_COUNT);
+    lesson_ = lesson_ >= unlocked ? 1 : lesson_ + 1;
+    LevelItem item;
+    item.levelNumber = lesson_;
+    EventManager::ActivityEvents().LevelSelected(item);
+    phase_ = Phase::Playing;
+    outcome_ = {};
+    handKey_ = {};
+    thinking_ = false;
+  }
+
+  // The hand this kind of lesson is answered with now.
+  static TimePeriod HandToTurn(TellingTimeLevel* level) {
+    if (auto* both = dynamic_cast<HoursAndMinutesLevel*>(level))
+      return both->ChangingHours() ? TimePeriod::Hours : TimePeriod::Minutes;
+    if (dynamic_cast<MinutesLevel*>(level)) return TimePeriod::Minutes;
+    return TimePeriod::Hours;  // the hour hand alone sets hours and minutes when both move
+  }
+
+  void TryToAnswer() {
+    TellingTimeLevel* level = TellingTimeActivity::currentLevel();
+    if (!level || level->levelNumber != lesson_) return;
+    TellingTimeTask* task = level->CurrentTask();
+    ClockControl* clock = level->clockControl.get();
+    if (!task || !clock || level->IsBeteweenTasks() || level->restarting || clock->animating)
+      return;
+    if (outcome_.task) {
+      const bool judged = task != outcome_.task ||
+                          level->GetNumTasksComplete() != outcome_.tasksDone ||
+                          level->totalWrongAnswers != outcome_.wrong;
+      if (!judged && Now() < outcome_.until) return;
+      outcome_ = {};
+    }
+    const TimePeriod type = HandToTurn(level);
+    ClockHandControl* hand = clock->GetHand(type);
+    if (!hand || !hand->IsDraggable()) return;
+
+    // A child looks before turning: a short pause whenever a hand is newly there to turn.
+    const std::pair<const TellingTimeTask*, TimePeriod> key{task, type};
+    if (key != handKey_) {
+      handKey_ = key;
+      mistakeDue_ = Chance(random_, options_.mistakeRate);
+      thinking_ = false;
+    }
+    if (!thinking_) {
+      thinking_ = true;
+      actAt_ = Now() + static_cast<uint64_t>(Between(random_, 8, 30));
+      return;
+    }
+    thinking_ = false;
+    const bool wrong = mistakeDue_;
+    mistakeDue_ = false;
+    const uint64_t release = Drag(hand, Sweep(level, *task, *clock, *hand, wrong));
+    actAt_ = release + 1;
+    outcome_ = {task, level->GetNumTasksComplete(), level->totalWrongAnswers,
+                release + kOutcomeWait};
+  }
+
+  // How far to turn the hand (degrees, clockwise positive) to show the task's time, or a time
+  // well away from it.
+  double Sweep(TellingTimeLevel* level, const TellingTimeTask& task, const ClockControl& clock,
+               ClockHandControl& hand, bool wrong) {
+    const TellingTimeLevel* reading = task.level() ? task.level() : level;
+    if (hand.HandType == TimePeriod::Minutes) {
+      int minutes = task.Minutes;
+      if (wrong) minutes = (minutes + Between(random_, 15, 40)) % 60;
+      const double difference = minutes * 6.0 - hand.Angle();
+      // A hand pinned at twelve is turned round the dial, never across twelve.
+      return hand.doZeroLock ? difference : Shortest(difference, 360.0);
+    }
+    // The hour hand carries the whole time: half a degree a minute.
+    const bool wholeHours =
+        dynamic_cast<HoursAndMinutesLevel*>(level) || dynamic_cast<HoursLevel*>(level);
+    int hours = task.Hours;
+    if (wrong) hours += (Chance(random_, 0.5) ? 1 : -1) * Between(random_, 2, 5);
+    const double day = reading->use24hFormat || reading->useAMPM ? 86400.0 : 43200.0;
+    const double target = hours * 3600.0 + (wholeHours ? 0 : task.Minutes) * 60.0;
+    return Shortest(target - clock.GetClockTime(), day) / 120.0;
+  }
+
+  // Presses on the hand where it points, turns it by `sweep` degrees and lets go. Answers the
+  // frame of the release.
+  uint64_t Drag(ClockHandControl* hand, double sweep) {
+    engine::Camera* camera = ComponentProvider::Camera();
+    const engine::Vector3 pivot = hand->transform()->position();
+    float length = 2.f;
+    if (auto* box = hand->GetComponent<engine::BoxCollider>()) length = box->size.y;
+    const float radius = length * 0.85f;
+    auto at = [&](double angle) {
+      const double a = angle * engine::Mathf::Deg2Rad;
+      const engine::Vector3 world =
+          pivot + engine::Vector3(static_cast<float>(std::sin(a)) * radius,
+                                  static_cast<float>(std::cos(a)) * radius, 0.f);
+      const engine::Vector3 s = camera ? camera->WorldToScreenPoint(world) : world;
+      return engine::Vector2(s.x, s.y);
+    };
+    const double from = hand->Angle();
+    const int steps = std::max(3, static_cast<int>(std::ceil(std::fabs(sweep) / kDegreesPerFrame)));
+    engine::ScriptedInput& input = session_.input();
+    const uint64_t first = session_.platform().nextFrame();
+    input.Press(first, at(from));
+    for (int i = 1; i <= steps; ++i) input.MoveTo(first + i, at(from + sweep * i / steps));
+    const uint64_t release = first + static_cast<uint64_t>(steps) + 1;
+    input.Release(release);
+    return release;
+  }
+
+  GameSession& session_;
+  AutoplayOptions options_;
+  AutoplayWatcher watcher_;
+  std::mt19937& random_;
+  engine::HandlerId completedId_ = 0;
+  AutoplayReport report_;
+
+  Phase phase_ = Phase::WaitingForFreePlay;
+  uint64_t actAt_ = 0;
+  int lesson_ = 0;
+  bool completed_ = false;
+  LessonResult finished_;
+  Outcome outcome_;
+  std::pair<const TellingTimeTask*, TimePeriod> handKey_{nullptr, TimePeriod::Seconds};
+  bool mistakeDue_ = false;
+  bool thinking_ = false;
+};
+
+}  // namespace
+
+AutoplayReport RunAutoplay(GameSession& session, const AutoplayOptions& options,
+                           const AutoplayWatcher& watcher) {
+  Autoplayer player(session, options, watcher);
+  return player.Run();
+}
+
+AutoplayWatcher PrintingWatcher(std::FILE* out) {
+  AutoplayWatcher watcher;
+  watcher.started = [out](int session) {
+    std::fprintf(out, "autoplay session %d\n", session);
+    std::fflush(out);
+  };
+  watcher.lessonCompleted = [out](const LessonResult& lesson) {
+    std::fprintf(out, "autoplay lesson-completed %d stars %d coins %d\n", lesson.level,
+                 lesson.stars, lesson.coinsAfter);
+    std::fflush(out);
+  };
+  return watcher;
+}
+
+void PrintAutoplaySummary(const AutoplayReport& report, std::FILE* out) {
+  std::fprintf(out, "Autoplay: %zu of %d lessons completed in %.1f s of game time%s\n",
+               report.lessons.size(), report.lessonsWanted, report.gameSeconds,
+               report.timedOut ? " (the time ran out first)" : "");
+  std::fprintf(out, "autoplay lessons-completed %zu\n", report.lessons.size());
+  std::fprintf(out, "autoplay lessons-wanted %d\n", report.lessonsWanted);
+  std::fprintf(out, "autoplay coins %d\n", report.coins);
+  for (const LessonResult& lesson : report.lessons)
+    std::fprintf(out, "autoplay stars %d %d\n", lesson.level, lesson.stars);
+  std::fprintf(out, "autoplay wrong-answers %d\n", [&] {
+    int total = 0;
+    for (const LessonResult& lesson : report.lessons) total += lesson.wrongAnswers;
+    return total;
+  }());
+  std::fprintf(out, "autoplay errors-logged %d\n", report.errorsLogged);
+  std::fprintf(out, "autoplay game-seconds %.1f\n", report.gameSeconds);
+  std::fprintf(out, "autoplay frames %llu\n", static_cast<unsigned long long>(report.frames));
+  std::fprintf(out, "autoplay timed-out %s\n", report.timedOut ? "yes" : "no");
+  std::fflush(out);
+}

@@ -1,0 +1,110 @@
+#include "engine/immediate_gui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+
+struct GuiFrame {
+  uint64_t frame = ~uint64_t{0};
+  std::vector<GUI::DrawnControl> drawn;
+  std::vector<Vector2> areaOrigins;
+};
+
+GuiFrame& Frame() {
+  static GuiFrame state;
+  static const bool reset = (World::AddResetHook([] { state = GuiFrame{}; }), true);
+  (void)reset;
+  // A new frame starts with nothing drawn and no open area.
+  if (state.frame != Time::frameCount()) {
+    state.frame = Time::frameCount();
+    state.drawn.clear();
+    state.areaOrigins.clear();
+  }
+  return state;
+}
+
+Rect Place(Rect r) {
+  const GuiFrame& f = Frame();
+  Vector2 origin = f.areaOrigins.empty() ? Vector2{0, 0} : f.areaOrigins.back();
+  return {r.x + origin.x, r.y + origin.y, r.width, r.height};
+}
+
+Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
+  Rect placed = Place(local);
+  Frame().drawn.push_back({kind, text, placed});
+  return placed;
+}
+
+// The GUI point of a touch that began this frame inside the rectangle, if any.
+bool PressedIn(Rect r, Vector2* where = nullptr) {
+  for (int i = 0; i < Input::touchCount(); ++i) {
+    Touch t = Input::GetTouch(i);
+    if (t.phase != TouchPhase::Began) continue;
+    Vector2 p = GUI::ScreenToGUIPoint(t.position);
+    if (!r.Contains(p)) continue;
+    if (where) *where = p;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Vector2 GUI::ScreenToGUIPoint(Vector2 p) {
+  return {p.x, static_cast<float>(Screen::height()) - p.y};
+}
+
+Vector2 GUI::GUIToScreenPoint(Vector2 p) {
+  return {p.x, static_cast<float>(Screen::height()) - p.y};
+}
+
+bool GUI::Toggle(Rect position, bool value, const std::string& text) {
+  Rect r = Record(ControlKind::Toggle, text, position);
+  return PressedIn(r) ? !value : value;
+}
+
+void GUI::BeginArea(Rect position) {
+  Rect r = Record(ControlKind::Area, "", position);
+  Frame().areaOrigins.push_back({r.x, r.y});
+}
+
+void GUI::EndArea() {
+  GuiFrame& f = Frame();
+  if (!f.areaOrigins.empty()) f.areaOrigins.pop_back();
+}
+
+void GUI::Box(Rect position, const std::string& text) { Record(ControlKind::Box, text, position); }
+
+int GUI::SelectionGrid(Rect position, int selected, const std::vector<std::string>& texts,
+                       int xCount) {
+  Rect r = Record(ControlKind::SelectionGrid, "", position);
+  if (texts.empty() || xCount <= 0) return selected;
+  const int rows = (static_cast<int>(texts.size()) + xCount - 1) / xCount;
+  Vector2 p;
+  if (!PressedIn(r, &p) || r.width <= 0 || r.height <= 0) return selected;
+  int column = std::clamp(static_cast<int>((p.x - r.x) / (r.width / xCount)), 0, xCount - 1);
+  int row = std::clamp(static_cast<int>((p.y - r.y) / (r.height / rows)), 0, rows - 1);
+  int index = row * xCount + column;
+  return index < static_cast<int>(texts.size()) ? index : selected;
+}
+
+bool GUI::Button(Rect position, const std::string& text) {
+  Rect r = Record(ControlKind::Button, text, position);
+  return PressedIn(r);
+}
+
+const std::vector<GUI::DrawnControl>& GUI::DrawnThisFrame() { return Frame().drawn; }
+
+bool GUI::WasDrawn(ControlKind kind, const std::string& text) {
+  for (const DrawnControl& c : Frame().drawn)
+    if (c.kind == kind && c.text == text) return true;
+  return false;
+}
+
+}  // namespace engine
