@@ -77,12 +77,11 @@ void PieIndicator::Pulse() {
   if (!gameObject()->activeInHierarchy()) return;
   const int c = pulseCounter++;
   const bool down = c % 2 == 0;
-  engine::Ref<PieIndicator> self(this);
+  // The interpolation is this component's own routine and ends with it, so its steps can only
+  // come while the slice lives; a plain `this` also keeps the callback inside std::function's
+  // small buffer (a handle would cost a heap allocation on every pulse of a steady frame).
   MonobehavioursExtensions::Interpolate(
-      this, PULSE_SPEED,
-      [self](float value, bool finished) {
-        if (PieIndicator* p = self.get()) p->OnPulse(value, finished);
-      },
+      this, PULSE_SPEED, [this](float value, bool finished) { OnPulse(value, finished); },
       down ? displayAlpha : PULSE_ALPHA, down ? PULSE_ALPHA : displayAlpha, Interpolator::Smooth);
 }
 

@@ -286,10 +286,11 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
     }
   }
   std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(path, db, s, std::move(lock)));
-  if (inspection.verdict == Verdict::Unmarked) {
+  if (inspection.verdict == Verdict::Unmarked)
     Log::Notice("Preferences: Marked the store [" + path + "] as a preference store");
-    store->Sync();  // the mark goes into the file's header now
-  }
+  // Folds in whatever log a previous run left (and the mark), and starts the next log now, so
+  // that not even the first write waits for the disk.
+  store->Sync();
   return store;
 }
 

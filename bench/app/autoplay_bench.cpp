@@ -89,7 +89,7 @@ void ScriptedPlay(benchmark::State& state, bool sqlite) {
       GameSession session(42);
       state.PauseTiming();
       session.platform().RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
-                                  300);
+                                  30 * 30);
       const double startGame = session.gameSeconds();
       store->writes = store->syncs = 0;
       store->writeTime = store->syncTime = {};
