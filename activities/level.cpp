@@ -3,6 +3,7 @@
 #include "activities/payload_readers.h"
 #include "activities/tutorial_timeline_controller.h"
 #include "core/events/event_manager.h"
+#include "core/level_stars.h"
 #include "core/player_status.h"
 #include "diagnostics/activity_analytics_agent.h"
 #include "diagnostics/level_analytics_agent.h"
@@ -25,12 +26,11 @@ void Level::SetWrongAnswers(int value) {
 }
 
 std::string Level::GetStarsSaveKey(const std::string& activityName, int levelNumber) {
-  return activityName + "_Lvl" + std::to_string(levelNumber) + "_Stars";
+  return LevelStars::SaveKey(activityName, levelNumber);
 }
 
 int Level::GetStars(const std::string& activityName, int levelNumber) {
-  return PlayerStatus::GetInstance().GetIntValue(GetStarsSaveKey(activityName, levelNumber), 0, 0,
-                                                 PlayerStatus::MAX_STARS);
+  return LevelStars::Get(activityName, levelNumber);
 }
 
 int Level::CurrentStars() const { return GetStars(ActivityName, levelNumber); }

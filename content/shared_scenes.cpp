@@ -6,6 +6,7 @@
 #include "activities/activity_manager.h"
 #include "content/audio_catalogue.h"
 #include "content/game_mixer.h"
+#include "content/level_complete_celebration.h"
 #include "content/quorin_character.h"
 #include "content/quorin_director.h"
 #include "content/reward_content.h"
@@ -244,7 +245,8 @@ void BuildSharedCodeScene(engine::Scene&) {
 
 void BuildSharedTheatreScene(engine::Scene&) {
   AddMainCamera();
-  AddManager<CameraManager>("CameraManager");
+  AddManager<CameraManager>("CameraManager")
+      ->cameraSequences.push_back(CelebrationCameraSequence());
   AddTheatre();
   engine::GameObject* curtains = AddCurtains();
   AddTheatreFlow(curtains);

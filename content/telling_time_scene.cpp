@@ -16,6 +16,7 @@
 #include "activities/tutorial_timeline_controller.h"
 #include "content/audio_catalogue.h"
 #include "content/clock_face.h"
+#include "content/level_complete_celebration.h"
 #include "content/scene_builders.h"
 #include "content/staging.h"
 #include "content/telling_time_hud.h"
@@ -137,12 +138,14 @@ void BuildTellingTimeScene(engine::Scene&) {
 
   AddTutorials(room->transform());
   AddTutorialCameraFlight(room->transform());
+  AddCelebrationCameraFlight(room->transform());
   AddGuideDefaultSpot(room->transform());
   AddWrittenPrompt(room->transform());
   engine::CreateGameObject("TellingTimeInstructionsHelper", room->transform())
       ->AddComponent<TellingTimeInstructionsHelper>();
   BuildClockDials(room->transform());
   BuildTimeOfDayRoom(room->transform());
+  AddLevelCompleteCelebration(room->transform());
   // The vignette goes with the room, and with it any dimming a tutorial left.
   AddTutorialModeLayer(room->transform());
 }

@@ -124,16 +124,17 @@ TEST(Autoplay, TheGamePlaysLessonsToASummaryTheSameWayForTheSameSeed) {
     runs.push_back(run_game::Run(
         {"--headless", "--autoplay", "2", "--seed", "5", "--prefs", dir / "preferences.sqlite"},
         dir.path()));
+    // The tasks' coins and lesson 1's, paid by its celebration while lesson 2 plays.
     EXPECT_EQ(QueryOther(dir / "preferences.sqlite",
                          "SELECT value FROM preferences WHERE key = 'PlayerCoins'"),
-              "550");
+              "600");
   }
   EXPECT_EQ(runs[0].status, 0);
   const std::string& out = runs[0].out;
   for (const char* line :
        {"autoplay session 1\n", "autoplay lesson-completed 1 stars 3 coins 170\n",
         "Autoplay: 2 of 2 lessons completed in ", "autoplay lessons-completed 2\n",
-        "autoplay coins 550\n", "autoplay stars 1 3\n", "autoplay stars 2 3\n",
+        "autoplay coins 600\n", "autoplay stars 1 3\n", "autoplay stars 2 3\n",
         "autoplay errors-logged ", "autoplay timed-out no\n"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   // Every error line on the console is the start-up's announced one.
