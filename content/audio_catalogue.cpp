@@ -164,6 +164,10 @@ std::shared_ptr<AudioGroupScriptableObject> GlobalGroup() {
            {{"Praise_GreatJob_01", 1.2f}, {"Praise_GreatJob_02", 1.0f}}, Channel::VOICE);
   AddEvent(*group, AudioCatalogue::PRAISE_FANTASTIC, {{"Praise_Fantastic_01", 1.5f}},
            Channel::VOICE);
+  // A tap the tutorial layer refuses.
+  AddSingle(*group, "UI_Deny", 0.3f, Channel::SFX);
+  // The guide's word when the child keeps tapping through a tutorial, before it starts again.
+  AddSingle(*group, "TutorialInterrupted", 2.0f, Channel::VOICE);
   // The rewards: stars, confetti, the guide's coin feed and its fanfares by the coins.
   AddSingle(*group, "CorrectChime", 0.9f, Channel::SFX);
   AddSingle(*group, "Pop", 0.35f, Channel::SFX, 0.7f);

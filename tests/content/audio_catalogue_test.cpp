@@ -35,6 +35,8 @@ std::vector<std::string> SoundsTheGameAsksFor() {
       "SceneExperienceTime", "TransitionExperienceTime", "SceneRelativity", "TransitionRelativity",
       // Rewards: stars, confetti, the coin feed and the prop sound it answers.
       "CorrectChime", "Pop", "LevitationFX", "BrainFeed", "Propulsion",
+      // A tap the tutorial layer refuses.
+      "UI_Deny", "TutorialInterrupted",
       // The room outside the window.
       "TT_Ambience_Day_01", "TT_Ambience_Day_02", "TT_Ambience_Night_01", "TT_LightSwitch",
       "TT_Owl", "TT_Birds", "TT_Biplane", "TT_Hedgehog", "TT_TrainLeft", "TT_TrainRight",
