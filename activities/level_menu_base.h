@@ -29,26 +29,26 @@ class LevelMenuBase : public MonoSingleton<T> {
   }
 
  protected:
-  virtual void _Awake() = 0;
-  virtual void _OnEnable() = 0;
-  virtual void _OnDisable() = 0;
+  virtual void AwakeHook() = 0;
+  virtual void OnEnableHook() = 0;
+  virtual void OnDisableHook() = 0;
 
   void Awake() override {
     SetChildVisibility(false);
-    _Awake();
+    AwakeHook();
   }
   void OnEnable() override {
     EventManager::SceneEvents().ChangeSceneEvent.Add(this, &LevelMenuBase::OnSceneChange);
     ActivityEvents& ev = EventManager::ActivityEvents();
     ev.RequestActivityEvent.Add(this, &LevelMenuBase::OnSceneChange);
     ev.ActivityReadyEvent.Add(this, &LevelMenuBase::OnActivityReady);
-    _OnEnable();
+    OnEnableHook();
   }
   void OnDisable() override {
     EventManager::SceneEvents().ChangeSceneEvent.Remove(this, &LevelMenuBase::OnSceneChange);
     ActivityEvents& ev = EventManager::ActivityEvents();
     ev.RequestActivityEvent.Remove(this, &LevelMenuBase::OnSceneChange);
     ev.ActivityReadyEvent.Remove(this, &LevelMenuBase::OnActivityReady);
-    _OnDisable();
+    OnDisableHook();
   }
 };

@@ -31,14 +31,14 @@ float LevelMenuList::InXPosFor(int width, int height) const {
   return wide ? iPhoneXInPos : defaultInXPos;
 }
 
-void LevelMenuList::_Awake() {
+void LevelMenuList::AwakeHook() {
   if (!viewportContent) engine::Log::Error("LevelMenuList: viewportContent is not set");
   if (!levelMenuItem.build) engine::Log::Error("LevelMenuList: levelMenuItem is not set");
   if (MoveElementIn* element = transitionElement.get())
     element->inPosition.x = InXPosFor(engine::Screen::width(), engine::Screen::height());
 }
 
-void LevelMenuList::_OnEnable() {
+void LevelMenuList::OnEnableHook() {
   ActivityEvents& ev = EventManager::ActivityEvents();
   ev.LevelMenuExapandedEvent.Add(this, &LevelMenuList::OnLevelMenuExpanded);
   ev.LevelStartedEvent.Add(this, &LevelMenuList::OnLevelStarted);
@@ -47,7 +47,7 @@ void LevelMenuList::_OnEnable() {
   EventManager::ClockEvents().HandTouchEvent.Add(this, &LevelMenuList::OnClockHandTouch);
 }
 
-void LevelMenuList::_OnDisable() {
+void LevelMenuList::OnDisableHook() {
   ActivityEvents& ev = EventManager::ActivityEvents();
   ev.LevelMenuExapandedEvent.Remove(this, &LevelMenuList::OnLevelMenuExpanded);
   ev.LevelStartedEvent.Remove(this, &LevelMenuList::OnLevelStarted);

@@ -51,9 +51,9 @@ class LevelMenuList : public LevelMenuBase<LevelMenuList> {
   float InXPosFor(int width, int height) const;
 
  protected:
-  void _Awake() override;
-  void _OnEnable() override;
-  void _OnDisable() override;
+  void AwakeHook() override;
+  void OnEnableHook() override;
+  void OnDisableHook() override;
 
  private:
   void DestroyTiles();

@@ -3,7 +3,7 @@
 #include "activities/level.h"
 #include "ui/transition_element.h"
 
-void LevelMenuSwitcher::_OnEnable() {
+void LevelMenuSwitcher::OnEnableHook() {
   ActivityEvents& ev = EventManager::ActivityEvents();
   ev.LevelMenuExapandedEvent.Add(this, &LevelMenuSwitcher::OnLevelMenuExpanded);
   ev.LevelSelectedEvent.Add(this, &LevelMenuSwitcher::OnLevelSelected);
@@ -13,7 +13,7 @@ void LevelMenuSwitcher::_OnEnable() {
   if (TransitionElement* close = crossIconTransition.get()) close->SetToOutPosition();
 }
 
-void LevelMenuSwitcher::_OnDisable() {
+void LevelMenuSwitcher::OnDisableHook() {
   ActivityEvents& ev = EventManager::ActivityEvents();
   ev.LevelMenuExapandedEvent.Remove(this, &LevelMenuSwitcher::OnLevelMenuExpanded);
   ev.LevelSelectedEvent.Remove(this, &LevelMenuSwitcher::OnLevelSelected);

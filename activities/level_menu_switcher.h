@@ -30,9 +30,9 @@ class LevelMenuSwitcher : public LevelMenuBase<LevelMenuSwitcher>,
   void OnProgressRefresh(const std::string& activityType, int level, int tasks);
 
  protected:
-  void _Awake() override {}
-  void _OnEnable() override;
-  void _OnDisable() override;
+  void AwakeHook() override {}
+  void OnEnableHook() override;
+  void OnDisableHook() override;
 
  private:
   void SetLabel(const std::string& text);
