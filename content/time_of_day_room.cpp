@@ -6,9 +6,9 @@
 
 #include "activities/cloud_clock_sync.h"
 #include "activities/day_night_cycler.h"
+#include "activities/guide_time_of_day_acting.h"
 #include "activities/house_lights.h"
-#include "activities/special_animations_bg.h"
-#include "activities/special_animations_character.h"
+#include "activities/scenery_time_animations.h"
 #include "activities/texture_crossfader.h"
 #include "activities/unlit_tinter.h"
 #include "engine/animator.h"

@@ -1,4 +1,4 @@
-#include "activities/special_animations_character.h"
+#include "activities/guide_time_of_day_acting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "activities/special_animations_bg.h"
+#include "activities/scenery_time_animations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "activities/special_animations_character.h"
+#include "activities/guide_time_of_day_acting.h"
 
 #include "activities/clock_util.h"
 #include "core/events/event_manager.h"
