@@ -181,12 +181,20 @@ void TouchInput::HandleInput(engine::Vector2 position) {
   if (!engine::Physics::Raycast(camera->ScreenPointToRay(Flat(position)), hit)) return;
   engine::Transform* hitTransform = hit.transform;
 
-  // Callbacks may subscribe or unsubscribe while we walk.
-  const std::vector<Listener> listeners = listenersList;
-  for (const Listener& l : listeners) {
+  // Callbacks may subscribe or unsubscribe while we walk: the listeners on the hit object are
+  // picked first (an object's transform is its own for life), then called while they live.
+  std::vector<engine::Ref<engine::GameObject>> local;
+  std::vector<engine::Ref<engine::GameObject>>& hitListeners = walking_ ? local : hitScratch_;
+  hitListeners.clear();
+  for (const Listener& l : listenersList) {
     engine::GameObject* go = l.object.get();
-    if (go && go->transform() == hitTransform) HandleEvent(go);
+    if (go && go->transform() == hitTransform) hitListeners.push_back(l.object);
   }
+  const bool outer = !walking_;
+  walking_ = true;
+  for (size_t i = 0; i < hitListeners.size(); ++i)
+    if (engine::GameObject* go = hitListeners[i].get()) HandleEvent(go);
+  if (outer) walking_ = false;
 }
 
 void TouchInput::HandleEvent(engine::GameObject* target) {
@@ -233,7 +241,7 @@ void TouchInput::OnTapDetected(engine::GameObject* target) { Call(tapDict, targe
 
 bool TouchInput::IsPointerOverUIObject() const {
   engine::Vector2 at = HasInput() ? GetInput() : engine::Vector2(engine::Input::mousePosition());
-  return !engine::EventSystem::RaycastAll(at).empty();
+  return engine::EventSystem::IsPointOverGameObject(at);
 }
 
 void TouchInput::Call(const CallbackMap& map, engine::GameObject* target,

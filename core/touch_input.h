@@ -85,4 +85,7 @@ class TouchInput : public engine::Component {
   // Calls the object's callback in `map`, if any, with `position`.
   void Call(const CallbackMap& map, engine::GameObject* target, engine::Vector3 position);
   bool warnedNoCamera_ = false;  // once per touch
+  // The listeners on the object a touch hit, kept for its storage; a nested walk uses its own.
+  std::vector<engine::Ref<engine::GameObject>> hitScratch_;
+  bool walking_ = false;
 };

@@ -54,6 +54,16 @@ void Log::Write(LogLevel level, std::string_view text) {
   for (const auto& sink : *sinks) sink->Write(record);
 }
 
+void Log::Flush() {
+  std::shared_ptr<const SinkVector> sinks;
+  {
+    std::lock_guard<std::mutex> lock(Sinks().mutex);
+    if (Sinks().sinks->empty()) return;
+    sinks = Sinks().sinks;
+  }
+  for (const auto& sink : *sinks) sink->Flush();
+}
+
 void Log::Notice(std::string_view text) { Write(LogLevel::Notice, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -250,7 +260,20 @@ void FileSink::Write(const LogRecord& r) {
   std::fputs("] ", file_);
   std::fwrite(r.text.data(), 1, r.text.size(), file_);
   std::fputc('\n', file_);
-  std::fflush(file_);
+  if (r.level == LogLevel::Notice) {
+    pending_ = true;
+  } else {
+    std::fflush(file_);
+    pending_ = false;
+  }
+  funlockfile(file_);
+}
+
+void FileSink::Flush() {
+  if (!file_) return;
+  flockfile(file_);
+  if (pending_) std::fflush(file_);
+  pending_ = false;
   funlockfile(file_);
 }
 

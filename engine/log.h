@@ -21,6 +21,8 @@ class LogSink {
  public:
   virtual ~LogSink() = default;
   virtual void Write(const LogRecord& r) = 0;
+  // Hands on whatever the sink holds back; called at the end of every frame.
+  virtual void Flush() {}
 };
 
 // Process-wide. With no sinks installed every call does nothing; sinks are called in the order
@@ -34,6 +36,8 @@ class Log {
   static void AddSink(std::shared_ptr<LogSink> sink);
   static void RemoveSink(const std::shared_ptr<LogSink>& sink);
   static void ClearSinks();
+  // Asks every sink to write out what it holds back (the world does at the end of each frame).
+  static void Flush();
 };
 
 // Keeps every record in memory; what tests read.
@@ -69,8 +73,10 @@ class ConsoleSink : public LogSink {
 // Tags it does not understand are left in the text untouched.
 std::string RenderColourTags(std::string_view text);
 
-// Appends "[E] text" / "[W] text" / "[N] text" lines to a file, flushed per line. A path that
-// cannot be opened writes nothing and is reported once on stderr.
+// Appends "[E] text" / "[W] text" / "[N] text" lines to a file. Warnings and errors are flushed
+// at once; notices at the end of the frame that wrote them (Log::Flush), so a busy frame costs
+// one write instead of one per line. A path that cannot be opened writes nothing and is reported
+// once on stderr.
 class FileSink : public LogSink {
  public:
   explicit FileSink(const std::string& path);
@@ -78,10 +84,12 @@ class FileSink : public LogSink {
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
   void Write(const LogRecord& r) override;
+  void Flush() override;
   bool IsOpen() const { return file_ != nullptr; }
 
  private:
   std::FILE* file_ = nullptr;
+  bool pending_ = false;  // notices written to the buffer but not yet flushed
 };
 
 // Installs a CaptureSink for its lifetime.

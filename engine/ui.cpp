@@ -40,20 +40,48 @@ bool UIElement::IsRaycastHit(Vector2 screenPoint) const {
          screenRect().Contains(screenPoint);
 }
 
+namespace {
+
+// Most listed elements are not raycast targets or are disabled: those are passed over before the
+// walk up their hierarchy.
+bool MayBeHit(const UIElement* e) { return e->raycastTarget && e->enabled(); }
+
+}  // namespace
+
 std::vector<UIRaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
   std::vector<UIRaycastResult> hits;
+  RaycastAll(screenPoint, hits);
+  return hits;
+}
+
+void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<UIRaycastResult>& hits) {
+  hits.clear();
   World* w = World::Current();
-  if (!w) return hits;
+  if (!w) return;
   // Hierarchy order is drawing order: walk it backwards so the last drawn comes first.
-  w->ForEachListedBackwards<UIElement>(ListedKind::UIElement, [&](UIElement* e) {
+  w->ForEachListedBackwards<UIElement>(ListedKind::UIElement, MayBeHit, [&](UIElement* e) {
     if (e->IsRaycastHit(screenPoint)) hits.push_back({e, e->gameObject(), e->sortingOrder});
     return true;
   });
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const UIRaycastResult& a, const UIRaycastResult& b) {
-                     return a.sortingOrder > b.sortingOrder;
-                   });
-  return hits;
+  // Higher sorting orders first, keeping the drawing order among equals: an insertion sort, as
+  // stable as std::stable_sort but without its scratch buffer (a cast hits a handful).
+  for (size_t i = 1; i < hits.size(); ++i) {
+    const UIRaycastResult moving = hits[i];
+    size_t j = i;
+    for (; j > 0 && hits[j - 1].sortingOrder < moving.sortingOrder; --j) hits[j] = hits[j - 1];
+    hits[j] = moving;
+  }
+}
+
+bool EventSystem::IsPointOverGameObject(Vector2 screenPoint) {
+  World* w = World::Current();
+  if (!w) return false;
+  bool hit = false;
+  w->ForEachListedBackwards<UIElement>(ListedKind::UIElement, MayBeHit, [&](UIElement* e) {
+    hit = e->IsRaycastHit(screenPoint);
+    return !hit;
+  });
+  return hit;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
@@ -73,12 +101,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
     }
     if (!found) return false;
   }
-  bool hit = false;
-  World::Get().ForEachListedBackwards<UIElement>(ListedKind::UIElement, [&](UIElement* e) {
-    hit = e->IsRaycastHit(at);
-    return !hit;
-  });
-  return hit;
+  return IsPointOverGameObject(at);
 }
 
 }  // namespace engine

@@ -70,6 +70,10 @@ class EventSystem {
 
   // Every element hit at `screenPoint`, topmost first.
   static std::vector<UIRaycastResult> RaycastAll(Vector2 screenPoint);
+  // The same into `hits` (emptied first), so a caller that casts every press can keep the storage.
+  static void RaycastAll(Vector2 screenPoint, std::vector<UIRaycastResult>& hits);
+  // Whether any element is hit at `screenPoint` (RaycastAll would answer something).
+  static bool IsPointOverGameObject(Vector2 screenPoint);
   // Whether the pointer lies over an element: -1 is the mouse, 0 and up the touch with that
   // finger id (false when that finger is not on the screen).
   static bool IsPointerOverGameObject(int pointerId = MousePointerId);

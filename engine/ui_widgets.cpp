@@ -1,5 +1,6 @@
 #include "engine/ui_widgets.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/gameobject.h"
@@ -16,8 +17,19 @@ bool Graphic::IsRaycastHit(Vector2 screenPoint) const {
   return true;
 }
 
-bool PointerInputModule::DispatchPointerDown(int pointerId, Vector2 screenPoint) {
-  std::vector<UIRaycastResult> hits = EventSystem::RaycastAll(screenPoint);
+namespace {
+
+template <class Handler>
+Handler* FirstEnabledHandler(GameObject* go) {
+  for (const auto& c : go->components()) {
+    if (!c->isActiveAndEnabled() || c->IsDestroying()) continue;
+    if (auto* handler = dynamic_cast<Handler*>(c.get())) return handler;
+  }
+  return nullptr;
+}
+
+bool DispatchPointerDownOn(const std::vector<UIRaycastResult>& hits, int pointerId,
+                           Vector2 screenPoint) {
   if (hits.empty()) return false;
   // The handler is looked up from the topmost element towards the root.
   Ref<GameObject> top(hits.front().gameObject);
@@ -35,25 +47,21 @@ bool PointerInputModule::DispatchPointerDown(int pointerId, Vector2 screenPoint)
   return false;
 }
 
-namespace {
-
-template <class Handler>
-Handler* FirstEnabledHandler(GameObject* go) {
-  for (const auto& c : go->components()) {
-    if (!c->isActiveAndEnabled() || c->IsDestroying()) continue;
-    if (auto* handler = dynamic_cast<Handler*>(c.get())) return handler;
-  }
+GameObject* ClickTargetOf(const std::vector<UIRaycastResult>& hits) {
+  if (hits.empty()) return nullptr;
+  for (Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
+    if (FirstEnabledHandler<IPointerClickHandler>(t->gameObject())) return t->gameObject();
   return nullptr;
 }
 
 }  // namespace
 
+bool PointerInputModule::DispatchPointerDown(int pointerId, Vector2 screenPoint) {
+  return DispatchPointerDownOn(EventSystem::RaycastAll(screenPoint), pointerId, screenPoint);
+}
+
 GameObject* PointerInputModule::FindClickTarget(Vector2 screenPoint) {
-  std::vector<UIRaycastResult> hits = EventSystem::RaycastAll(screenPoint);
-  if (hits.empty()) return nullptr;
-  for (Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
-    if (FirstEnabledHandler<IPointerClickHandler>(t->gameObject())) return t->gameObject();
-  return nullptr;
+  return ClickTargetOf(EventSystem::RaycastAll(screenPoint));
 }
 
 bool PointerInputModule::DispatchPointerClick(GameObject* target, int pointerId,
@@ -69,16 +77,26 @@ void PointerInputModule::Update() {
   for (int i = 0; i < Input::touchCount(); ++i) {
     Touch touch = Input::GetTouch(i);
     if (touch.phase == TouchPhase::Began) {
-      // The click target is taken before the press handler runs, which may change the screen.
-      pressed_[touch.fingerId] = Ref<GameObject>(FindClickTarget(touch.position));
-      DispatchPointerDown(touch.fingerId, touch.position);
+      // The click target is taken before the press handler runs, which may change the screen;
+      // until then one cast serves both.
+      EventSystem::RaycastAll(touch.position, hits_);
+      GameObject* target = ClickTargetOf(hits_);
+      auto at = std::find_if(pressed_.begin(), pressed_.end(),
+                             [&](const Pressed& p) { return p.fingerId == touch.fingerId; });
+      if (at != pressed_.end())
+        at->downOn = Ref<GameObject>(target);
+      else
+        pressed_.push_back({touch.fingerId, Ref<GameObject>(target)});
+      DispatchPointerDownOn(hits_, touch.fingerId, touch.position);
     } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
-      auto at = pressed_.find(touch.fingerId);
+      auto at = std::find_if(pressed_.begin(), pressed_.end(),
+                             [&](const Pressed& p) { return p.fingerId == touch.fingerId; });
       if (at == pressed_.end()) continue;
-      Ref<GameObject> downOn = at->second;
+      Ref<GameObject> downOn = at->downOn;
       pressed_.erase(at);
       if (touch.phase == TouchPhase::Canceled || !downOn) continue;
-      if (FindClickTarget(touch.position) == downOn.get())
+      EventSystem::RaycastAll(touch.position, hits_);
+      if (ClickTargetOf(hits_) == downOn.get())
         DispatchPointerClick(downOn.get(), touch.fingerId, touch.position);
     }
   }

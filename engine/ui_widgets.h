@@ -14,9 +14,9 @@
 //   play->onClick.Add(this, &StartScreen::OnPlayPressed);
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/event.h"
@@ -116,8 +116,13 @@ class PointerInputModule : public Component {
   void Update() override;
 
  private:
-  // The click target each finger went down on.
-  std::map<int, Ref<GameObject>> pressed_;
+  // The click target each finger went down on (a few fingers at most).
+  struct Pressed {
+    int fingerId = 0;
+    Ref<GameObject> downOn;
+  };
+  std::vector<Pressed> pressed_;
+  std::vector<UIRaycastResult> hits_;  // kept between presses for its storage
 };
 
 }  // namespace engine

@@ -123,6 +123,16 @@ class World {
     for (size_t i = list.size(); i-- > 0;)
       if (i < list.size() && IsFindable(list[i]) && !visit(static_cast<T*>(list[i]))) return;
   }
+  // The same, asking `admit` first: a cheap test of the component alone that spares the walk up
+  // its hierarchy for components the visit would pass over anyway.
+  template <class T, class A, class F>
+  void ForEachListedBackwards(ListedKind kind, A&& admit, F&& visit) {
+    const std::vector<Component*>& list = Listed(kind);
+    for (size_t i = list.size(); i-- > 0;)
+      if (i < list.size() && admit(static_cast<const T*>(list[i])) && IsFindable(list[i]) &&
+          !visit(static_cast<T*>(list[i])))
+        return;
+  }
   GameObject* Find(std::string_view name);  // active objects only
   GameObject* FindWithTag(std::string_view tag);
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -144,6 +145,7 @@ void World::Tick(float realDelta) {
   RunRoutines(true);
   RunDeferredDestroys();
   CompactFrames();
+  Log::Flush();  // the frame's notices reach the log file in one write
 }
 
 void World::SendApplicationFocus(bool hasFocus) {

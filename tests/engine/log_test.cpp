@@ -9,6 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/headless.h"
+#include "engine/world.h"
+
 namespace {
 
 using engine::CaptureSink;
@@ -155,6 +158,32 @@ TEST_F(LogTest, FileSinkAppendsOneLinePerRecord) {
     Log::ClearSinks();
   }
   EXPECT_EQ(ReadFile(path), "[E] broken <color=red>x</color>\n[W] careful\n[N] later\n");
+  std::filesystem::remove(path);
+}
+
+TEST_F(LogTest, FileSinkWritesNoticesOutAtTheEndOfTheFrame) {
+  std::string path = TempPath("log-frame");
+  std::filesystem::remove(path);
+  {
+    engine::World world;
+    engine::HeadlessPlatform platform(world);
+    auto file = std::make_shared<engine::FileSink>(path);
+    Log::AddSink(file);
+    Log::Notice("first");
+    Log::Notice("second");
+    platform.Step();
+    EXPECT_EQ(ReadFile(path), "[N] first\n[N] second\n");
+    Log::Notice("held");
+    Log::Error("at once");  // a failure takes the notices before it along
+    EXPECT_EQ(ReadFile(path), "[N] first\n[N] second\n[N] held\n[E] at once\n");
+    Log::Notice("by hand");
+    Log::Flush();
+    EXPECT_EQ(ReadFile(path), "[N] first\n[N] second\n[N] held\n[E] at once\n[N] by hand\n");
+    Log::Notice("last");
+    Log::ClearSinks();  // closing the file writes what is left
+  }
+  EXPECT_EQ(ReadFile(path),
+            "[N] first\n[N] second\n[N] held\n[E] at once\n[N] by hand\n[N] last\n");
   std::filesystem::remove(path);
 }
 

@@ -53,6 +53,30 @@ TEST(UI, RaycastAllAnswersTopmostFirstAndSkipsNonTargets) {
   EXPECT_TRUE(EventSystem::RaycastAll({1001, 5}).empty());
 }
 
+TEST(UI, RaycastAllKeepsTheDrawingOrderAmongEqualSortingOrdersAndReusesTheCallersList) {
+  World world;
+  auto* a = Panel("A", {0, 0, 100, 100});
+  auto* b = Panel("B", {0, 0, 100, 100});
+  auto* c = Panel("C", {0, 0, 100, 100});
+  auto* d = Panel("D", {0, 0, 100, 100});
+  a->sortingOrder = 2;
+  c->sortingOrder = 2;
+  std::vector<UIRaycastResult> hits{{nullptr, nullptr, 9}};  // emptied first
+  EventSystem::RaycastAll({50, 50}, hits);
+  ASSERT_EQ(hits.size(), 4u);
+  EXPECT_EQ(hits[0].element, c);
+  EXPECT_EQ(hits[1].element, a);
+  EXPECT_EQ(hits[2].element, d);
+  EXPECT_EQ(hits[3].element, b);
+  EXPECT_TRUE(EventSystem::IsPointOverGameObject({50, 50}));
+  EXPECT_FALSE(EventSystem::IsPointOverGameObject({150, 50}));
+  for (UIElement* e : {a, b, c}) e->raycastTarget = false;
+  d->SetEnabled(false);
+  EXPECT_FALSE(EventSystem::IsPointOverGameObject({50, 50}));
+  EventSystem::RaycastAll({50, 50}, hits);
+  EXPECT_TRUE(hits.empty());
+}
+
 TEST(UI, PointerOverFollowsTheFingerAndTheMouse) {
   World world;
   HeadlessPlatform platform(world);
