@@ -18,13 +18,18 @@ class VantrelZiduUtils {
   template <class Range>
   static std::string ArrayToCsv(const Range& values) {
     std::string out;
+    AppendCsv(values, out);
+    return out;
+  }
+  // The same text appended to `out`, for callers that keep the storage between writes.
+  template <class Range>
+  static void AppendCsv(const Range& values, std::string& out) {
     bool first = true;
     for (const auto& v : values) {
       if (!first) out += CSV_DELIMITER;
       first = false;
       out += ToText(v);
     }
-    return out;
   }
 
   // Empty for an empty text; otherwise one decimal integer per piece (blanks around it and a

@@ -58,16 +58,33 @@ std::string MemoryPreferences::GetString(std::string_view key, std::string_view 
   return v ? *v : std::string(defaultValue);
 }
 
+// A key written before keeps its entry (and a text its storage): a write of a known key
+// allocates nothing.
 void MemoryPreferences::SetInt(std::string_view key, int value) {
-  values_.insert_or_assign(std::string(key), value);
+  auto it = values_.find(key);
+  if (it != values_.end())
+    it->second = value;
+  else
+    values_.emplace(std::string(key), value);
 }
 
 void MemoryPreferences::SetFloat(std::string_view key, float value) {
-  values_.insert_or_assign(std::string(key), value);
+  auto it = values_.find(key);
+  if (it != values_.end())
+    it->second = value;
+  else
+    values_.emplace(std::string(key), value);
 }
 
 void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
-  values_.insert_or_assign(std::string(key), std::string(value));
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::string(value));
+  } else if (auto* text = std::get_if<std::string>(&it->second)) {
+    text->assign(value);
+  } else {
+    it->second = std::string(value);
+  }
 }
 
 bool MemoryPreferences::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }

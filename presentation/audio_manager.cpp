@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "core/events/event_manager.h"
+#include "core/log_util.h"
 #include "core/sound_effects.h"
 #include "core/vantrel_zidu_utils.h"
+#include "engine/borrowed_vector.h"
 #include "engine/gameobject.h"
 #include "engine/lip_sync.h"
 #include "engine/log.h"
@@ -33,7 +35,9 @@ namespace {
 
 std::string Prefix() { return AudioManager::LOG_PREFIX; }
 
-std::string ClipName(const engine::AudioClipPtr& clip) { return clip ? clip->name() : "NULL"; }
+std::string_view ClipName(const engine::AudioClipPtr& clip) {
+  return clip ? std::string_view(clip->name()) : std::string_view("NULL");
+}
 
 std::string TwoDecimals(float v) {
   char buf[64];
@@ -50,8 +54,12 @@ std::vector<int> ReadHistory(const std::string& key) {
   return VantrelZiduUtils::intArrayFromCsv(engine::Preferences::GetString(key, ""));
 }
 
-void WriteHistory(const std::string& key, const std::vector<int>& history) {
-  engine::Preferences::SetString(key, VantrelZiduUtils::ArrayToCsv(history));
+// The history as ArrayToCsv writes it, built in storage kept between plays.
+void WriteHistory(std::string_view key, const std::vector<int>& history) {
+  thread_local std::string csv;
+  csv.clear();
+  VantrelZiduUtils::AppendCsv(history, csv);
+  engine::Preferences::SetString(key, csv);
 }
 
 // Process-wide members, fresh for every new world.
@@ -190,8 +198,9 @@ float AudioManager::PlaySfx(std::string_view audioEventId, std::optional<float> 
 
   std::optional<float> result = search(globalAudioEventsArray, globalAudioClipsArray);
   if (!result) {
-    auto groups = loadedAudioGroups;  // a play may change the loaded groups
-    for (const auto& g : groups) {
+    engine::BorrowedVector groups(groupScratch_);  // a play may change the loaded groups
+    groups->assign(loadedAudioGroups.begin(), loadedAudioGroups.end());
+    for (const auto& g : *groups) {
       if (!g) continue;
       result = search(g->audioEvents, g->audioClips);
       if (result) break;
@@ -229,11 +238,11 @@ float AudioManager::PlayClip(const engine::AudioClipPtr& clip, float volumeMulti
                              bool isSpokenAudio, ClipCallback onComplete,
                              const AudioEventPtr& owner) {
   if (DO_DEBUG)
-    engine::Log::Notice(Prefix() + "PlaySfx, audio clip [" + ClipName(clip) + "], duration [" +
-                        (clip ? TwoDecimals(clip->length()) : std::string("NULL")) + "] delay [" +
-                        engine::FormatFloat(delay) + "]. BG Music exists [" +
-                        engine::FormatBool(BackgroundMusic::Exists()) + "] isSpoken [" +
-                        engine::FormatBool(isSpokenAudio) + "]");
+    LogUtil::NoticeJoined(LOG_PREFIX, "PlaySfx, audio clip [", ClipName(clip), "], duration [",
+                          clip ? TwoDecimals(clip->length()) : std::string("NULL"), "] delay [",
+                          engine::FormatFloat(delay), "]. BG Music exists [",
+                          engine::FormatBool(BackgroundMusic::Exists()), "] isSpoken [",
+                          engine::FormatBool(isSpokenAudio), "]");
 
   if (isSpokenAudio && !OnStartSpokenAudio().Empty()) {
     if (delay > 0.f) {
@@ -325,15 +334,23 @@ void AudioManager::StopAllVoiceAudio() { StopAllVoiceAudioExcept(nullptr); }
 // `starting` is the sequence whose own clip asks for the stop: starting a clip never ends the
 // sequence it belongs to.
 void AudioManager::StopAllVoiceAudioExcept(const AudioEventInfo* starting) {
-  if (DO_DEBUG) engine::Log::Notice(Prefix() + "Stopping *ALL* voice audio.");
-  for (const auto& e : std::vector<AudioEventPtr>(globalAudioEvents))
-    if (e && e->IsSpokenAudio && e.get() != starting) e->StopSequence();
-  for (const auto& e : std::vector<AudioEventPtr>(eventsInProgress))
-    if (e && e->IsSpokenAudio && e.get() != starting) e->StopSequence();
-  auto voices = voiceAudioSources();
-  for (auto it = voices.rbegin(); it != voices.rend(); ++it)
-    if (AudioManagerSource* s = it->get())
-      if (s->IsPlaying()) s->Stop();
+  if (DO_DEBUG) LogUtil::NoticeJoined(LOG_PREFIX, "Stopping *ALL* voice audio.");
+  {
+    engine::BorrowedVector events(eventScratch_);
+    events->assign(globalAudioEvents.begin(), globalAudioEvents.end());
+    for (const auto& e : *events)
+      if (e && e->IsSpokenAudio && e.get() != starting) e->StopSequence();
+    events->assign(eventsInProgress.begin(), eventsInProgress.end());
+    for (const auto& e : *events)
+      if (e && e->IsSpokenAudio && e.get() != starting) e->StopSequence();
+  }
+  {
+    engine::BorrowedVector voices(voiceScratch_);
+    voices->assign(voiceAudioSources().begin(), voiceAudioSources().end());
+    for (auto it = voices->rbegin(); it != voices->rend(); ++it)
+      if (AudioManagerSource* s = it->get())
+        if (s->IsPlaying()) s->Stop();
+  }
   delayedSpokenAudio.clear();
   StopCharacterVoice();
 }
@@ -346,8 +363,9 @@ void AudioManager::StopAudio(const AudioEventPtr& audioEvent) {
   // One stop, one report: a clip of the event that is still under way reports its own stop;
   // when none is, the stop of a spoken event is reported for the clip it played last.
   bool reported = false;
-  auto clips = audioEvent->AudioClipsToPlay;
-  for (const auto& c : clips)
+  engine::BorrowedVector clips(clipScratch_);
+  clips->assign(audioEvent->AudioClipsToPlay.begin(), audioEvent->AudioClipsToPlay.end());
+  for (const auto& c : *clips)
     if (c) reported = StopByName(c->name(), false, false) || reported;
   if (audioEvent->IsSpokenAudio && !reported)
     OnStopSpokenAudio().Raise(audioEvent->lastPlayed, false);
@@ -356,13 +374,17 @@ void AudioManager::StopAudio(const AudioEventPtr& audioEvent) {
 void AudioManager::StopAudio(std::string_view audioId) { StopByName(audioId, true, true); }
 
 bool AudioManager::StopByName(std::string_view audioId, bool didFinish, bool reportByName) {
-  if (DO_DEBUG) engine::Log::Notice(Prefix() + "Stopping [" + std::string(audioId) + "]");
+  if (DO_DEBUG) LogUtil::NoticeJoined(LOG_PREFIX, "Stopping [", audioId, "]");
   bool reported = false;
-  for (const auto& e : std::vector<AudioEventPtr>(eventsInProgress)) {
-    if (e && e->IsSpokenAudio && e->AudioEventId == audioId) {
-      e->StopSequence();
-      StopAudio(e);
-      reported = true;
+  {
+    engine::BorrowedVector events(eventScratch_);
+    events->assign(eventsInProgress.begin(), eventsInProgress.end());
+    for (const auto& e : *events) {
+      if (e && e->IsSpokenAudio && e->AudioEventId == audioId) {
+        e->StopSequence();
+        StopAudio(e);
+        reported = true;
+      }
     }
   }
   for (const auto& e : globalAudioEvents) {
@@ -374,15 +396,19 @@ bool AudioManager::StopByName(std::string_view audioId, bool didFinish, bool rep
   for (const auto& ref : sfxPool)
     if (AudioManagerSource* s = ref.get())
       if (s->IsPlaying() && s->SfxName() == audioId) s->Stop();
-  auto voices = voiceAudioSources();
-  for (auto it = voices.rbegin(); it != voices.rend(); ++it)
-    if (AudioManagerSource* s = it->get())
-      if (s->IsPlaying() && s->SfxName() == audioId) s->Stop();
-
-  std::vector<uint64_t> due;
-  for (auto it = audioCallbacks.rbegin(); it != audioCallbacks.rend(); ++it)
-    if (it->clip && it->clip->name() == audioId) due.push_back(it->id);
-  for (uint64_t id : due) reported = FireCallback(id, didFinish) || reported;
+  {
+    engine::BorrowedVector voices(voiceScratch_);
+    voices->assign(voiceAudioSources().begin(), voiceAudioSources().end());
+    for (auto it = voices->rbegin(); it != voices->rend(); ++it)
+      if (AudioManagerSource* s = it->get())
+        if (s->IsPlaying() && s->SfxName() == audioId) s->Stop();
+  }
+  {
+    engine::BorrowedVector due(dueScratch_);
+    for (auto it = audioCallbacks.rbegin(); it != audioCallbacks.rend(); ++it)
+      if (it->clip && it->clip->name() == audioId) due->push_back(it->id);
+    for (uint64_t id : *due) reported = FireCallback(id, didFinish) || reported;
+  }
 
   // A stop by name is reported even when nothing under that name was under way, unless a
   // report has just been made for it.
@@ -409,11 +435,13 @@ bool AudioManager::FireCallback(uint64_t id, bool didFinish) {
 
 void AudioManager::CheckForSuffix(engine::AudioClipPtr clip, bool didFinish) {
   if (!didFinish || !clip) return;
-  auto suffixes = audioSuffixes;
-  for (const auto& s : suffixes) {
+  // Editor data, not changed by a play: walked in place, by index all the same.
+  for (size_t i = 0; i < audioSuffixes.size(); ++i) {
+    const AudioSuffix& s = audioSuffixes[i];
     for (const auto& trigger : s.audioClipIdsThatTrigger) {
       if (trigger == clip->name()) {
-        PlaySfx(s.suffixId);
+        const std::string suffix = s.suffixId;  // the play may reach the list
+        PlaySfx(suffix);
         break;
       }
     }
@@ -456,10 +484,10 @@ void AudioManager::UpdateDelayedSpokenAudio() {
 
 void AudioManager::UpdateCompletions() {
   float now = engine::Time::time();
-  std::vector<uint64_t> due;
+  engine::BorrowedVector due(dueScratch_);
   for (auto it = audioCallbacks.rbegin(); it != audioCallbacks.rend(); ++it)
-    if (it->finishTime <= now) due.push_back(it->id);
-  for (uint64_t id : due) FireCallback(id, true);
+    if (it->finishTime <= now) due->push_back(it->id);
+  for (uint64_t id : *due) FireCallback(id, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,16 +507,18 @@ void AudioManager::RemoveEventInProgress(const AudioEventInfo* e) {
 float AudioManager::AudioEventInfo::PlayRandom() {
   AudioManager* manager = AudioManager::Instance();
   if (!manager || AudioClipsToPlay.empty()) return 0.f;
-  std::string key = std::string(AUDIO_GROUP_SAVE_PREFIX) + AudioEventId;
+  thread_local std::string key;  // storage kept between plays
+  key.assign(AUDIO_GROUP_SAVE_PREFIX).append(AudioEventId);
   if (!playHistory) playHistory = ReadHistory(key);
   std::vector<int>& history = *playHistory;
   const int count = static_cast<int>(AudioClipsToPlay.size());
   while (static_cast<int>(history.size()) > count / 2) history.erase(history.begin());
-  std::vector<int> candidates;
+  thread_local std::vector<int> candidateStorage;
+  engine::BorrowedVector candidates(candidateStorage);
   for (int i = 0; i < count; ++i)
-    if (std::find(history.begin(), history.end(), i) == history.end()) candidates.push_back(i);
-  int pick = candidates[static_cast<size_t>(
-      engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    if (std::find(history.begin(), history.end(), i) == history.end()) candidates->push_back(i);
+  int pick = (*candidates)[static_cast<size_t>(
+      engine::Random::Range(0, static_cast<int>(candidates->size())))];
   history.push_back(pick);
   WriteHistory(key, history);
   lastPlayed = AudioClipsToPlay[static_cast<size_t>(pick)];

@@ -196,4 +196,10 @@ class AudioManager : public MonoSingleton<AudioManager> {
 
   bool isLoadingAudio_ = false;
   uint64_t nextCallbackId_ = 0;
+  // Storage for the snapshots the stops and the completions walk (engine::BorrowedVector).
+  std::vector<AudioEventPtr> eventScratch_;
+  std::vector<engine::Ref<AudioManagerSource>> voiceScratch_;
+  std::vector<uint64_t> dueScratch_;
+  std::vector<std::shared_ptr<AudioGroupScriptableObject>> groupScratch_;
+  std::vector<engine::AudioClipPtr> clipScratch_;
 };

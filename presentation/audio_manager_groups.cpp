@@ -145,7 +145,8 @@ void AudioManager::UpdateMixerTransitions() {
   float step = MAX_DECIBELS * engine::Time::deltaTime();
   for (size_t i = mixerGroupTransitions.size(); i-- > 0;) {
     const auto& [group, target] = mixerGroupTransitions[i];
-    std::string parameter = VolumeParameter(group);
+    thread_local std::string parameter;  // storage kept between frames
+    parameter.assign(group).append("Volume");
     float current = 0.f;
     if (!mixer || !mixer->GetFloat(parameter, current)) {
       mixerGroupTransitions.erase(mixerGroupTransitions.begin() + static_cast<std::ptrdiff_t>(i));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/log_util.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
 #include "engine/text_format.h"
@@ -40,10 +41,11 @@ void AudioManagerSource::Play(const engine::AudioClipPtr& clip, float volume, fl
                               float fadeIn, std::function<void()> onPlayAction) {
   Stop();
   if (AudioManager::DO_DEBUG)
-    engine::Log::Notice(std::string(AudioManager::LOG_PREFIX) + "Playing [" +
-                        (clip ? clip->name() : std::string("NULL")) + "]. Volume [" +
-                        engine::FormatFloat(volume) + "]. Delay [" + engine::FormatFloat(delay) +
-                        "]. FadeIn [" + engine::FormatFloat(fadeIn) + "]");
+    LogUtil::NoticeJoined(AudioManager::LOG_PREFIX, "Playing [",
+                          clip ? std::string_view(clip->name()) : std::string_view("NULL"),
+                          "]. Volume [", engine::FormatFloat(volume), "]. Delay [",
+                          engine::FormatFloat(delay), "]. FadeIn [", engine::FormatFloat(fadeIn),
+                          "]");
   onPlay = std::move(onPlayAction);
   activatedTimestamp_ = engine::Time::realtimeSinceStartup();
   currentFadeTime = 0.f;

@@ -8,7 +8,6 @@
 // dropped, never called.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -58,7 +57,7 @@ class CharacterAnimationManager : public MonoSingleton<T> {
   // --- Run time
   bool isExternallyControlled = false;
   std::unordered_map<std::string, int> AnimHashCache;
-  std::deque<AnimationEventPtr> animationQueue;  // oldest first
+  std::vector<AnimationEventPtr> animationQueue;  // oldest first; a few at most
   AnimationEventPtr animEventInProgress;
   float currAnimDuration = 0.f;
   float currAnimEventTimer = 0.f;
@@ -133,6 +132,10 @@ class CharacterAnimationManager : public MonoSingleton<T> {
   void SetBoolOnBoth(const std::string& name, bool value);
 
   int completing_ = 0;  // > 0 while a completed event's callbacks run
+  // Storage for the snapshots of an event's changes and of a cancelled queue
+  // (engine::BorrowedVector).
+  std::vector<std::shared_ptr<AnimationChange>> changeScratch_;
+  std::vector<AnimationEventPtr> cancelledScratch_;
 };
 
 #include "presentation/character_animation_manager_impl.h"

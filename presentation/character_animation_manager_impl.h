@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "core/interpolator.h"
+#include "core/log_util.h"
 #include "core/monobehaviours_extensions.h"
+#include "engine/borrowed_vector.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -21,9 +23,11 @@ namespace character_animation_detail {
 
 using CharacterAnimationGlobals::CharacterAnimGlobals;
 
-inline void Debug(const std::string& text) {
+// The pieces joined after the prefix, in the log's kept line storage.
+template <class... Parts>
+inline void Debug(const Parts&... parts) {
   if (CharacterAnimGlobals::DO_DEBUG)
-    engine::Log::Notice(std::string(CharacterAnimGlobals::LOG_PREFIX) + text);
+    LogUtil::NoticeJoined(CharacterAnimGlobals::LOG_PREFIX, parts...);
 }
 inline void DebugWarning(const std::string& text) {
   if (CharacterAnimGlobals::DO_DEBUG)
@@ -160,7 +164,7 @@ void CharacterAnimationManager<T>::QueueAnimation(AnimationEventPtr animEventInf
   if (!IsAnimEventInProgress() && completing_ == 0)
     PlayNextAnimFromQueue();
   else
-    Debug("Animation event [" + animEventInfo->EventId + "] was added to the queue.");
+    Debug("Animation event [", animEventInfo->EventId, "] was added to the queue.");
 }
 
 template <class T>
@@ -168,19 +172,22 @@ void CharacterAnimationManager<T>::PlayNextAnimFromQueue() {
   using namespace character_animation_detail;
   while (!animationQueue.empty()) {
     AnimationEventPtr e = animationQueue.front();
-    animationQueue.pop_front();
+    animationQueue.erase(animationQueue.begin());
     if (!e) continue;
     if (!CharacterAnimGlobals::CharAnimator()) {
       DebugWarning("Character Animator has become null! Cannot play animation [" + e->EventId +
                    "]");
       continue;
     }
-    Debug("Starting animation event [" + e->EventId + "].");
+    Debug("Starting animation event [", e->EventId, "].");
     animEventInProgress = e;
     currAnimDuration = e->AnimEventDuration;
-    const auto changes = e->Changes;  // a change may lead to code that edits the list
-    for (const auto& change : changes)
-      if (change && (!change->IsTimed() || change->ChangeTime <= 0.f)) ApplyChange(*change);
+    {
+      engine::BorrowedVector changes(changeScratch_);  // a change may lead to code that edits it
+      changes->assign(e->Changes.begin(), e->Changes.end());
+      for (const auto& change : *changes)
+        if (change && (!change->IsTimed() || change->ChangeTime <= 0.f)) ApplyChange(*change);
+    }
 
     if (!e->audioEventId.empty()) {
       AudioManager* audio = AudioManager::Instance();
@@ -259,12 +266,15 @@ void CharacterAnimationManager<T>::UpdateAnimEventTimer() {
   if (!e) return;
   const float old = currAnimEventTimer;
   currAnimEventTimer += engine::Time::deltaTime();
-  const auto changes = e->Changes;
-  for (const auto& change : changes) {
-    if (!change || !change->IsTimed() || change->ChangeTime == 0.f) continue;
-    if (change->ChangeTime > old && change->ChangeTime <= currAnimEventTimer) {
-      ApplyChange(*change);
-      if (animEventInProgress != e) return;  // the change ended the event
+  {
+    engine::BorrowedVector changes(changeScratch_);
+    changes->assign(e->Changes.begin(), e->Changes.end());
+    for (const auto& change : *changes) {
+      if (!change || !change->IsTimed() || change->ChangeTime == 0.f) continue;
+      if (change->ChangeTime > old && change->ChangeTime <= currAnimEventTimer) {
+        ApplyChange(*change);
+        if (animEventInProgress != e) return;  // the change ended the event
+      }
     }
   }
   if (currAnimEventTimer > currAnimDuration) {
@@ -333,10 +343,14 @@ void CharacterAnimationManager<T>::OnAnimEventComplete(const AnimationEventPtr& 
   using namespace character_animation_detail;
   if (!animEventInfo || animEventInfo != animEventInProgress) return;
   AnimationEventPtr e = animEventInfo;  // the caller's handle may be the one we clear
-  Debug("Animation event [" + e->EventId + "] complete.");
-  for (const auto& change : std::vector(e->Changes))
-    if (change && change->ChangeType == AnimationChange::EAnimationEventType::ADD_PROP)
-      RemoveAttachedObjects(GetAttachmentEvent(change->AnimId));
+  Debug("Animation event [", e->EventId, "] complete.");
+  {
+    engine::BorrowedVector changes(changeScratch_);
+    changes->assign(e->Changes.begin(), e->Changes.end());
+    for (const auto& change : *changes)
+      if (change && change->ChangeType == AnimationChange::EAnimationEventType::ADD_PROP)
+        RemoveAttachedObjects(GetAttachmentEvent(change->AnimId));
+  }
   animEventInProgress.reset();
   // Taken out before it runs, so a callback that queues this very event again keeps its own.
   AnimationCallback callback = std::move(e->onComplete);
@@ -352,10 +366,11 @@ template <class T>
 void CharacterAnimationManager<T>::StopCurrentAnimAndClearQueue(bool doStopVoiceAudio) {
   using namespace character_animation_detail;
   if (doStopVoiceAudio && AudioManager::Exists()) AudioManager::Instance()->StopAllVoiceAudio();
-  const std::deque<AnimationEventPtr> cancelled = std::move(animationQueue);
-  animationQueue.clear();
-  for (const auto& e : cancelled) {
-    Debug("Cancelling queued anim [" + (e ? e->EventId : std::string("NULL")) + "]");
+  engine::BorrowedVector cancelled(cancelledScratch_);
+  cancelled->swap(animationQueue);  // the queue is left empty, with storage of its own
+  for (const auto& e : *cancelled) {
+    Debug("Cancelling queued anim [", e ? std::string_view(e->EventId) : std::string_view("NULL"),
+          "]");
     if (!e) continue;
     // Bools that were to be switched off are switched off; nothing else of it happens.
     for (const auto& change : e->Changes)
@@ -378,19 +393,23 @@ void CharacterAnimationManager<T>::StopAnim(const std::string& animId) {
   if (!CharacterAnimGlobals::CharAnimator()) return;
   if (IsAnimEventInProgress() && EndsWith(animEventInProgress->EventId, animId)) {
     AnimationEventPtr e = animEventInProgress;
-    Debug("Stopping current anim [" + animId + "]");
+    Debug("Stopping current anim [", animId, "]");
     if (AudioManager::Exists()) {
       if (!e->audioEventId.empty())
         AudioManager::Instance()->StopAudio(e->audioEventId);
       else if (e->audioEvent)
         AudioManager::Instance()->StopAudio(e->audioEvent);
     }
-    for (const auto& change : std::vector(e->Changes)) {
-      if (!change) continue;
-      if (change->ChangeType == EType::ADD_PROP)
-        RemoveAttachedObjects(GetAttachmentEvent(change->AnimId));
-      if (change->ChangeType == EType::SET_BOOL && !change->BoolValue)
-        SetBoolOnBoth(change->AnimId, false);
+    {
+      engine::BorrowedVector changes(changeScratch_);
+      changes->assign(e->Changes.begin(), e->Changes.end());
+      for (const auto& change : *changes) {
+        if (!change) continue;
+        if (change->ChangeType == EType::ADD_PROP)
+          RemoveAttachedObjects(GetAttachmentEvent(change->AnimId));
+        if (change->ChangeType == EType::SET_BOOL && !change->BoolValue)
+          SetBoolOnBoth(change->AnimId, false);
+      }
     }
     OnAnimEventComplete(e);
     return;
@@ -398,7 +417,7 @@ void CharacterAnimationManager<T>::StopAnim(const std::string& animId) {
   for (auto it = animationQueue.begin(); it != animationQueue.end(); ++it) {
     if (!*it || !EndsWith((*it)->EventId, animId)) continue;
     AnimationEventPtr e = *it;
-    Debug("Remvoing anim [" + animId + "] from the queue");
+    Debug("Remvoing anim [", animId, "] from the queue");
     // Taken out first: the same configured event may wait again further back, and its callback
     // must not run a second time when that entry completes.
     AnimationCallback callback = std::move(e->onComplete);
@@ -510,7 +529,7 @@ void CharacterAnimationManager<T>::AttachObject(const AttachmentItem* item,
                        "]. Cannot attach item!");
     return;
   }
-  Debug("Attaching item [" + item->ItemId + "] to location [" + location->ToString() + "]");
+  Debug("Attaching item [", item->ItemId, "] to location [", location->ToString(), "]");
   engine::GameObject* joint = location->ConnectionJoint.get();
   engine::Transform* jointTransform = joint ? joint->transform() : nullptr;
   engine::GameObject* copy = GetItemObject(*item, jointTransform);
@@ -578,7 +597,7 @@ void CharacterAnimationManager<T>::RemoveAttachedItem(ConnectionLocation* locati
   using namespace character_animation_detail;
   if (!location || !location->AttachedObjectInstance) return;
   engine::GameObject* prop = location->AttachedObjectInstance.get();
-  Debug("Removing item [" + prop->name() + "] from location [" + location->ToString() + "]");
+  Debug("Removing item [", prop->name(), "] from location [", location->ToString(), "]");
   // Cleared at once, so a new prop can be attached while this one shrinks.
   location->AttachedObjectInstance.Reset();
   if (shrinkTime <= 0.f) {

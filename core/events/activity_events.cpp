@@ -26,12 +26,12 @@ std::string TaskText(const Task* task) { return task ? TypeNameOf(typeid(*task))
 }  // namespace
 
 void ActivityEvents::ActivityRegistered(Activity* activity) {
-  LogUtil::Event("ActivityRegistered " + ActivityText(activity));
+  LogUtil::EventJoined("ActivityRegistered ", ActivityText(activity));
   OnActivityRegistered.Raise(activity);
 }
 
 void ActivityEvents::ActivityDeregistered(Activity* activity) {
-  LogUtil::Event("ActivityDeregistered " + ActivityText(activity));
+  LogUtil::EventJoined("ActivityDeregistered ", ActivityText(activity));
   OnActivityDeregistered.Raise(activity);
 }
 
@@ -41,105 +41,106 @@ void ActivityEvents::FinishCurrent() {
 }
 
 void ActivityEvents::RequestActivity(Text activityType) {
-  LogUtil::Event("RequestActivity " + activityType);
+  LogUtil::EventJoined("RequestActivity ", activityType);
   RequestActivityEvent.Raise(activityType);
 }
 
 void ActivityEvents::ActivityReady(Text activityType) {
-  LogUtil::Event("ActivityReady " + activityType);
+  LogUtil::EventJoined("ActivityReady ", activityType);
   ActivityReadyEvent.Raise(activityType);
 }
 
 void ActivityEvents::ActivityFinished(Text activityType) {
-  LogUtil::Event("ActivityFinished " + activityType);
+  LogUtil::EventJoined("ActivityFinished ", activityType);
   ActivityFinishedEvent.Raise(activityType);
 }
 
 void ActivityEvents::Celebrate(Text activityType) {
-  LogUtil::Event("Celebrate " + activityType);
+  LogUtil::EventJoined("Celebrate ", activityType);
   CelebrateEvent.Raise(activityType);
 }
 
 void ActivityEvents::LevelStarted(Text activityType, Level* level) {
-  LogUtil::Event("LevelStarted activity " + activityType + " level: " + LevelText(level));
+  LogUtil::EventJoined("LevelStarted activity ", activityType, " level: " + LevelText(level));
   LevelStartedEvent.Raise(activityType, level);
 }
 
 void ActivityEvents::RequestTutorial(Text activityType, Level* level) {
-  LogUtil::Event("RequestTutorial " + activityType + " for level: " + LevelText(level));
+  LogUtil::EventJoined("RequestTutorial ", activityType, " for level: " + LevelText(level));
   RequestTutorialEvent.Raise(activityType, level);
 }
 
 void ActivityEvents::StartTutorial(TutorialItem* tutorialInfo, Level* level) {
   const std::string name = tutorialInfo ? tutorialInfo->ActvitiyName : "";
-  LogUtil::Event("StartTutorial " + name + " for level: " + LevelText(level));
+  LogUtil::EventJoined("StartTutorial ", name, " for level: " + LevelText(level));
   StartTutorialEvent.Raise(tutorialInfo, level);
 }
 
 void ActivityEvents::RequestTutorialPause(Text activityType, Level* level) {
-  LogUtil::Event("RequestTutorialPause " + activityType + " for level: " + LevelText(level));
+  LogUtil::EventJoined("RequestTutorialPause ", activityType, " for level: " + LevelText(level));
   RequestTutorialPauseEvent.Raise(activityType, level);
 }
 
 void ActivityEvents::RequestTutorialRestart(Text activityType, Level* level) {
-  LogUtil::Event("RequestTutorialRestart " + activityType + " for level: " + LevelText(level));
+  LogUtil::EventJoined("RequestTutorialRestart ", activityType, " for level: " + LevelText(level));
   RequestTutorialRestartEvent.Raise(activityType, level);
 }
 
 void ActivityEvents::EndTutorial(Text activityType, Level* level) {
-  LogUtil::Event("EndTutorial " + activityType + " for level: " + LevelText(level));
+  LogUtil::EventJoined("EndTutorial ", activityType, " for level: " + LevelText(level));
   EndTutorialEvent.Raise(activityType, level);
 }
 
 void ActivityEvents::LevelCompleted(Text activityType, Level* level, int totalCoinsEarned,
                                     int starsEarned) {
-  LogUtil::Event("LevelCompletedEvent " + activityType + " for level: " + LevelText(level) +
-                 " totalCoinsEarned " + std::to_string(totalCoinsEarned));
+  LogUtil::EventJoined("LevelCompletedEvent ", activityType, " for level: " + LevelText(level),
+                       " totalCoinsEarned " + std::to_string(totalCoinsEarned));
   LevelCompletedEvent.Raise(activityType, level, totalCoinsEarned, starsEarned);
 }
 
 void ActivityEvents::LevelCelebrationCompleted(Text activityType, Level* level,
                                                int totalCoinsEarned, int starsEarned) {
-  LogUtil::Event("LevelCelebrationCompleted " + activityType + " for level: " + LevelText(level) +
-                 " totalCoinsEarned " + std::to_string(totalCoinsEarned));
+  LogUtil::EventJoined("LevelCelebrationCompleted ", activityType,
+                       " for level: " + LevelText(level),
+                       " totalCoinsEarned " + std::to_string(totalCoinsEarned));
   LevelCompletedCelebrationCompleteEvent.Raise(activityType, level, totalCoinsEarned, starsEarned);
 }
 
 void ActivityEvents::NextTask(Text activityType, Task* task) {
-  LogUtil::Event("NextTask " + activityType + " question " + TaskText(task));
+  LogUtil::EventJoined("NextTask ", activityType, " question " + TaskText(task));
   NextTaskEvent.Raise(activityType, task);
 }
 
 void ActivityEvents::TaskCompleted(Text activityType, Task* task, int coins) {
-  LogUtil::Event("TaskCompleted " + activityType + " task " + TaskText(task) +
-                 " with coins: " + std::to_string(coins));
+  LogUtil::EventJoined("TaskCompleted ", activityType, " task " + TaskText(task),
+                       " with coins: " + std::to_string(coins));
   TaskCompletedEvent.Raise(activityType, task, coins);
 }
 
 void ActivityEvents::SubTaskCompleted(Text activityType, Task* task, int coins) {
-  LogUtil::Event("SubTaskCompleted " + activityType + " task " + TaskText(task) +
-                 " with coins: " + std::to_string(coins));
+  LogUtil::EventJoined("SubTaskCompleted ", activityType, " task " + TaskText(task),
+                       " with coins: " + std::to_string(coins));
   TaskCompletedEvent.Raise(activityType, task, coins);
 }
 
 void ActivityEvents::RequestItemOnMenu(Text activityType) {
-  LogUtil::Event("RequestItemOnMenu " + activityType);
+  LogUtil::EventJoined("RequestItemOnMenu ", activityType);
   RequestItemOnMenuEvent.Raise(activityType);
 }
 
 void ActivityEvents::LevelMenuExapanded(bool expanded) {
-  LogUtil::Event(std::string("LevelMenuExapandedEvent ") + engine::FormatBool(expanded));
+  LogUtil::EventJoined("LevelMenuExapandedEvent ", engine::FormatBool(expanded));
   LevelMenuExapandedEvent.Raise(expanded);
 }
 
 void ActivityEvents::LevelSelected(const LevelItem& levelItem) {
-  LogUtil::Event("LevelSelected " + std::to_string(levelItem.levelNumber));
+  LogUtil::EventJoined("LevelSelected ", std::to_string(levelItem.levelNumber));
   LevelSelectedEvent.Raise(levelItem);
 }
 
 void ActivityEvents::RefreshProgress(Text activityType, int level, int tasks) {
-  LogUtil::Event("RefreshProgress for activity  " + activityType + " lvl " + std::to_string(level) +
-                 " total tasks " + std::to_string(tasks));
+  LogUtil::EventJoined("RefreshProgress for activity  ", activityType,
+                       " lvl " + std::to_string(level), " total tasks " + std::to_string(tasks));
   RefreshProgressEvent.Raise(activityType, level, tasks);
 }
 
@@ -150,7 +151,7 @@ void ActivityEvents::QAndAStarted() {
 
 void ActivityEvents::QAndAUnlocked(QASequence* sequence) {
   const std::string id = sequence ? sequence->questionID : "";
-  LogUtil::Event("Q and A sequence unlocked [" + id + "].");
+  LogUtil::EventJoined("Q and A sequence unlocked [", id, "].");
   OnQAndAUnlocked.Raise(sequence);
 }
 

@@ -15,29 +15,29 @@ std::string HandText(const ClockHandControl* hand) { return PayloadReaders::Hand
 void ClockEvents::UpdateTime(float time) { UpdateTimeEvent.Raise(time); }
 
 void ClockEvents::EnableAMPM(bool enable) {
-  LogUtil::Event(std::string("EnableAMPM ") + engine::FormatBool(enable));
+  LogUtil::EventJoined("EnableAMPM ", engine::FormatBool(enable));
   EnableAMPMEvent.Raise(enable);
 }
 
 void ClockEvents::EnableDigitalClock(bool enable) {
-  LogUtil::Event(std::string("EnableDigitalClock ") + engine::FormatBool(enable));
+  LogUtil::EventJoined("EnableDigitalClock ", engine::FormatBool(enable));
   EnableDigitalClockEvent.Raise(enable);
 }
 
 void ClockEvents::HandTouch(ClockHandControl* hand) {
-  LogUtil::Event("HandTouch " + HandText(hand));
+  LogUtil::EventJoined("HandTouch ", HandText(hand));
   HandTouchEvent.Raise(hand);
 }
 
 void ClockEvents::HandReleased(ClockHandControl* hand) {
-  LogUtil::Event("HandReleased " + HandText(hand));
+  LogUtil::EventJoined("HandReleased ", HandText(hand));
   HandReleasedEvent.Raise(hand);
 }
 
 void ClockEvents::HandMoved(ClockHandControl* hand) { HandMovedTimeEvent.Raise(hand); }
 
 void ClockEvents::GotoTime(int hours, int minutes, float moveTime) {
-  LogUtil::Event("GotoTime " + std::to_string(hours) + ":" + std::to_string(minutes) +
-                 " duration " + engine::FormatFloat(moveTime));
+  LogUtil::EventJoined("GotoTime ", std::to_string(hours), ":" + std::to_string(minutes),
+                       " duration " + engine::FormatFloat(moveTime));
   GotoTimeEvent.Raise(hours, minutes, moveTime);
 }

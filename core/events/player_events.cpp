@@ -5,12 +5,12 @@
 #include "core/log_util.h"
 
 void PlayerEvents::AddCoins(int coinsEarned) {
-  LogUtil::Event("AddCoins " + std::to_string(coinsEarned));
+  LogUtil::EventJoined("AddCoins ", std::to_string(coinsEarned));
   AddCoinsEvent.Raise(coinsEarned);
 }
 
 void PlayerEvents::RemoveCoins(int coinsSpent) {
-  LogUtil::Event("RemoveCoins " + std::to_string(coinsSpent));
+  LogUtil::EventJoined("RemoveCoins ", std::to_string(coinsSpent));
   RemoveCoinsEvent.Raise(coinsSpent);
 }
 
@@ -20,6 +20,7 @@ void PlayerEvents::UpdateUI() {
 }
 
 void PlayerEvents::CoinsChanged(int oldValue, int newValue) {
-  LogUtil::Event("CoinsChanged " + std::to_string(oldValue) + " => " + std::to_string(newValue));
+  LogUtil::EventJoined("CoinsChanged ", std::to_string(oldValue),
+                       " => " + std::to_string(newValue));
   OnCoinsChangedEvent.Raise(oldValue, newValue);
 }

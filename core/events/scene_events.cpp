@@ -4,17 +4,17 @@
 #include "engine/text_format.h"
 
 void SceneEvents::ChangeScene(const std::string& newSceneName) {
-  LogUtil::Event("ChangeScene " + newSceneName);
+  LogUtil::EventJoined("ChangeScene ", newSceneName);
   ChangeSceneEvent.Raise(newSceneName);
 }
 
 void SceneEvents::DisplayInfo(const std::string& infoType) {
-  LogUtil::Event("DisplayInfo " + infoType);
+  LogUtil::EventJoined("DisplayInfo ", infoType);
   DisplayInfoEvent.Raise(infoType);
 }
 
 void SceneEvents::InfoButtonsEnable(bool visible) {
-  LogUtil::Event(std::string("InfoButtonsEnable ") + engine::FormatBool(visible));
+  LogUtil::EventJoined("InfoButtonsEnable ", engine::FormatBool(visible));
   InfoButtonsEvent.Raise(visible);
 }
 
