@@ -182,41 +182,53 @@ TEST(LessonLoop, FromAnEmptyProfileLessonOneIsPlayedByTouchAndItsProgressIsStore
 
 namespace {
 
-// Lesson 1 after the real start-up on a store file, its tasks answered by touch; the game stops
-// when the guide's celebration shows its reward panel, 4 s before it pays the completion.
+// Lesson 1 after the real start-up on a store file, its tasks answered by touch; the game quits
+// while the room's celebration still owes the completion's coins: on the guide's way home, or with
+// the reward panel up (the payment comes 4 s after it shows).
 TEST(LessonLoop, AQuitBeforeTheCelebrationPaysStillStoresTheCompletionsCoins) {
-  store_files::TempDir dir;
-  const std::string path = dir / "profile.db";
-  ASSERT_TRUE(UseStoreFile(path));
-  std::vector<int> payments;  // the completions' coins, the game's end included
-  auto game = std::make_unique<test_support::HeadlessGame>(
-      test_support::HeadlessGameOptions{.seed = 7, .keepPreferences = true});
-  engine::HeadlessPlatform& platform = game->platform;
-  EventManager::PlayerEvents().AddCoinsEvent.Add([&](int c) { payments.push_back(c); });
-  test_support::StartTheGame();
-  engine::Ref<TellingTimeLevel> lesson = lesson_loop::StartTheFirstLessonByTouch(platform);
-  ASSERT_EQ(RunningLevel(), 1);
-  ASSERT_GT(lesson_loop::PlayToCompletion(platform, lesson), 0);
-  LevelCompleteUI* ui = LevelCompleteUI::GetInstance();
-  ASSERT_NE(ui, nullptr);
-  ASSERT_TRUE(platform.RunUntil([&] { return ui->isShowingCompleteUI; }, 30 * 30));
-  platform.RunSeconds(2.f);
-  ASSERT_TRUE(ui->owed().coinsOwed);
-  const int owed = PlayerStatus::GetInstance().Coins() + 50;
+  struct Case {
+    const char* when;
+    bool withRewardPanel;
+    float after;  // seconds after the completion, or after the panel shows
+  };
+  for (const Case& c :
+       {Case{"on the way home", false, 0.2f}, Case{"with the reward panel", true, 2.f}}) {
+    SCOPED_TRACE(c.when);
+    store_files::TempDir dir;
+    const std::string path = dir / "profile.db";
+    ASSERT_TRUE(UseStoreFile(path));
+    std::vector<int> payments;  // the completions' coins, the game's end included
+    auto game = std::make_unique<test_support::HeadlessGame>(
+        test_support::HeadlessGameOptions{.seed = 7, .keepPreferences = true});
+    engine::HeadlessPlatform& platform = game->platform;
+    EventManager::PlayerEvents().AddCoinsEvent.Add([&](int coins) { payments.push_back(coins); });
+    test_support::StartTheGame();
+    engine::Ref<TellingTimeLevel> lesson = lesson_loop::StartTheFirstLessonByTouch(platform);
+    ASSERT_EQ(RunningLevel(), 1);
+    ASSERT_GT(lesson_loop::PlayToCompletion(platform, lesson), 0);
+    LevelCompleteUI* ui = LevelCompleteUI::GetInstance();
+    ASSERT_NE(ui, nullptr);
+    if (c.withRewardPanel)
+      ASSERT_TRUE(platform.RunUntil([&] { return ui->isShowingCompleteUI; }, 30 * 30));
+    platform.RunSeconds(c.after);
+    EXPECT_EQ(ui->isShowingCompleteUI, c.withRewardPanel);
+    ASSERT_TRUE(ui->owed().coinsOwed);
+    const int owed = PlayerStatus::GetInstance().Coins() + 50;
 
-  // The quit's sync point puts the coins on disk; the game's end has nothing left to pay.
-  platform.Quit();
-  EXPECT_FALSE(ui->owed().coinsOwed);
-  EXPECT_EQ(PlayerStatus::GetInstance().Coins(), owed);
-  EXPECT_EQ(
-      store_files::QueryFileAlone(path, "SELECT value FROM preferences WHERE key = 'PlayerCoins'"),
-      std::to_string(owed));
-  game.reset();
-  EXPECT_EQ(payments, std::vector<int>{50});
-  const StoredProfile stored = ReadBack(path);
-  EXPECT_EQ(stored.coins, owed);
-  EXPECT_EQ(stored.unlocked, 2);
-  EXPECT_EQ(stored.lessonOneStars, 3);
+    // The quit's sync point puts the coins on disk; the game's end has nothing left to pay.
+    platform.Quit();
+    EXPECT_FALSE(ui->owed().coinsOwed);
+    EXPECT_EQ(PlayerStatus::GetInstance().Coins(), owed);
+    EXPECT_EQ(store_files::QueryFileAlone(
+                  path, "SELECT value FROM preferences WHERE key = 'PlayerCoins'"),
+              std::to_string(owed));
+    game.reset();
+    EXPECT_EQ(payments, std::vector<int>{50});
+    const StoredProfile stored = ReadBack(path);
+    EXPECT_EQ(stored.coins, owed);
+    EXPECT_EQ(stored.unlocked, 2);
+    EXPECT_EQ(stored.lessonOneStars, 3);
+  }
 }
 
 }  // namespace

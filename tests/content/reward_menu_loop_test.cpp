@@ -185,6 +185,7 @@ class RewardMenuLoop : public ::testing::Test {
   double SlideToCollect() {
     engine::HeadlessPlatform& platform = game->platform;
     const engine::Vector2 from = lesson_loop::CentreOf(slider->collectSliderTrans.get());
+    EXPECT_TRUE(lesson_loop::IsOnScreen(from));
     const uint64_t f = platform.nextFrame();
     platform.input().Press(f, from);
     for (int i = 1; i <= 8; ++i) platform.input().MoveTo(f + i, {from.x + 30.f * i, from.y});
