@@ -71,8 +71,10 @@ TEST(Autoplay, PlaysTheFirstThreeLessonsAndStoresWhatTheyEarn) {
   EXPECT_LT(report.lessons[0].coinsAfter, report.lessons[1].coinsAfter);
   EXPECT_LT(report.lessons[1].coinsAfter, report.lessons[2].coinsAfter);
   EXPECT_EQ(report.coins, report.lessons[2].coinsAfter);
-  // The stored profile: the coins, the session, and the fourth lesson unlocked and next to play.
-  EXPECT_EQ(Stored(path, "PlayerCoins"), std::to_string(report.coins));
+  // The stored profile: the coins (with lesson 3's completion, which its celebration still owed
+  // at the quit and paid before the quit's sync point), the session, and the fourth lesson
+  // unlocked and next to play.
+  EXPECT_EQ(Stored(path, "PlayerCoins"), std::to_string(report.coins + 50));
   EXPECT_EQ(Stored(path, "PlayerSessions"), "1");
   EXPECT_EQ(Stored(path, "TellingTimeLevel"), "4");
   EXPECT_EQ(Stored(path, "TellingTimeLastPlayedLevel"), "4");
@@ -124,10 +126,11 @@ TEST(Autoplay, TheGamePlaysLessonsToASummaryTheSameWayForTheSameSeed) {
     runs.push_back(run_game::Run(
         {"--headless", "--autoplay", "2", "--seed", "5", "--prefs", dir / "preferences.sqlite"},
         dir.path()));
-    // The tasks' coins and lesson 1's, paid by its celebration while lesson 2 plays.
+    // The tasks' coins and lesson 1's, paid by its celebration while lesson 2 plays, and lesson
+    // 2's, which its celebration still owed at the quit.
     EXPECT_EQ(QueryOther(dir / "preferences.sqlite",
                          "SELECT value FROM preferences WHERE key = 'PlayerCoins'"),
-              "600");
+              "650");
   }
   EXPECT_EQ(runs[0].status, 0);
   const std::string& out = runs[0].out;
