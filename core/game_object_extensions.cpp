@@ -6,6 +6,7 @@
 
 #include "core/monobehaviours_extensions.h"
 #include "core/vector_extensions.h"
+#include "engine/borrowed_vector.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -100,6 +101,16 @@ INTERPOLATE_FOR(engine::Vector3)
 
 namespace {
 
+// Calls `visit` with each T on the object and under it, inactive ones included, from a list taken
+// before the first call (as GetComponentsInChildren answers it) in storage kept between calls.
+template <class T, class F>
+void ForEachInChildren(engine::GameObject* gameObject, F&& visit) {
+  thread_local std::vector<T*> storage;
+  engine::BorrowedVector<T*> found(storage);
+  gameObject->GetComponentsInChildren<T>(*found, true);
+  for (T* c : *found) visit(c);
+}
+
 float RoundTo8Bit(float channel) {
   return std::round(engine::Mathf::Clamp01(channel) * 255.f) / 255.f;
 }
@@ -174,28 +185,28 @@ std::string GameObjectExtensions::GetPath(engine::GameObject* gameObject) {
 
 void GameObjectExtensions::SetVisibility(engine::GameObject* gameObject, bool visible) {
   if (!gameObject) return MissingObject("SetVisibility");
-  for (auto* r : gameObject->GetComponentsInChildren<engine::Renderer>(true))
-    r->SetEnabled(visible);
-  for (auto* c : gameObject->GetComponentsInChildren<engine::Collider>(true))
-    c->SetEnabled(visible);
-  for (auto* i : gameObject->GetComponentsInChildren<engine::Image>(true)) i->SetEnabled(visible);
-  for (auto* l : gameObject->GetComponentsInChildren<engine::Label>(true)) l->SetEnabled(visible);
+  ForEachInChildren<engine::Renderer>(gameObject,
+                                      [&](engine::Renderer* r) { r->SetEnabled(visible); });
+  ForEachInChildren<engine::Collider>(gameObject,
+                                      [&](engine::Collider* c) { c->SetEnabled(visible); });
+  ForEachInChildren<engine::Image>(gameObject, [&](engine::Image* i) { i->SetEnabled(visible); });
+  ForEachInChildren<engine::Label>(gameObject, [&](engine::Label* l) { l->SetEnabled(visible); });
 }
 
 void GameObjectExtensions::SetColliderEnabled(engine::GameObject* gameObject, bool colliderOn) {
   if (!gameObject) return MissingObject("SetColliderEnabled");
-  for (auto* c : gameObject->GetComponentsInChildren<engine::Collider>(true))
-    c->SetEnabled(colliderOn);
+  ForEachInChildren<engine::Collider>(gameObject,
+                                      [&](engine::Collider* c) { c->SetEnabled(colliderOn); });
 }
 
 void GameObjectExtensions::SetFade(engine::GameObject* gameObject, uint8_t alphaValue) {
   if (!gameObject) return MissingObject("SetFade");
-  for (auto* r : gameObject->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+  ForEachInChildren<engine::MeshRenderer>(gameObject, [&](engine::MeshRenderer* r) {
     std::shared_ptr<engine::Material> shared = r->sharedMaterial();
-    if (!shared || !shared->HasColor("_Color")) continue;
+    if (!shared || !shared->HasColor("_Color")) return;
     std::shared_ptr<engine::Material> m = r->material();
     engine::Color c = m->GetColor("_Color");
     m->SetColor("_Color", {RoundTo8Bit(c.r), RoundTo8Bit(c.g), RoundTo8Bit(c.b),
                            static_cast<float>(alphaValue) / 255.f});
-  }
+  });
 }

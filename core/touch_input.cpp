@@ -169,7 +169,13 @@ void TouchInput::HandleInput(engine::Vector2 position) {
     HandleEvent(focused);
     return;
   }
-  if (engine::EventSystem::IsPointerOverGameObject(0) || IsPointerOverUIObject()) return;
+  // Finger 0 over the interface, or the first touch (the mouse without one): one cast when the
+  // first touch is finger 0, as it is whenever a single finger is down.
+  const bool overInterface =
+      HasInput() && engine::Input::GetTouch(0).fingerId == 0
+          ? engine::EventSystem::IsPointOverGameObject(GetInput())
+          : engine::EventSystem::IsPointerOverGameObject(0) || IsPointerOverUIObject();
+  if (overInterface) return;
 
   engine::Camera* camera = engine::Camera::main();
   if (!camera) {

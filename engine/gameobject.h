@@ -82,6 +82,12 @@ class GameObject : public Object {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
+  // The same into `out` (emptied first), for callers that keep the storage between calls.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    CollectInChildren<T>(out, includeInactive);
+  }
   // Self first, then each parent up to the root.
   template <class T>
   T* GetComponentInParent() const {
@@ -137,8 +143,7 @@ std::vector<T*> Component::GetComponents() const {
 }
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-  return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive)
-                     : std::vector<T*>{};
+  return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
 }
 
 }  // namespace engine

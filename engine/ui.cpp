@@ -42,9 +42,13 @@ bool UIElement::IsRaycastHit(Vector2 screenPoint) const {
 
 namespace {
 
-// Most listed elements are not raycast targets or are disabled: those are passed over before the
-// walk up their hierarchy.
-bool MayBeHit(const UIElement* e) { return e->raycastTarget && e->enabled(); }
+// What the element alone tells of a hit, asked before the walk up its hierarchy: most listed
+// elements are no raycast target, disabled, or away from the point (a widget's own test only
+// narrows the element's).
+bool MayBeHit(const UIElement* e, Vector2 screenPoint) {
+  return e->raycastTarget && e->enabled() && !e->IsDestroying() &&
+         e->screenRect().Contains(screenPoint);
+}
 
 }  // namespace
 
@@ -59,7 +63,8 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<UIRaycastResult>& 
   World* w = World::Current();
   if (!w) return;
   // Hierarchy order is drawing order: walk it backwards so the last drawn comes first.
-  w->ForEachListedBackwards<UIElement>(ListedKind::UIElement, MayBeHit, [&](UIElement* e) {
+  auto mayBeHit = [screenPoint](const UIElement* e) { return MayBeHit(e, screenPoint); };
+  w->ForEachListedBackwards<UIElement>(ListedKind::UIElement, mayBeHit, [&](UIElement* e) {
     if (e->IsRaycastHit(screenPoint)) hits.push_back({e, e->gameObject(), e->sortingOrder});
     return true;
   });
@@ -77,7 +82,8 @@ bool EventSystem::IsPointOverGameObject(Vector2 screenPoint) {
   World* w = World::Current();
   if (!w) return false;
   bool hit = false;
-  w->ForEachListedBackwards<UIElement>(ListedKind::UIElement, MayBeHit, [&](UIElement* e) {
+  auto mayBeHit = [screenPoint](const UIElement* e) { return MayBeHit(e, screenPoint); };
+  w->ForEachListedBackwards<UIElement>(ListedKind::UIElement, mayBeHit, [&](UIElement* e) {
     hit = e->IsRaycastHit(screenPoint);
     return !hit;
   });

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/borrowed_vector.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -133,9 +134,9 @@ void World::Destroy(Object* target, float delay) {
     return;
   }
   if (auto* go = dynamic_cast<GameObject*>(target)) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(go, subtree);
-    for (GameObject* g : subtree) {
+    BorrowedVector subtree(subtreeStorage_);
+    CollectSubtree(go, *subtree);
+    for (GameObject* g : *subtree) {
       g->MarkDestroying();
       for (auto& c : g->components_) c->MarkDestroying();
     }
@@ -189,51 +190,54 @@ void World::Teardown(Object* target) {
 
 void World::TeardownObject(GameObject* go) {
   if (!go->lifetime()->target) return;
-  std::vector<GameObject*> subtree;
-  CollectSubtree(go, subtree);
-  for (GameObject* g : subtree) {
-    g->MarkDestroying();
-    for (auto& c : g->components_) c->MarkDestroying();
-  }
-  // Disable hooks first, then destruction hooks, then handles read none.
-  // Index loops: a hook may add components to an object that is going anyway.
-  for (GameObject* g : subtree) {
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->enableCalled_) {
-        c->enableCalled_ = false;
-        RemoveFromFrames(c);
-        c->OnDisable();
+  {
+    BorrowedVector borrowed(subtreeStorage_);  // handed back before ReleaseObject borrows it
+    std::vector<GameObject*>& subtree = *borrowed;
+    CollectSubtree(go, subtree);
+    for (GameObject* g : subtree) {
+      g->MarkDestroying();
+      for (auto& c : g->components_) c->MarkDestroying();
+    }
+    // Disable hooks first, then destruction hooks, then handles read none.
+    // Index loops: a hook may add components to an object that is going anyway.
+    for (GameObject* g : subtree) {
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component* c = g->components_[i].get();
+        if (c->enableCalled_) {
+          c->enableCalled_ = false;
+          RemoveFromFrames(c);
+          c->OnDisable();
+        }
       }
     }
-  }
-  for (GameObject* g : subtree) {
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->enableCalled_) {  // enabled again by a sibling's OnDisable: undo
-        c->enableCalled_ = false;
-        RemoveFromFrames(c);
-      }
-      if (c->awoken_ && !c->destroyed_) {
+    for (GameObject* g : subtree) {
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component* c = g->components_[i].get();
+        if (c->enableCalled_) {  // enabled again by a sibling's OnDisable: undo
+          c->enableCalled_ = false;
+          RemoveFromFrames(c);
+        }
+        if (c->awoken_ && !c->destroyed_) {
+          c->destroyed_ = true;
+          c->OnDestroy();
+        }
         c->destroyed_ = true;
-        c->OnDestroy();
+        StopRoutines(c);
       }
-      c->destroyed_ = true;
-      StopRoutines(c);
     }
-  }
-  // A hook may have added children meanwhile: collect once more.
-  subtree.clear();
-  CollectSubtree(go, subtree);
-  for (GameObject* g : subtree) {
-    for (auto& c : g->components_) {
-      if (c->frameSlot_ >= 0) RemoveFromFrames(c.get());
-      StopRoutines(c.get());
-      delayedCalls_.DropOwner(c.get());
-      ListedComponentGone(c.get());
-      c->Expire();
+    // A hook may have added children meanwhile: collect once more.
+    subtree.clear();
+    CollectSubtree(go, subtree);
+    for (GameObject* g : subtree) {
+      for (auto& c : g->components_) {
+        if (c->frameSlot_ >= 0) RemoveFromFrames(c.get());
+        StopRoutines(c.get());
+        delayedCalls_.DropOwner(c.get());
+        ListedComponentGone(c.get());
+        c->Expire();
+      }
+      g->Expire();
     }
-    g->Expire();
   }
   ReleaseObject(go);
 }
@@ -244,9 +248,9 @@ void World::ReleaseObject(GameObject* go) {
   sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
   t->parent_ = nullptr;
   t->MarkMoved();
-  std::vector<GameObject*> subtree;
-  CollectSubtree(go, subtree);
-  for (GameObject* g : subtree) {
+  BorrowedVector subtree(subtreeStorage_);
+  CollectSubtree(go, *subtree);
+  for (GameObject* g : *subtree) {
     size_t idx = g->registryIndex_;
     if (idx < objects_.size() && objects_[idx].get() == g) {
       std::unique_ptr<GameObject> owned = std::move(objects_[idx]);
@@ -306,10 +310,13 @@ void World::ActivateComponent(Component* c) {
 }
 
 void World::Activate(GameObject* root) {
-  std::vector<GameObject*> order;
-  CollectSubtree(root, order);
-  std::vector<Ref<GameObject>> refs(order.begin(), order.end());
-  for (auto& r : refs) {
+  BorrowedVector refs(activationStorage_);
+  {
+    BorrowedVector order(subtreeStorage_);
+    CollectSubtree(root, *order);
+    refs->assign(order->begin(), order->end());
+  }
+  for (auto& r : *refs) {
     GameObject* g = r.get();
     if (!g || !g->activeInHierarchy()) continue;
     for (size_t i = 0; i < g->components_.size(); ++i) {
@@ -320,9 +327,9 @@ void World::Activate(GameObject* root) {
 }
 
 void World::DeactivateSubtree(GameObject* root) {
-  std::vector<GameObject*> order;
-  CollectSubtree(root, order);
-  for (GameObject* g : order) {
+  BorrowedVector order(subtreeStorage_);
+  CollectSubtree(root, *order);
+  for (GameObject* g : *order) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       StopRoutines(c);

@@ -312,6 +312,9 @@ class World {
   bool listedDirty_ = true;
 
   std::vector<Ref<Object>> destroyQueue_;
+  // Storage for the subtree walks of activation and destruction (BorrowedVector).
+  std::vector<GameObject*> subtreeStorage_;
+  std::vector<Ref<GameObject>> activationStorage_;
   std::vector<DelayedDestroy> delayedDestroys_;
 
   Event<Scene*, LoadSceneMode> sceneLoaded_;
