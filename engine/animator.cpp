@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/borrowed_vector.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -644,10 +645,11 @@ void Animator::RunPendingEnters(int layerIndex) {
   uint64_t gen = generation_;
   for (int round = 0; round < kMaxEnterRounds; ++round) {
     if (gen != generation_ || layerIndex >= layerCount()) return;
-    std::vector<int> entered = std::move(layers_[layerIndex].pendingEnters);
-    layers_[layerIndex].pendingEnters.clear();
-    if (entered.empty()) return;
-    for (int state : entered) {
+    // Swapped with kept storage: the layer's list keeps a buffer for the enters still to come.
+    BorrowedVector entered(enteredStorage_);
+    entered->swap(layers_[layerIndex].pendingEnters);
+    if (entered->empty()) return;
+    for (int state : *entered) {
       const LayerRun& l = layers_[layerIndex];
       float time = state == l.next ? l.nextTime : state == l.current ? l.currentTime : 0.f;
       AnimatorStateInfo info = InfoOf(l, state, time);

@@ -351,9 +351,10 @@ class Animator : public Component {
   std::unordered_map<int, int> paramByHash_;
   std::vector<LayerRun> layers_;
   BehaviourTable behaviours_;
-  BehaviourTable retired_;      // replaced while one of them ran; freed on the next update
-  uint64_t generation_ = 0;     // bumped by SetController
-  uint64_t paramsVersion_ = 0;  // bumped whenever a parameter changes value
+  std::vector<int> enteredStorage_;  // the enters being run (BorrowedVector)
+  BehaviourTable retired_;           // replaced while one of them ran; freed on the next update
+  uint64_t generation_ = 0;          // bumped by SetController
+  uint64_t paramsVersion_ = 0;       // bumped whenever a parameter changes value
   int callbackDepth_ = 0;
   float speed_ = 1.f;
   bool applyRootMotion_ = false;

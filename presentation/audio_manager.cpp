@@ -362,11 +362,12 @@ void AudioManager::StopAudio(const AudioEventPtr& audioEvent) {
   audioEvent->StopSequence();
   // One stop, one report: a clip of the event that is still under way reports its own stop;
   // when none is, the stop of a spoken event is reported for the clip it played last.
+  // An event's clips are its editor data (only a clone gets a list of its own): walked in place,
+  // by index, each clip held while it is stopped.
   bool reported = false;
-  engine::BorrowedVector clips(clipScratch_);
-  clips->assign(audioEvent->AudioClipsToPlay.begin(), audioEvent->AudioClipsToPlay.end());
-  for (const auto& c : *clips)
-    if (c) reported = StopByName(c->name(), false, false) || reported;
+  for (size_t i = 0; i < audioEvent->AudioClipsToPlay.size(); ++i)
+    if (const engine::AudioClipPtr c = audioEvent->AudioClipsToPlay[i])
+      reported = StopByName(c->name(), false, false) || reported;
   if (audioEvent->IsSpokenAudio && !reported)
     OnStopSpokenAudio().Raise(audioEvent->lastPlayed, false);
 }

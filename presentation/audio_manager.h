@@ -201,5 +201,4 @@ class AudioManager : public MonoSingleton<AudioManager> {
   std::vector<engine::Ref<AudioManagerSource>> voiceScratch_;
   std::vector<uint64_t> dueScratch_;
   std::vector<std::shared_ptr<AudioGroupScriptableObject>> groupScratch_;
-  std::vector<engine::AudioClipPtr> clipScratch_;
 };
