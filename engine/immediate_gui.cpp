@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/input.h"
 #include "engine/time.h"
@@ -14,6 +16,7 @@ struct GuiFrame {
   uint64_t frame = ~uint64_t{0};
   std::vector<GUI::DrawnControl> drawn;
   std::vector<Vector2> areaOrigins;
+  std::vector<std::string> spareTexts;  // last frame's texts, their storage reused
 };
 
 GuiFrame& Frame() {
@@ -23,6 +26,11 @@ GuiFrame& Frame() {
   // A new frame starts with nothing drawn and no open area.
   if (state.frame != Time::frameCount()) {
     state.frame = Time::frameCount();
+    // The same controls are drawn frame after frame: keeping their texts' storage makes
+    // drawing them allocate nothing.
+    // Stacked last first, so each control gets back its own text's storage.
+    for (auto it = state.drawn.rbegin(); it != state.drawn.rend(); ++it)
+      state.spareTexts.push_back(std::move(it->text));
     state.drawn.clear();
     state.areaOrigins.clear();
   }
@@ -37,7 +45,14 @@ Rect Place(Rect r) {
 
 Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
   Rect placed = Place(local);
-  Frame().drawn.push_back({kind, text, placed});
+  GuiFrame& f = Frame();
+  std::string copy;
+  if (!f.spareTexts.empty()) {
+    copy = std::move(f.spareTexts.back());
+    f.spareTexts.pop_back();
+  }
+  copy.assign(text);
+  f.drawn.push_back({kind, std::move(copy), placed});
   return placed;
 }
 

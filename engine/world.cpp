@@ -87,6 +87,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
   if (parent && parent->gameObject() && !parent->gameObject()->IsDestroying()) {
     go->scene_ = parent->gameObject()->scene_;
     tr->parent_ = parent;
+    GameObject::ActivityMayHaveChanged();
     parent->children_.push_back(tr);
   } else {
     go->scene_ = target;
@@ -243,7 +244,8 @@ void World::ReleaseObject(GameObject* go) {
   auto& sib = t->siblings();
   sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
   t->parent_ = nullptr;
-  t->MarkMoved();
+  GameObject::ActivityMayHaveChanged();
+  t->Touch();
   std::vector<GameObject*> subtree;
   CollectSubtree(go, subtree);
   for (GameObject* g : subtree) {
@@ -305,10 +307,31 @@ void World::ActivateComponent(Component* c) {
   }
 }
 
+namespace {
+
+// A list from the spares (emptied), or a new one.
+template <class T>
+std::vector<T> TakeSpare(std::vector<std::vector<T>>& spares) {
+  if (spares.empty()) return {};
+  std::vector<T> v = std::move(spares.back());
+  spares.pop_back();
+  return v;
+}
+
+template <class T>
+void GiveBack(std::vector<std::vector<T>>& spares, std::vector<T>& v) {
+  v.clear();
+  spares.push_back(std::move(v));
+}
+
+}  // namespace
+
 void World::Activate(GameObject* root) {
-  std::vector<GameObject*> order;
+  std::vector<GameObject*> order = TakeSpare(spareOrders_);
   CollectSubtree(root, order);
-  std::vector<Ref<GameObject>> refs(order.begin(), order.end());
+  std::vector<Ref<GameObject>> refs = TakeSpare(spareRefs_);
+  refs.assign(order.begin(), order.end());
+  GiveBack(spareOrders_, order);
   for (auto& r : refs) {
     GameObject* g = r.get();
     if (!g || !g->activeInHierarchy()) continue;
@@ -317,10 +340,11 @@ void World::Activate(GameObject* root) {
       if (!r.get() || !g->activeInHierarchy()) break;
     }
   }
+  GiveBack(spareRefs_, refs);
 }
 
 void World::DeactivateSubtree(GameObject* root) {
-  std::vector<GameObject*> order;
+  std::vector<GameObject*> order = TakeSpare(spareOrders_);
   CollectSubtree(root, order);
   for (GameObject* g : order) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
@@ -333,6 +357,7 @@ void World::DeactivateSubtree(GameObject* root) {
       }
     }
   }
+  GiveBack(spareOrders_, order);
 }
 
 void World::OnActiveChanged(GameObject* go) {
