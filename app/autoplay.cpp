@@ -31,6 +31,8 @@
 #include "engine/transform.h"
 #include "engine/ui.h"
 #include "engine/ui_widgets.h"
+#include "presentation/camera_manager.h"
+#include "presentation/cm_camera.h"
 #include "ui/activity_start_screen.h"
 #include "ui/level_complete_ui.h"
 #include "ui/menu_manager.h"
@@ -302,6 +304,11 @@ class Autoplayer {
     TellingTimeTask* task = level->CurrentTask();
     ClockControl* clock = level->clockControl.get();
     if (!task || !clock || level->IsBeteweenTasks() || level->restarting || clock->animating)
+      return;
+    // A child waits for the view to settle (the camera flies back as a tutorial ends): a drag
+    // planned on a moving view would end elsewhere on the dial.
+    if (const CMCamera* camera = CameraManager::GetCamera(CameraManager::DEFAULT_CAMERA);
+        camera && camera->IsDoingTransition())
       return;
     if (outcome_.task) {
       const bool judged = task != outcome_.task ||

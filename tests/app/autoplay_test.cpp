@@ -110,6 +110,29 @@ TEST(Autoplay, PlaysTheFirstThreeLessonsAndStoresWhatTheyEarn) {
   EXPECT_EQ(QueryOther(path, "PRAGMA integrity_check"), "ok");
 }
 
+TEST(Autoplay, ACarefulChildEarnsEveryLessonsThreeStarsWithoutAnError) {
+  // All 17 lessons: each first task comes as the camera flies back from the tutorial, and the
+  // mastery lesson writes each task in another reading.
+  engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+  {
+    GameSession session(3);
+    AutoplayOptions options;
+    options.lessons = 17;
+    options.seconds = 17 * 900.0;  // as the game gives them
+    const AutoplayReport report = RunAutoplay(session, options);
+    ASSERT_EQ(report.lessons.size(), 17u);
+    EXPECT_FALSE(report.timedOut);
+    for (int i = 0; i < 17; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(report.lessons[i].level, i + 1);
+      EXPECT_EQ(report.lessons[i].stars, 3);
+      EXPECT_EQ(report.lessons[i].wrongAnswers, 0);
+    }
+    ExpectOnlyTheStartUpsError(session.errors());
+  }
+  engine::Preferences::SetStore(nullptr);
+}
+
 TEST(Autoplay, MistakesCostStars) {
   auto play = [](double rate) {
     engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
