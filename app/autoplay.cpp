@@ -86,13 +86,17 @@ TellingTimeHud* Hud() {
   return menus ? menus->GetMenu<TellingTimeHud>() : nullptr;
 }
 
-// The celebration once its level buttons have all come in; none before or after.
-LevelCompleteUI* CelebrationWithButtonsIn() {
+// The celebration of a completion not yet left by its level buttons; none otherwise.
+LevelCompleteUI* Celebrating() {
   LevelCompleteUI* ui = LevelCompleteUI::GetInstance();
-  if (!ui || ui->activityType.empty() || ui->levelCompleteButtons.empty()) return nullptr;
-  for (const auto& button : ui->levelCompleteButtons)
-    if (!IsIn(button.get())) return nullptr;
-  return ui;
+  return ui && !ui->activityType.empty() ? ui : nullptr;
+}
+
+bool ButtonsIn(const LevelCompleteUI& ui) {
+  if (ui.levelCompleteButtons.empty()) return false;
+  for (const auto& button : ui.levelCompleteButtons)
+    if (!IsIn(button.get())) return false;
+  return true;
 }
 
 // One of the celebration's level buttons, by the name the room gives it.
@@ -225,15 +229,13 @@ class Autoplayer {
       thinking_ = false;
       return;
     }
-    if (LevelCompleteUI* celebration = CelebrationWithButtonsIn()) {
-      const TellingTimeActivity* activity = TellingTimeActivity::Instance();
-      if (activity && activity->nextLevelNumber == wanted_)
-        return TapWhenReady("next-button", CelebrationButton(*celebration, "NextButton"));
-      // The menu opens from the level-select button; while the celebration keeps that out,
-      // replaying the lesson brings it back once the lesson's tutorial is over.
-      if (!LevelSelectButtonIn())
-        return TapWhenReady("replay-button", CelebrationButton(*celebration, "ReplayButton"));
-    }
+    // A celebration ends with its level buttons coming in, and the level-select button too.
+    const TellingTimeActivity* activity = TellingTimeActivity::Instance();
+    if (LevelCompleteUI* celebration = Celebrating();
+        celebration && activity && activity->nextLevelNumber == wanted_)
+      return TapWhenReady("next-button", ButtonsIn(*celebration)
+                                             ? CelebrationButton(*celebration, "NextButton")
+                                             : nullptr);
     if (dynamic_cast<FreeStyleLevel*>(running) && LevelPressToStartTT::Exists() &&
         !LevelPressToStartTT::Instance()->pressed &&
         PlayerStatus::GetInstance().GetPreviousPlayedLevel(
@@ -253,11 +255,6 @@ class Autoplayer {
     TransitionElement* button = hud ? hud->levelSelectButton.get() : nullptr;
     TapWhenReady("level-select-button",
                  IsIn(button) && !ActivityStartScreen::IsShown() ? button->gameObject() : nullptr);
-  }
-
-  static bool LevelSelectButtonIn() {
-    TellingTimeHud* hud = Hud();
-    return hud && IsIn(hud->levelSelectButton.get());
   }
 
   // Taps the control once it has been there to tap for a moment; `control` is none while it is

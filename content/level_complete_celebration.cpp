@@ -91,10 +91,9 @@ engine::Button* AddLevelButton(LevelCompleteUI& ui, const char* name, float x) {
 
 void AddLevelCompleteCelebration(engine::Transform* room) {
   engine::GameObject* go = engine::CreateGameObject("LevelCompleteUI", room);
-  // At the screen's centre (a 1920 x 1080 screen, the room at the origin): the level buttons
-  // stand in below the panels, on the screen where a child can tap them.
-  go->transform()->SetLocalPosition({960.f, 540.f, 0.f});
   go->SetActive(false);
+  // Its parts are laid out around the screen's centre, where the child can reach its buttons.
+  go->transform()->SetLocalPosition({960.f, 540.f, 0.f});
   auto* ui = go->AddComponent<LevelCompleteUI>();
 
   engine::GameObject* reward = AddPanel(go->transform(), "LevelCompletePanel");

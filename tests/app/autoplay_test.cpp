@@ -102,8 +102,10 @@ TEST(Autoplay, PlaysTheFirstThreeLessonsAndStoresWhatTheyEarn) {
   EXPECT_LT(report.lessons[0].coinsAfter, report.lessons[1].coinsAfter);
   EXPECT_LT(report.lessons[1].coinsAfter, report.lessons[2].coinsAfter);
   EXPECT_EQ(report.coins, report.lessons[2].coinsAfter);
-  // The stored profile: the coins, the session, and the fourth lesson unlocked and next to play.
-  EXPECT_EQ(Stored(path, "PlayerCoins"), std::to_string(report.coins));
+  // The stored profile: the coins (with lesson 3's completion, which its celebration still owed
+  // at the quit and paid before the quit's sync point), the session, and the fourth lesson
+  // unlocked and next to play.
+  EXPECT_EQ(Stored(path, "PlayerCoins"), std::to_string(report.coins + 50));
   EXPECT_EQ(Stored(path, "PlayerSessions"), "1");
   EXPECT_EQ(Stored(path, "TellingTimeLevel"), "4");
   EXPECT_EQ(Stored(path, "TellingTimeLastPlayedLevel"), "4");
@@ -210,9 +212,9 @@ TEST(Autoplay, ACelebrationWhoseNextLeadsElsewhereIsLeftThroughTheLevelMenu) {
     ASSERT_EQ(report.lessons.size(), 2u);
     EXPECT_FALSE(report.timedOut);
     EXPECT_EQ(report.lessons[1].level, 2);
-    ASSERT_FALSE(choices.selected.empty());
-    EXPECT_EQ(choices.selected.back(), 2);  // lesson 2's tile
-    EXPECT_GE(choices.menusOpened, 1);
+    // Press-to-start's selection of lesson 1, then lesson 2's tile.
+    EXPECT_EQ(choices.selected, (std::vector<int>{1, 2}));
+    EXPECT_EQ(choices.menusOpened, 1);
     ExpectOnlyTheStartUpsError(session.errors());
   }
   engine::Preferences::SetStore(nullptr);
@@ -258,10 +260,11 @@ TEST(Autoplay, TheGamePlaysLessonsToASummaryTheSameWayForTheSameSeed) {
     runs.push_back(run_game::Run(
         {"--headless", "--autoplay", "2", "--seed", "5", "--prefs", dir / "preferences.sqlite"},
         dir.path()));
-    // The tasks' coins and lesson 1's, paid by its celebration before lesson 2.
+    // The tasks' coins, lesson 1's, paid by its celebration before its Next starts lesson 2, and
+    // lesson 2's, which its celebration still owed at the quit.
     EXPECT_EQ(QueryOther(dir / "preferences.sqlite",
                          "SELECT value FROM preferences WHERE key = 'PlayerCoins'"),
-              "600");
+              "650");
   }
   EXPECT_EQ(runs[0].status, 0);
   const std::string& out = runs[0].out;
