@@ -20,7 +20,6 @@
 #include "app/game_session.h"
 #include "core/component_provider.h"
 #include "core/events/event_manager.h"
-#include "core/level_item.h"
 #include "core/player_status.h"
 #include "engine/camera.h"
 #include "engine/gameobject.h"
@@ -229,7 +228,8 @@ class Autoplayer {
       thinking_ = false;
       return;
     }
-    // A celebration ends with its level buttons coming in, and the level-select button too.
+    // A celebration ends with its level buttons coming in (and the level-select button too):
+    // Next when it leads to the wanted lesson, else the menu below.
     const TellingTimeActivity* activity = TellingTimeActivity::Instance();
     if (LevelCompleteUI* celebration = Celebrating();
         celebration && activity && activity->nextLevelNumber == wanted_)
