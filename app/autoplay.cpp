@@ -5,15 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "activities/clock_answers.h"
 #include "activities/clock_control.h"
 #include "activities/clock_hand_control.h"
 #include "activities/free_style_level.h"
-#include "activities/hours_and_minutes_level.h"
-#include "activities/hours_level.h"
 #include "activities/level_menu_item.h"
 #include "activities/level_menu_list.h"
 #include "activities/level_press_to_start_tt.h"
-#include "activities/minutes_level.h"
 #include "activities/telling_time_activity.h"
 #include "activities/telling_time_level.h"
 #include "activities/telling_time_task.h"
@@ -50,14 +48,6 @@ constexpr int kTapSettle = 30;            // frames a tap is given to take effec
 // on the way is the free play's intro before press-to-start (about 20 s) or a lesson's start
 // screen and tutorial before the level-select button.
 constexpr double kControlPatience = 60.0;
-
-// Wraps a difference into (-period / 2, period / 2].
-double Shortest(double difference, double period) {
-  double d = std::fmod(difference, period);
-  if (d <= -period / 2) d += period;
-  if (d > period / 2) d -= period;
-  return d;
-}
 
 // --- The real controls a child taps to choose a lesson
 
@@ -287,14 +277,6 @@ class Autoplayer {
                          std::to_string(static_cast<int>(kControlPatience)) + " s");
   }
 
-  // The hand this kind of lesson is answered with now.
-  static TimePeriod HandToTurn(TellingTimeLevel* level) {
-    if (auto* both = dynamic_cast<HoursAndMinutesLevel*>(level))
-      return both->ChangingHours() ? TimePeriod::Hours : TimePeriod::Minutes;
-    if (dynamic_cast<MinutesLevel*>(level)) return TimePeriod::Minutes;
-    return TimePeriod::Hours;  // the hour hand alone sets hours and minutes when both move
-  }
-
   void TryToAnswer() {
     TellingTimeLevel* level = TellingTimeActivity::currentLevel();
     if (!level || level->levelNumber != lesson_) return;
@@ -314,7 +296,7 @@ class Autoplayer {
       if (!judged && Now() < outcome_.until) return;
       outcome_ = {};
     }
-    const TimePeriod type = HandToTurn(level);
+    const TimePeriod type = clock_answers::HandToTurn(level);
     ClockHandControl* hand = clock->GetHand(type);
     if (!hand || !hand->IsDraggable()) return;
 
@@ -343,37 +325,20 @@ class Autoplayer {
   // well away from it.
   double Sweep(TellingTimeLevel* level, const TellingTimeTask& task, const ClockControl& clock,
                ClockHandControl& hand, bool wrong) {
-    const TellingTimeLevel* reading = task.level() ? task.level() : level;
-    if (hand.HandType == TimePeriod::Minutes) {
-      int minutes = task.Minutes;
-      if (wrong) minutes = (minutes + Between(random_, 15, 40)) % 60;
-      const double difference = minutes * 6.0 - hand.Angle();
-      // A hand pinned at twelve is turned round the dial, never across twelve.
-      return hand.doZeroLock ? difference : Shortest(difference, 360.0);
-    }
-    // The hour hand carries the whole time: half a degree a minute.
-    const bool wholeHours =
-        dynamic_cast<HoursAndMinutesLevel*>(level) || dynamic_cast<HoursLevel*>(level);
-    int hours = task.Hours;
-    if (wrong) hours += (Chance(random_, 0.5) ? 1 : -1) * Between(random_, 2, 5);
-    const double day = reading->use24hFormat || reading->useAMPM ? 86400.0 : 43200.0;
-    const double target = hours * 3600.0 + (wholeHours ? 0 : task.Minutes) * 60.0;
-    return Shortest(target - clock.GetClockTime(), day) / 120.0;
+    int hours = task.Hours, minutes = task.Minutes;
+    if (wrong && hand.HandType == TimePeriod::Minutes)
+      minutes = (minutes + Between(random_, 15, 40)) % 60;
+    else if (wrong)
+      hours += (Chance(random_, 0.5) ? 1 : -1) * Between(random_, 2, 5);
+    return clock_answers::SweepToShow(level, task, clock, hand, hours, minutes);
   }
 
   // Presses on the hand where it points, turns it by `sweep` degrees and lets go. Answers the
   // frame of the release.
   uint64_t Drag(ClockHandControl* hand, double sweep) {
     engine::Camera* camera = ComponentProvider::Camera();
-    const engine::Vector3 pivot = hand->transform()->position();
-    float length = 2.f;
-    if (auto* box = hand->GetComponent<engine::BoxCollider>()) length = box->size.y;
-    const float radius = length * 0.85f;
     auto at = [&](double angle) {
-      const double a = angle * engine::Mathf::Deg2Rad;
-      const engine::Vector3 world =
-          pivot + engine::Vector3(static_cast<float>(std::sin(a)) * radius,
-                                  static_cast<float>(std::cos(a)) * radius, 0.f);
+      const engine::Vector3 world = clock_answers::GripPoint(*hand, angle);
       const engine::Vector3 s = camera ? camera->WorldToScreenPoint(world) : world;
       return engine::Vector2(s.x, s.y);
     };
