@@ -92,6 +92,8 @@ engine::Button* AddLevelButton(LevelCompleteUI& ui, const char* name, float x) {
 void AddLevelCompleteCelebration(engine::Transform* room) {
   engine::GameObject* go = engine::CreateGameObject("LevelCompleteUI", room);
   go->SetActive(false);
+  // Its parts are laid out around the screen's centre, where the child can reach its buttons.
+  go->transform()->SetLocalPosition({960.f, 540.f, 0.f});
   auto* ui = go->AddComponent<LevelCompleteUI>();
 
   engine::GameObject* reward = AddPanel(go->transform(), "LevelCompletePanel");

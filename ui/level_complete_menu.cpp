@@ -49,6 +49,9 @@ void LevelCompleteMenu::Awake() {
 
 void LevelCompleteMenu::OnDisable() { SettleOwedReward(); }
 
+// Before the quit's sync point, the store's last, while the purse still listens.
+void LevelCompleteMenu::OnApplicationQuit() { SettleOwedReward(); }
+
 void LevelCompleteMenu::OnDestroy() {
   if (!passive_)
     EventManager::ActivityEvents().LevelCompletedEvent.Remove(this,

@@ -5,8 +5,8 @@
 // completion (it listens while hidden) and ends with celebration-completed or level-selected.
 //
 // The coins and stars of a completion are owed from that completion on: paid 3 s after the
-// slide, or at once when the menu hides, is disabled or destroyed, or the next completion comes;
-// never twice, and a show without a completion owes nothing.
+// slide, or at once when the menu hides, is disabled or destroyed, the game quits, or the next
+// completion comes; never twice, and a show without a completion owes nothing.
 #pragma once
 
 #include <string>
@@ -78,6 +78,7 @@ class LevelCompleteMenu : public MenuBase {
   void Awake() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnApplicationQuit() override;
 
  private:
   engine::Routine WaitForIdle();

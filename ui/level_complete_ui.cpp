@@ -16,7 +16,9 @@
 #include "ui/audience_controller.h"
 #include "ui/level_complete_particle.h"
 #include "ui/main_hud.h"
+#include "ui/menu_manager.h"
 #include "ui/move_element_in.h"
+#include "ui/telling_time_hud.h"
 
 namespace {
 
@@ -75,6 +77,13 @@ void LevelCompleteUI::OnDestroy() {
   owed_.Settle();
   if (instance.get() == this) instance.Reset();
   MenuBase::OnDestroy();
+}
+
+// The quit's sync point is the store's last: what a completion owes is paid before it, while the
+// purse still listens (at the game's end it may already be gone).
+void LevelCompleteUI::OnApplicationQuit() {
+  CancelInvoke(kPay);
+  owed_.Settle();
 }
 
 void LevelCompleteUI::OnLevelStarted(const std::string& type, Level*) {
@@ -192,6 +201,10 @@ void LevelCompleteUI::OnCelebrationsComplete() {
     LevelCelebration::FadeBackgroundGroup(0.f);
     MoveLevelCompleteButtons(true);
     if (MainHud* hud = MainHud::GetInstance()) hud->ShowBackButton();
+    // The level menu's switch left with the completion; the child chooses from it again.
+    if (MenuManager::Exists())
+      if (TellingTimeHud* hud = MenuManager::Instance()->GetMenu<TellingTimeHud>())
+        hud->ShowLevelSelectButton();
   } else {
     LevelCelebration::FadeBackgroundGroup(1.f);
     Invoke(kNext, 1.f, &LevelCompleteUI::OnNextLevelPressed);

@@ -1,14 +1,14 @@
 // The room's level-complete celebration: on every level completion the guide walks home, the
 // audience cheers, he dances while the camera flies its celebration sequence, the coins are fed
 // and paid, a panel shows "+" and the coins and, when the completion unlocked a lesson, a second
-// panel opens a lock over "Level N Unlocked!"; then the level buttons come in (telling time) or
-// the celebration goes on by itself.
+// panel opens a lock over "Level N Unlocked!"; then the level buttons and the telling-time HUD's
+// level-select button come in (telling time) or the celebration goes on by itself.
 //
 // A completion is settled exactly once: its coins, taken at completion, are paid 4 s after the
 // camera sequence (or at once when the next completion comes, a level selection abandons the walk
-// home, dance and flight, or the celebration is destroyed first), whatever Next, Replay or a level
-// selection did to the record meanwhile; its best stars are stored at completion, since the level's
-// object is gone by its end.
+// home, dance and flight, the game quits, or the celebration is destroyed first), whatever Next,
+// Replay or a level selection did to the record meanwhile; its best stars are stored at
+// completion, since the level's object is gone by its end.
 #pragma once
 
 #include <optional>
@@ -97,6 +97,7 @@ class LevelCompleteUI : public MenuBase {
   void Awake() override;
   void OnEnable() override;
   void OnDestroy() override;
+  void OnApplicationQuit() override;
 
  private:
   engine::Routine WaitForIdle();

@@ -45,6 +45,11 @@ std::string Flipped(std::string bytes, size_t at) {
   return bytes;
 }
 
+// What lesson 1 earns as the autoplay plays it: its tasks' coins (170 with the streak) and the
+// completion's 50, which the celebration still owes when the game quits and pays before the quit's
+// sync point.
+constexpr int kLessonOneCoins = 170 + 50;
+
 // A closed store of ours with 680 coins, as bytes.
 std::string StoreBytes() {
   TempDir dir;
@@ -78,13 +83,13 @@ TEST(GameApp, EveryKindOfStoreIsOpenedSafelyAndALessonIsPlayedAfterwards) {
     std::function<void(const std::string& path)> check;  // more, on the store afterwards
   };
   const std::vector<Case> cases = {
-      {"no store yet", [](const std::string&) {}, Outcome::Kept, {}, 170, {}},
-      {"a store of ours", bytes(store), Outcome::Kept, {}, 680 + 170, {}},
+      {"no store yet", [](const std::string&) {}, Outcome::Kept, {}, kLessonOneCoins, {}},
+      {"a store of ours", bytes(store), Outcome::Kept, {}, 680 + kLessonOneCoins, {}},
       {"the session count at the integer limit",
        sql(Marked("INSERT INTO preferences VALUES ('PlayerSessions', 1, 2147483647)")),
        Outcome::Kept,
        {},
-       170,
+       kLessonOneCoins,
        [](const std::string& p) { EXPECT_EQ(Stored(p, "PlayerSessions"), "2147483647"); }},
       {"stored values out of range or of another type",
        sql(Marked("INSERT INTO preferences VALUES ('TellingTimeLevel', 1, 9999), "
@@ -98,7 +103,7 @@ TEST(GameApp, EveryKindOfStoreIsOpenedSafelyAndALessonIsPlayedAfterwards) {
         "PlayerStatus: Ignoring the stored value [99999999999] of [PlayerCoins]: not a whole "
         "number from 0 to 2147483647; using 0",
         "PlayerStatus: Ignoring the stored value [abc] of [IntrosPlayed]"},
-       170,
+       kLessonOneCoins,
        [](const std::string& p) {
          EXPECT_EQ(Stored(p, "TellingTimeLevel"), "2");  // written by the lesson's unlock
          EXPECT_EQ(Stored(p, "IntrosPlayed"), "abc");    // never written: kept as it was
@@ -108,7 +113,7 @@ TEST(GameApp, EveryKindOfStoreIsOpenedSafelyAndALessonIsPlayedAfterwards) {
            "; INSERT INTO preferences VALUES ('PlayerCoins', 1, 680)"),
        Outcome::Kept,
        {"Preferences: Marked the store ["},
-       680 + 170,
+       680 + kLessonOneCoins,
        [](const std::string& p) {
          EXPECT_EQ(QueryOther(p, "PRAGMA application_id"),
                    std::to_string(engine::preferences_file::kApplicationId));
@@ -117,33 +122,38 @@ TEST(GameApp, EveryKindOfStoreIsOpenedSafelyAndALessonIsPlayedAfterwards) {
        bytes(Flipped(store, 47)),
        Outcome::SetAside,
        {"its header is damaged"},
-       170,
+       kLessonOneCoins,
        {}},
       {"write version damaged (byte 18)",
        bytes(Flipped(store, 18)),
        Outcome::SetAside,
        {"its header is damaged"},
-       170,
+       kLessonOneCoins,
        {}},
       {"another program's database",
        sql("CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)"),
        Outcome::SetAside,
        {"it is not a preference store"},
-       170,
+       kLessonOneCoins,
        {}},
       {"a preferences table of another shape",
        sql("CREATE TABLE preferences (name TEXT, data BLOB)"),
        Outcome::SetAside,
        {"it is not a preference store"},
-       170,
+       kLessonOneCoins,
        {}},
-      {"an empty file", bytes(""), Outcome::SetAside, {"the file is empty"}, 170, {}},
-      {"a file cut short", bytes(store.substr(0, 3000)), Outcome::SetAside, {}, 170, {}},
+      {"an empty file", bytes(""), Outcome::SetAside, {"the file is empty"}, kLessonOneCoins, {}},
+      {"a file cut short",
+       bytes(store.substr(0, 3000)),
+       Outcome::SetAside,
+       {},
+       kLessonOneCoins,
+       {}},
       {"random bytes",
        bytes(std::string(5000, '\x5a')),
        Outcome::SetAside,
        {"file is not a database"},
-       170,
+       kLessonOneCoins,
        {}},
       {"a folder at the path",
        [](const std::string& p) { fs::create_directory(p); },
@@ -220,7 +230,7 @@ TEST(GameApp, ADamagedLogIsReportedAndTheStoreKept) {
   ASSERT_EQ(RunGame(options), 0);
   EXPECT_TRUE(log->ContainsSubstring("recent progress may be missing"));
   EXPECT_FALSE(fs::exists(path + ".unreadable-1"));
-  EXPECT_EQ(Stored(path, "PlayerCoins"), std::to_string(510 + 170));
+  EXPECT_EQ(Stored(path, "PlayerCoins"), std::to_string(510 + kLessonOneCoins));
 }
 
 TEST(GameApp, AReadOnlyStoreOrFolderRunsOnAMemoryStoreAndSaysSo) {

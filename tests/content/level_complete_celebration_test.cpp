@@ -1,6 +1,7 @@
 // The room's level-complete celebration, headless in the real room from the real start-up: the
 // first completion of lesson 1 walks the guide home, cheers, flies the camera, pays once, stores
-// the stars and shows "Level 2 Unlocked!"; Next then starts lesson 2.
+// the stars and shows "Level 2 Unlocked!"; Next then starts lesson 2. Its level buttons stand on
+// screen and take taps.
 #include "content/level_complete_celebration.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "presentation/camera_manager.h"
 #include "presentation/character_movement_manager.h"
 #include "tests/content/game_start_support.h"
+#include "tests/content/lesson_loop_support.h"
 #include "tests/support/headless_game.h"
 #include "ui/audience_controller.h"
 #include "ui/level_complete_ui.h"
@@ -108,6 +110,46 @@ TEST_F(ContentLevelCompleteCelebration, LessonOnesFirstCompletionUnlocksLessonTw
   platform.RunSeconds(5.f);
   EXPECT_EQ(payments, std::vector<int>{50});
   EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+// The level buttons stand where a child can tap them: Replay plays the completed lesson again,
+// Next goes on to the one it unlocked.
+TEST(ContentLevelCompleteCelebrationButtons, TakeTheChildsTaps) {
+  struct Case {
+    const char* button;
+    int runsAfterwards;
+  };
+  for (const Case& c : {Case{"ReplayButton", 1}, Case{"NextButton", 2}}) {
+    SCOPED_TRACE(c.button);
+    test_support::HeadlessGame game({.seed = 42});
+    auto& [world, platform, log] = game;
+    test_support::StartTheGame();
+    ASSERT_TRUE(platform.RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
+                                  test_support::START_UP_FRAMES));
+    EventManager::ActivityEvents().LevelSelected(LevelItem{1});
+    engine::Ref<TellingTimeLevel> lesson(TellingTimeActivity::currentLevel());
+    ASSERT_TRUE(platform.RunUntil([&] { return lesson && lesson->CurrentTask(); }, 30 * 14));
+    lesson->LevelCompleted();
+    LevelCompleteUI* ui = LevelCompleteUI::GetInstance();
+    ASSERT_NE(ui, nullptr);
+    MoveElementIn* button = nullptr;
+    for (const auto& b : ui->levelCompleteButtons)
+      if (b->gameObject()->name() == c.button) button = b.get();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(platform.RunUntil(
+        [&] { return button->CurentTransitionState() == TransitionElement::ETransitionState::IN; },
+        30 * 40));
+
+    const engine::Vector2 at = button->GetComponent<engine::UIElement>()->screenRect().center();
+    ASSERT_TRUE(lesson_loop::IsOnScreen(at)) << at.x << ", " << at.y;
+    platform.input().Press(platform.nextFrame(), at);
+    platform.input().Release(platform.nextFrame() + 1);
+    platform.RunFrames(3);
+    TellingTimeLevel* running = TellingTimeActivity::currentLevel();
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->levelNumber, c.runsAfterwards);
+    EXPECT_FALSE(lesson);  // a new run, whichever lesson
+  }
 }
 
 }  // namespace
