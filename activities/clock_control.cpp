@@ -1,6 +1,9 @@
 #include "activities/clock_control.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "activities/clock_hand_control.h"
 #include "activities/clock_number_control.h"
@@ -21,10 +24,15 @@ namespace {
 constexpr int kRingSize = 24;
 constexpr int kHourCount = 12;
 
-// "h:m" of a hand's own seconds.
-std::string ReadOut(float seconds) {
-  return std::to_string(ClockUtil::GetHour24(seconds)) + ":" +
-         std::to_string(ClockUtil::SecondsToClockMinutes(seconds));
+// Writes "h:m" of a hand's own seconds into `out`. Done every frame: the text is built in place
+// and the string is written only when it differs.
+void ReadOut(float seconds, std::string& out) {
+  char text[32];
+  char* end = std::to_chars(text, text + 12, ClockUtil::GetHour24(seconds)).ptr;
+  *end++ = ':';
+  end = std::to_chars(end, text + sizeof text, ClockUtil::SecondsToClockMinutes(seconds)).ptr;
+  const std::string_view now(text, static_cast<size_t>(end - text));
+  if (out != now) out.assign(now);
 }
 
 // hours * 3600 + minutes * 60, worked out in floating point: a request from the hub may carry
@@ -84,8 +92,8 @@ void ClockControl::StepFrame() {
   EventManager::ClockEvents().UpdateTime(clockTime);
   for (auto& h : hands) {
     if (!h) continue;
-    if (h->HandType == TimePeriod::Minutes) minuteHand = ReadOut(h->Seconds());
-    if (h->HandType == TimePeriod::Hours) hourHand = ReadOut(h->Seconds());
+    if (h->HandType == TimePeriod::Minutes) ReadOut(h->Seconds(), minuteHand);
+    if (h->HandType == TimePeriod::Hours) ReadOut(h->Seconds(), hourHand);
   }
 }
 

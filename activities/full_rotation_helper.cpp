@@ -26,6 +26,12 @@ std::string Padded(float value, int digits, int decimals) {
   return (value < 0.f ? "-" : "") + std::string(buf);
 }
 
+// Whether moving the follower moves its own path.
+bool PathRidesOn(const engine::PathFollower& cart) {
+  const engine::SplinePath* path = cart.path.get();
+  return path && path->transform()->IsChildOf(cart.transform());
+}
+
 engine::GameObject* ObjectOf(const engine::Ref<engine::Image>& image) {
   engine::Image* i = image.get();
   return i ? i->gameObject() : nullptr;
@@ -182,7 +188,10 @@ void FullRotationHelper::StartLoopAnim() {
 void FullRotationHelper::MoveAnimation(float progress, bool finished) {
   const float p = progressModifier * progress;
   engine::PathFollower* cart = dollyCart.get();
-  if (cart) cart->SetPathPosition(p);
+  // A clockwise partial hint places the marker again below; the first placement only counts
+  // when the path rides on the marker itself.
+  const bool placedAgain = cart && !doInvert && !isFullRot && !PathRidesOn(*cart);
+  if (cart && !placedAgain) cart->SetPathPosition(p);
   if (!doInvert) {
     if (engine::Image* cw = clockwiseArrowImage.get()) {
       cw->fillAmount = p;

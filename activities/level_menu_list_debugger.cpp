@@ -1,5 +1,7 @@
 #include "activities/level_menu_list_debugger.h"
 
+#include <string>
+
 #include "activities/level_menu_list.h"
 #include "core/game_status.h"
 #include "diagnostics/vt_debug_menu_manager.h"
@@ -22,7 +24,8 @@ void LevelMenuListDebugger::OnGUI() {
   using engine::GUI;
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
-  toggleTxt = GUI::Toggle({10.f, h - 35.f, 0.3f * w, 0.15f * h}, toggleTxt, "Tutorial Debugger");
+  static const std::string kToggleText = "Tutorial Debugger";  // drawn every frame
+  toggleTxt = GUI::Toggle({10.f, h - 35.f, 0.3f * w, 0.15f * h}, toggleTxt, kToggleText);
   if (!toggleTxt) return;
   const engine::Rect area{10.f, h - 0.55f * h, 0.4f * w, 0.45f * h};
   const float buttonHeight = 0.1f * h;

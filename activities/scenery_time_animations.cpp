@@ -9,8 +9,9 @@ bool SpecialAnimationItem::IsTimeToPlay(int hour, int min) const {
 }
 
 void SpecialAnimationItem::SetAnimatorBool(bool state) {
+  static const engine::AnimatorParameterName kPlay{PARAM_PLAY};  // set every frame
   for (const auto& ref : animators)
-    if (engine::Animator* animator = ref.get()) animator->SetBool(PARAM_PLAY, state);
+    if (engine::Animator* animator = ref.get()) animator->SetBool(kPlay, state);
 }
 
 void SpecialAnimationItem::PlaySound(float delay) {

@@ -96,10 +96,13 @@ bool TellingTimeInstructionsHelper::IsFreePlay() const {
 
 void TellingTimeInstructionsHelper::Update() {
   if (paused) return;
+  const float now = engine::Time::time();
+  const float waited = now - lastInstructionTime;
+  // Most frames are too soon for either kind of level: no need to look the level up.
+  if (waited < repeatInterval && waited < freeLevelMultiplier * repeatInterval) return;
   const bool freePlay = IsFreePlay();
   const float factor = freePlay ? freeLevelMultiplier : 1.f;
-  const float now = engine::Time::time();
-  if (now - lastInstructionTime < factor * repeatInterval) return;
+  if (waited < factor * repeatInterval) return;
   engine::Log::Notice("Repeating Instruction after" + engine::FormatFloat(repeatInterval) +
                       " seconds");
   if (freePlay || repeatInstruction) {

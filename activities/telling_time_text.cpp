@@ -135,7 +135,9 @@ std::string TellingTimeText::TimeLine(const TellingTimeTask& task) {
     if (M == 45) return Wrap(MINUTE_COLOUR, "Quarter") + " to " + nextHourText + suffix;
     if (M == 30) return Wrap(MINUTE_COLOUR, "Half") + " past " + pastHour + suffix;
     if (M == 15) return Wrap(MINUTE_COLOUR, "Quarter") + " past " + pastHour + suffix;
-    engine::Log::Error("Half Quarter out of range: " + std::to_string(M));
+    // O'clock is one of the style's own minutes (the mastery level draws it with 15, 30 and
+    // 45): written as the plain reading writes it, with nothing out of range.
+    if (M != 0) engine::Log::Error("Half Quarter out of range: " + std::to_string(M));
     return hourText + ":" + minuteText + suffix;
   }
   if (level && level->UsePeriodOfDay()) {

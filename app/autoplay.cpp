@@ -2,38 +2,111 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "activities/clock_answers.h"
 #include "activities/clock_control.h"
 #include "activities/clock_hand_control.h"
-#include "activities/hours_and_minutes_level.h"
-#include "activities/hours_level.h"
-#include "activities/minutes_level.h"
+#include "activities/free_style_level.h"
+#include "activities/level_menu_item.h"
+#include "activities/level_menu_list.h"
+#include "activities/level_press_to_start_tt.h"
 #include "activities/telling_time_activity.h"
 #include "activities/telling_time_level.h"
 #include "activities/telling_time_task.h"
 #include "app/game_session.h"
 #include "core/component_provider.h"
 #include "core/events/event_manager.h"
-#include "core/level_item.h"
 #include "core/player_status.h"
 #include "engine/camera.h"
+#include "engine/gameobject.h"
+#include "engine/input.h"
+#include "engine/log.h"
 #include "engine/math.h"
 #include "engine/physics.h"
 #include "engine/transform.h"
+#include "engine/ui.h"
+#include "engine/ui_widgets.h"
+#include "presentation/camera_manager.h"
+#include "presentation/cm_camera.h"
+#include "ui/activity_start_screen.h"
+#include "ui/level_complete_ui.h"
+#include "ui/menu_manager.h"
+#include "ui/move_element_in.h"
+#include "ui/telling_time_hud.h"
+#include "ui/transition_element.h"
 
 namespace {
 
 constexpr double kDegreesPerFrame = 8.0;  // how fast a child turns a hand
 constexpr int kLookAtCelebration = 90;    // frames between a lesson's end and the next choice
 constexpr int kOutcomeWait = 90;          // frames to wait for the judgement of a release
+constexpr int kLookBeforeTap = 10;        // frames between a control coming in and its tap
+constexpr int kTapSettle = 30;            // frames a tap is given to take effect before another
+// Game seconds a control may take to come before the run ends as a time-out: the longest wait
+// on the way is the free play's intro before press-to-start (about 20 s) or a lesson's start
+// screen and tutorial before the level-select button.
+constexpr double kControlPatience = 60.0;
 
-// Wraps a difference into (-period / 2, period / 2].
-double Shortest(double difference, double period) {
-  double d = std::fmod(difference, period);
-  if (d <= -period / 2) d += period;
-  if (d > period / 2) d -= period;
-  return d;
+// --- The real controls a child taps to choose a lesson
+
+using TransitionState = TransitionElement::ETransitionState;
+
+bool IsIn(const TransitionElement* element) {
+  return element && element->CurentTransitionState() == TransitionState::IN;
+}
+
+// Where a tap on the control lands: the centre of its rectangle, when that point is on the
+// screen and a tap there reaches the control itself (nothing lies over it).
+std::optional<engine::Vector2> TapPoint(engine::GameObject* control) {
+  if (!control || !control->activeInHierarchy()) return std::nullopt;
+  const auto* element = control->GetComponent<engine::UIElement>();
+  if (!element) return std::nullopt;
+  const engine::Vector2 at = element->screenRect().center();
+  if (at.x < 0 || at.y < 0 || at.x > engine::Screen::width() || at.y > engine::Screen::height())
+    return std::nullopt;
+  if (engine::PointerInputModule::FindClickTarget(at) != control) return std::nullopt;
+  return at;
+}
+
+TellingTimeHud* Hud() {
+  MenuManager* menus = MenuManager::Instance();
+  return menus ? menus->GetMenu<TellingTimeHud>() : nullptr;
+}
+
+// The celebration of a completion not yet left by its level buttons; none otherwise.
+LevelCompleteUI* Celebrating() {
+  LevelCompleteUI* ui = LevelCompleteUI::GetInstance();
+  return ui && !ui->activityType.empty() ? ui : nullptr;
+}
+
+bool ButtonsIn(const LevelCompleteUI& ui) {
+  if (ui.levelCompleteButtons.empty()) return false;
+  for (const auto& button : ui.levelCompleteButtons)
+    if (!IsIn(button.get())) return false;
+  return true;
+}
+
+// One of the celebration's level buttons, by the name the room gives it.
+engine::GameObject* CelebrationButton(LevelCompleteUI& ui, const char* name) {
+  for (const auto& button : ui.levelCompleteButtons)
+    if (MoveElementIn* element = button.get(); element && element->gameObject()->name() == name)
+      return element->gameObject();
+  return nullptr;
+}
+
+// The level menu's tile of a lesson.
+engine::GameObject* Tile(const LevelMenuList& list, int lesson) {
+  engine::GameObject* content = list.viewportContent.get();
+  if (!content) return nullptr;
+  engine::Transform* tiles = content->transform();
+  for (int i = 0; i < tiles->childCount(); ++i) {
+    engine::GameObject* go = tiles->GetChild(i)->gameObject();
+    const auto* tile = go->GetComponent<LevelMenuItem>();
+    if (tile && tile->item.levelNumber == lesson) return go;
+  }
+  return nullptr;
 }
 
 class Autoplayer {
@@ -57,6 +130,7 @@ class Autoplayer {
         break;
       }
       Think();
+      if (gaveUp_) break;
       session_.Step();
       AfterFrame();
     }
@@ -98,7 +172,7 @@ class Autoplayer {
     finished_.coinsAfter = PlayerStatus::GetInstance().Coins();
     report_.lessons.push_back(finished_);
     if (watcher_.lessonCompleted) watcher_.lessonCompleted(finished_);
-    phase_ = Phase::Choosing;
+    BeginChoice();
     actAt_ = Now() + kLookAtCelebration;
   }
 
@@ -108,7 +182,7 @@ class Autoplayer {
         // The start-up is done once the activity runs a level of its own.
         if (!TellingTimeActivity::currentLevel()) return;
         if (watcher_.started) watcher_.started(PlayerStatus::GetInstance().NumSessions());
-        phase_ = Phase::Choosing;
+        BeginChoice();
         actAt_ = Now() + 30;
         return;
       case Phase::Choosing:
@@ -121,26 +195,86 @@ class Autoplayer {
   }
 
   // Each unlocked lesson in turn, from the first, then round again.
-  void ChooseNextLesson() {
+  void BeginChoice() {
     const int unlocked = std::clamp(
         PlayerStatus::GetInstance().GetUnlockedLevel(TellingTimeActivity::ACTITIY_TYPE_STRING), 1,
         TellingTimeActivity::TT_LEVELS_COUNT);
-    lesson_ = lesson_ >= unlocked ? 1 : lesson_ + 1;
-    LevelItem item;
-    item.levelNumber = lesson_;
-    EventManager::ActivityEvents().LevelSelected(item);
-    phase_ = Phase::Playing;
-    outcome_ = {};
-    handKey_ = {};
-    thinking_ = false;
+    wanted_ = lesson_ >= unlocked ? 1 : lesson_ + 1;
+    left_ = engine::Ref<TellingTimeLevel>(TellingTimeActivity::currentLevel());
+    phase_ = Phase::Choosing;
+    awaited_.clear();
   }
 
-  // The hand this kind of lesson is answered with now.
-  static TimePeriod HandToTurn(TellingTimeLevel* level) {
-    if (auto* both = dynamic_cast<HoursAndMinutesLevel*>(level))
-      return both->ChangingHours() ? TimePeriod::Hours : TimePeriod::Minutes;
-    if (dynamic_cast<MinutesLevel*>(level)) return TimePeriod::Minutes;
-    return TimePeriod::Hours;  // the hour hand alone sets hours and minutes when both move
+  // One step on the way to the wanted lesson, through the controls the room shows: Next when a
+  // celebration ends and Next leads there; press-to-start in free play when it starts that
+  // lesson; otherwise the level-select button and the lesson's tile.
+  void ChooseNextLesson() {
+    TellingTimeLevel* running = TellingTimeActivity::currentLevel();
+    if (running && running->levelNumber == wanted_ && (!left_ || running != left_.get())) {
+      lesson_ = wanted_;
+      phase_ = Phase::Playing;
+      outcome_ = {};
+      handKey_ = {};
+      thinking_ = false;
+      return;
+    }
+    // A celebration ends with its level buttons coming in (and the level-select button too):
+    // Next when it leads to the wanted lesson, else the menu below.
+    const TellingTimeActivity* activity = TellingTimeActivity::Instance();
+    if (LevelCompleteUI* celebration = Celebrating();
+        celebration && activity && activity->nextLevelNumber == wanted_)
+      return TapWhenReady("next-button", ButtonsIn(*celebration)
+                                             ? CelebrationButton(*celebration, "NextButton")
+                                             : nullptr);
+    if (dynamic_cast<FreeStyleLevel*>(running) && LevelPressToStartTT::Exists() &&
+        !LevelPressToStartTT::Instance()->pressed &&
+        PlayerStatus::GetInstance().GetPreviousPlayedLevel(
+            TellingTimeActivity::ACTITIY_TYPE_STRING) == wanted_) {
+      LevelPressToStartTT* start = LevelPressToStartTT::Instance();
+      return TapWhenReady("press-to-start-button",
+                          start->IsFullyIn() ? start->gameObject() : nullptr);
+    }
+    TellingTimeHud* hud = Hud();
+    LevelMenuList* list = hud ? hud->levelMenuList.get() : nullptr;
+    const TransitionElement* shown = list ? list->visibleTransition.get() : nullptr;
+    if (shown && (shown->CurentTransitionState() == TransitionState::IN ||
+                  shown->CurentTransitionState() == TransitionState::MOVING_IN)) {
+      return TapWhenReady("level-tile-" + std::to_string(wanted_),
+                          IsIn(shown) ? Tile(*list, wanted_) : nullptr);
+    }
+    TransitionElement* button = hud ? hud->levelSelectButton.get() : nullptr;
+    TapWhenReady("level-select-button",
+                 IsIn(button) && !ActivityStartScreen::IsShown() ? button->gameObject() : nullptr);
+  }
+
+  // Taps the control once it has been there to tap for a moment; `control` is none while it is
+  // not (yet) in. A control awaited for too long ends the run.
+  void TapWhenReady(const std::string& what, engine::GameObject* control) {
+    if (awaited_ != what) {
+      awaited_ = what;
+      awaitedSince_ = Now();
+      readyAt_.reset();
+    }
+    const std::optional<engine::Vector2> at = TapPoint(control);
+    if (!at) {
+      readyAt_.reset();
+      if (Now() - awaitedSince_ >= session_.FramesFor(kControlPatience)) GiveUp(what);
+      return;
+    }
+    if (!readyAt_) readyAt_ = Now() + kLookBeforeTap;
+    if (Now() < *readyAt_ || Now() < nextTapAt_) return;
+    const uint64_t down = session_.platform().nextFrame();
+    session_.input().Press(down, *at);
+    session_.input().Release(down + 1);
+    nextTapAt_ = down + 1 + kTapSettle;
+  }
+
+  void GiveUp(const std::string& what) {
+    report_.timedOut = true;
+    report_.awaited = what;
+    gaveUp_ = true;
+    engine::Log::Warning("Autoplay: no " + what + " to tap within " +
+                         std::to_string(static_cast<int>(kControlPatience)) + " s");
   }
 
   void TryToAnswer() {
@@ -150,6 +284,11 @@ class Autoplayer {
     ClockControl* clock = level->clockControl.get();
     if (!task || !clock || level->IsBeteweenTasks() || level->restarting || clock->animating)
       return;
+    // A child waits for the view to settle (the camera flies back as a tutorial ends): a drag
+    // planned on a moving view would end elsewhere on the dial.
+    if (const CMCamera* camera = CameraManager::GetCamera(CameraManager::DEFAULT_CAMERA);
+        camera && camera->IsDoingTransition())
+      return;
     if (outcome_.task) {
       const bool judged = task != outcome_.task ||
                           level->GetNumTasksComplete() != outcome_.tasksDone ||
@@ -157,7 +296,7 @@ class Autoplayer {
       if (!judged && Now() < outcome_.until) return;
       outcome_ = {};
     }
-    const TimePeriod type = HandToTurn(level);
+    const TimePeriod type = clock_answers::HandToTurn(level);
     ClockHandControl* hand = clock->GetHand(type);
     if (!hand || !hand->IsDraggable()) return;
 
@@ -186,37 +325,20 @@ class Autoplayer {
   // well away from it.
   double Sweep(TellingTimeLevel* level, const TellingTimeTask& task, const ClockControl& clock,
                ClockHandControl& hand, bool wrong) {
-    const TellingTimeLevel* reading = task.level() ? task.level() : level;
-    if (hand.HandType == TimePeriod::Minutes) {
-      int minutes = task.Minutes;
-      if (wrong) minutes = (minutes + Between(random_, 15, 40)) % 60;
-      const double difference = minutes * 6.0 - hand.Angle();
-      // A hand pinned at twelve is turned round the dial, never across twelve.
-      return hand.doZeroLock ? difference : Shortest(difference, 360.0);
-    }
-    // The hour hand carries the whole time: half a degree a minute.
-    const bool wholeHours =
-        dynamic_cast<HoursAndMinutesLevel*>(level) || dynamic_cast<HoursLevel*>(level);
-    int hours = task.Hours;
-    if (wrong) hours += (Chance(random_, 0.5) ? 1 : -1) * Between(random_, 2, 5);
-    const double day = reading->use24hFormat || reading->useAMPM ? 86400.0 : 43200.0;
-    const double target = hours * 3600.0 + (wholeHours ? 0 : task.Minutes) * 60.0;
-    return Shortest(target - clock.GetClockTime(), day) / 120.0;
+    int hours = task.Hours, minutes = task.Minutes;
+    if (wrong && hand.HandType == TimePeriod::Minutes)
+      minutes = (minutes + Between(random_, 15, 40)) % 60;
+    else if (wrong)
+      hours += (Chance(random_, 0.5) ? 1 : -1) * Between(random_, 2, 5);
+    return clock_answers::SweepToShow(level, task, clock, hand, hours, minutes);
   }
 
   // Presses on the hand where it points, turns it by `sweep` degrees and lets go. Answers the
   // frame of the release.
   uint64_t Drag(ClockHandControl* hand, double sweep) {
     engine::Camera* camera = ComponentProvider::Camera();
-    const engine::Vector3 pivot = hand->transform()->position();
-    float length = 2.f;
-    if (auto* box = hand->GetComponent<engine::BoxCollider>()) length = box->size.y;
-    const float radius = length * 0.85f;
     auto at = [&](double angle) {
-      const double a = angle * engine::Mathf::Deg2Rad;
-      const engine::Vector3 world =
-          pivot + engine::Vector3(static_cast<float>(std::sin(a)) * radius,
-                                  static_cast<float>(std::cos(a)) * radius, 0.f);
+      const engine::Vector3 world = clock_answers::GripPoint(*hand, angle);
       const engine::Vector3 s = camera ? camera->WorldToScreenPoint(world) : world;
       return engine::Vector2(s.x, s.y);
     };
@@ -240,7 +362,16 @@ class Autoplayer {
 
   Phase phase_ = Phase::WaitingForFreePlay;
   uint64_t actAt_ = 0;
-  int lesson_ = 0;
+  int lesson_ = 0;  // the lesson being played, or the last one
+  // Choosing: the lesson wanted next, the level that ran when the choice began, the control
+  // awaited and since when, when it may be tapped.
+  int wanted_ = 0;
+  engine::Ref<TellingTimeLevel> left_;
+  std::string awaited_;
+  uint64_t awaitedSince_ = 0;
+  std::optional<uint64_t> readyAt_;
+  uint64_t nextTapAt_ = 0;
+  bool gaveUp_ = false;
   bool completed_ = false;
   LessonResult finished_;
   Outcome outcome_;
@@ -272,9 +403,11 @@ AutoplayWatcher PrintingWatcher(std::FILE* out) {
 }
 
 void PrintAutoplaySummary(const AutoplayReport& report, std::FILE* out) {
+  const std::string ending = !report.awaited.empty() ? " (no " + report.awaited + " came to tap)"
+                             : report.timedOut       ? " (the time ran out first)"
+                                                     : "";
   std::fprintf(out, "Autoplay: %zu of %d lessons completed in %.1f s of game time%s\n",
-               report.lessons.size(), report.lessonsWanted, report.gameSeconds,
-               report.timedOut ? " (the time ran out first)" : "");
+               report.lessons.size(), report.lessonsWanted, report.gameSeconds, ending.c_str());
   std::fprintf(out, "autoplay lessons-completed %zu\n", report.lessons.size());
   std::fprintf(out, "autoplay lessons-wanted %d\n", report.lessonsWanted);
   std::fprintf(out, "autoplay coins %d\n", report.coins);
@@ -289,5 +422,6 @@ void PrintAutoplaySummary(const AutoplayReport& report, std::FILE* out) {
   std::fprintf(out, "autoplay game-seconds %.1f\n", report.gameSeconds);
   std::fprintf(out, "autoplay frames %llu\n", static_cast<unsigned long long>(report.frames));
   std::fprintf(out, "autoplay timed-out %s\n", report.timedOut ? "yes" : "no");
+  if (!report.awaited.empty()) std::fprintf(out, "autoplay awaited %s\n", report.awaited.c_str());
   std::fflush(out);
 }

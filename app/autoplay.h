@@ -1,13 +1,17 @@
 // Plays lessons as a child would, through the running game: once the telling-time activity runs
-// its free play, each unlocked lesson in turn is chosen (through the activity hub's level-selected
-// event, as a level menu would), each task is answered by dragging the clock's hands with scripted
-// touches, and at the seeded rate an answer goes wrong first. Ends after the lessons asked for or
-// when the game time runs out, whichever comes first.
+// its free play, each unlocked lesson in turn is chosen by tapping the room's controls where they
+// stand on the screen: press-to-start when it starts the wanted lesson, the celebration's Next
+// when a lesson's celebration ends and Next leads to the wanted lesson, and otherwise the HUD's
+// level-select button and the lesson's tile in the level menu. Each task is answered by dragging
+// the clock's hands with scripted touches, and at the seeded rate an answer goes wrong first.
+// Ends after the lessons asked for, when the game time runs out, or when a control awaited does
+// not come within a minute of game time (a time-out that names it), whichever comes first.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 class GameSession;
@@ -34,6 +38,9 @@ struct AutoplayReport {
   uint64_t frames = 0;
   double gameSeconds = 0.0;
   bool timedOut = false;
+  // The control the run ended waiting for ("press-to-start-button", "next-button",
+  // "level-select-button" or "level-tile-N") when one did not come in time; empty otherwise.
+  std::string awaited;
 };
 
 // What a watcher hears while the lessons are played: the session count once the profile is

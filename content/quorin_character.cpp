@@ -44,6 +44,10 @@ engine::AnimatorControllerPtr QuorinController() {
   c->AddTransition("Idle", "Front").When(AnimatorConditionMode::If, "isFront");
   c->AddTransition("Front", "Idle").When(AnimatorConditionMode::IfNot, "isFront");
   c->AddAnyStateTransition("Idle").When(AnimatorConditionMode::If, "forceIdle");
+  // The reward sequence plays this by name while the ring glows, then he is idle again.
+  const char* brainfeed = CharacterAnimationGlobals::CharacterAnimGlobals::BRAINFEED_PARAM;
+  c->AddState(brainfeed, MakeClip("quorin_brainfeed", 2.5f));
+  c->AddTransition(brainfeed, "Idle").ExitTime(1.f);
   AddDirectorMoves(*c);
   return c;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/borrowed_vector.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -233,13 +232,21 @@ void Animator::SetController(AnimatorControllerPtr controller) {
   behaviours_.clear();
   controller_ = std::move(controller);
   params_.clear();
-  paramByHash_.clear();
+  paramHashes_.clear();
+  paramNames_.clear();
+  paramSources_.clear();
+  controllerParamCount_ = 0;
   layers_.clear();
   if (!controller_) return;
 
-  for (auto& p : controller_->parameters()) {
-    if (paramByHash_.count(p.nameHash)) continue;  // the first of a name wins
-    paramByHash_[p.nameHash] = static_cast<int>(params_.size());
+  const auto& declared = controller_->parameters();
+  controllerParamCount_ = declared.size();
+  for (size_t source = 0; source < declared.size(); ++source) {
+    const AnimatorControllerParameter& p = declared[source];
+    if (ParamIndexByHash(p.nameHash) >= 0) continue;  // the first of a name wins
+    paramHashes_.push_back(p.nameHash);
+    paramNames_.push_back(p.name);
+    paramSources_.push_back(source);
     Param v{p.type};
     v.f = p.defaultFloat;
     v.i = p.defaultInt;
@@ -310,17 +317,55 @@ const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
 // --- Parameters
 
 int Animator::ParamIndexByHash(int hash) const {
-  auto it = paramByHash_.find(hash);
-  return it == paramByHash_.end() ? -1 : it->second;
+  // Machines have a handful of parameters: a scan of packed hashes beats a hash map.
+  for (size_t i = 0; i < paramHashes_.size(); ++i)
+    if (paramHashes_[i] == hash) return static_cast<int>(i);
+  return -1;
 }
 
-int Animator::ParamIndex(std::string_view name) const {
-  int idx = ParamIndexByHash(StringToHash(name));
-  if (idx < 0) return -1;
+int Animator::ParamIndex(std::string_view name, int hash) const {
+  int idx = ParamIndexByHash(hash);
   // Guard against a hash collision between two different names.
-  for (auto& p : controller_->parameters())
-    if (p.nameHash == StringToHash(name)) return p.name == name ? idx : -1;
-  return -1;
+  return idx >= 0 && paramNames_[idx] == name ? idx : -1;
+}
+
+AnimatorParameterName::AnimatorParameterName(std::string text)
+    : name(std::move(text)), hash(Animator::StringToHash(name)) {}
+
+const AnimatorControllerParameter* Animator::FindParameter(std::string_view name) const {
+  return FindParameter(name, StringToHash(name));
+}
+
+const AnimatorControllerParameter* Animator::FindParameter(
+    const AnimatorParameterName& name) const {
+  return FindParameter(name.name, name.hash);
+}
+
+const AnimatorControllerParameter* Animator::FindParameter(std::string_view name, int hash) const {
+  if (!controller_) return nullptr;
+  const auto& declared = controller_->parameters();
+  // The index stands for the list as taken; a list grown since, or a hash shared by two
+  // names, is searched in full.
+  if (declared.size() == controllerParamCount_) {
+    int idx = ParamIndexByHash(hash);
+    if (idx < 0) return nullptr;
+    if (paramNames_[idx] == name) return &declared[paramSources_[idx]];
+  }
+  for (const auto& p : declared)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+bool Animator::GetBoolIfPresent(const AnimatorParameterName& name) const {
+  if (controller_ && controller_->parameters().size() == controllerParamCount_) {
+    // The first parameter of the name is the one taken for it: read it straight.
+    int idx = ParamIndex(name.name, name.hash);
+    if (idx >= 0)
+      return params_[idx].type == AnimatorControllerParameterType::Bool && params_[idx].b;
+    if (ParamIndexByHash(name.hash) < 0) return false;
+  }
+  const AnimatorControllerParameter* p = FindParameter(name);
+  return p && p->type == AnimatorControllerParameterType::Bool && GetBool(name);
 }
 
 std::string Animator::HashLabel(int hash) const {
@@ -330,93 +375,118 @@ std::string Animator::HashLabel(int hash) const {
   return "#" + std::to_string(hash);
 }
 
-int Animator::Check(int index, std::string_view label, AnimatorControllerParameterType want,
+std::string Animator::LabelText(ParamLabel label) const {
+  return label.byHash ? HashLabel(label.hash) : std::string(label.name);
+}
+
+int Animator::Check(int index, ParamLabel label, AnimatorControllerParameterType want,
                     bool allowTrigger) const {
   if (index < 0) {
-    Log::Warning("Animator: Parameter [" + std::string(label) + "] does not exist on [" +
+    Log::Warning("Animator: Parameter [" + LabelText(label) + "] does not exist on [" +
                  ObjectName(*this) + "]");
     return -1;
   }
   auto type = params_[index].type;
   if (type == want || (allowTrigger && type == AnimatorControllerParameterType::Trigger))
     return index;
-  Log::Warning("Animator: Parameter [" + std::string(label) + "] on [" + ObjectName(*this) +
+  Log::Warning("Animator: Parameter [" + LabelText(label) + "] on [" + ObjectName(*this) +
                "] is a " + ParameterTypeName(type) + ", not a " + ParameterTypeName(want));
   return -1;
 }
 
-void Animator::SetFloatAt(int index, std::string_view label, float v) {
+void Animator::SetFloatAt(int index, ParamLabel label, float v) {
   int i = Check(index, label, AnimatorControllerParameterType::Float, false);
   if (i < 0) return;
   if (params_[i].f != v) ++paramsVersion_;
   params_[i].f = v;
 }
-float Animator::GetFloatAt(int index, std::string_view label) const {
+float Animator::GetFloatAt(int index, ParamLabel label) const {
   int i = Check(index, label, AnimatorControllerParameterType::Float, false);
   return i >= 0 ? params_[i].f : 0.f;
 }
-void Animator::SetIntAt(int index, std::string_view label, int v) {
+void Animator::SetIntAt(int index, ParamLabel label, int v) {
   int i = Check(index, label, AnimatorControllerParameterType::Int, false);
   if (i < 0) return;
   if (params_[i].i != v) ++paramsVersion_;
   params_[i].i = v;
 }
-int Animator::GetIntAt(int index, std::string_view label) const {
+int Animator::GetIntAt(int index, ParamLabel label) const {
   int i = Check(index, label, AnimatorControllerParameterType::Int, false);
   return i >= 0 ? params_[i].i : 0;
 }
-void Animator::SetBoolAt(int index, std::string_view label, bool v) {
+void Animator::SetBoolAt(int index, ParamLabel label, bool v) {
   int i = Check(index, label, AnimatorControllerParameterType::Bool, true);
   if (i < 0) return;
   if (params_[i].b != v) ++paramsVersion_;
   params_[i].b = v;
 }
-void Animator::SetTriggerAt(int index, std::string_view label, bool v) {
+void Animator::SetTriggerAt(int index, ParamLabel label, bool v) {
   int i = Check(index, label, AnimatorControllerParameterType::Trigger, false);
   if (i < 0) return;
   if (params_[i].b != v) ++paramsVersion_;
   params_[i].b = v;
 }
-bool Animator::GetBoolAt(int index, std::string_view label) const {
+bool Animator::GetBoolAt(int index, ParamLabel label) const {
   int i = Check(index, label, AnimatorControllerParameterType::Bool, true);
   return i >= 0 && params_[i].b;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  SetFloatAt(ParamIndex(name), name, value);
+  SetFloatAt(ParamIndex(name), ParamLabel::Of(name), value);
 }
 void Animator::SetFloat(int hash, float value) {
-  SetFloatAt(ParamIndexByHash(hash), HashLabel(hash), value);
+  SetFloatAt(ParamIndexByHash(hash), ParamLabel::Of(hash), value);
 }
-float Animator::GetFloat(std::string_view name) const { return GetFloatAt(ParamIndex(name), name); }
+float Animator::GetFloat(std::string_view name) const {
+  return GetFloatAt(ParamIndex(name), ParamLabel::Of(name));
+}
 float Animator::GetFloat(int hash) const {
-  return GetFloatAt(ParamIndexByHash(hash), HashLabel(hash));
+  return GetFloatAt(ParamIndexByHash(hash), ParamLabel::Of(hash));
 }
 void Animator::SetInteger(std::string_view name, int value) {
-  SetIntAt(ParamIndex(name), name, value);
+  SetIntAt(ParamIndex(name), ParamLabel::Of(name), value);
 }
 void Animator::SetInteger(int hash, int value) {
-  SetIntAt(ParamIndexByHash(hash), HashLabel(hash), value);
+  SetIntAt(ParamIndexByHash(hash), ParamLabel::Of(hash), value);
 }
-int Animator::GetInteger(std::string_view name) const { return GetIntAt(ParamIndex(name), name); }
+int Animator::GetInteger(std::string_view name) const {
+  return GetIntAt(ParamIndex(name), ParamLabel::Of(name));
+}
 int Animator::GetInteger(int hash) const {
-  return GetIntAt(ParamIndexByHash(hash), HashLabel(hash));
+  return GetIntAt(ParamIndexByHash(hash), ParamLabel::Of(hash));
 }
 void Animator::SetBool(std::string_view name, bool value) {
-  SetBoolAt(ParamIndex(name), name, value);
+  SetBoolAt(ParamIndex(name), ParamLabel::Of(name), value);
 }
 void Animator::SetBool(int hash, bool value) {
-  SetBoolAt(ParamIndexByHash(hash), HashLabel(hash), value);
+  SetBoolAt(ParamIndexByHash(hash), ParamLabel::Of(hash), value);
 }
-bool Animator::GetBool(std::string_view name) const { return GetBoolAt(ParamIndex(name), name); }
+bool Animator::GetBool(std::string_view name) const {
+  return GetBoolAt(ParamIndex(name), ParamLabel::Of(name));
+}
 bool Animator::GetBool(int hash) const {
-  return GetBoolAt(ParamIndexByHash(hash), HashLabel(hash));
+  return GetBoolAt(ParamIndexByHash(hash), ParamLabel::Of(hash));
 }
-void Animator::SetTrigger(std::string_view name) { SetTriggerAt(ParamIndex(name), name, true); }
-void Animator::SetTrigger(int hash) { SetTriggerAt(ParamIndexByHash(hash), HashLabel(hash), true); }
-void Animator::ResetTrigger(std::string_view name) { SetTriggerAt(ParamIndex(name), name, false); }
+void Animator::SetFloat(const AnimatorParameterName& name, float value) {
+  SetFloatAt(ParamIndex(name.name, name.hash), ParamLabel::Of(name.name), value);
+}
+void Animator::SetBool(const AnimatorParameterName& name, bool value) {
+  SetBoolAt(ParamIndex(name.name, name.hash), ParamLabel::Of(name.name), value);
+}
+bool Animator::GetBool(const AnimatorParameterName& name) const {
+  return GetBoolAt(ParamIndex(name.name, name.hash), ParamLabel::Of(name.name));
+}
+void Animator::SetTrigger(std::string_view name) {
+  SetTriggerAt(ParamIndex(name), ParamLabel::Of(name), true);
+}
+void Animator::SetTrigger(int hash) {
+  SetTriggerAt(ParamIndexByHash(hash), ParamLabel::Of(hash), true);
+}
+void Animator::ResetTrigger(std::string_view name) {
+  SetTriggerAt(ParamIndex(name), ParamLabel::Of(name), false);
+}
 void Animator::ResetTrigger(int hash) {
-  SetTriggerAt(ParamIndexByHash(hash), HashLabel(hash), false);
+  SetTriggerAt(ParamIndexByHash(hash), ParamLabel::Of(hash), false);
 }
 
 // --- States
@@ -645,11 +715,10 @@ void Animator::RunPendingEnters(int layerIndex) {
   uint64_t gen = generation_;
   for (int round = 0; round < kMaxEnterRounds; ++round) {
     if (gen != generation_ || layerIndex >= layerCount()) return;
-    // Swapped with kept storage: the layer's list keeps a buffer for the enters still to come.
-    BorrowedVector entered(enteredStorage_);
-    entered->swap(layers_[layerIndex].pendingEnters);
-    if (entered->empty()) return;
-    for (int state : *entered) {
+    if (layers_[layerIndex].pendingEnters.empty()) return;
+    std::vector<int> entered;
+    entered.swap(layers_[layerIndex].pendingEnters);
+    for (int state : entered) {
       const LayerRun& l = layers_[layerIndex];
       float time = state == l.next ? l.nextTime : state == l.current ? l.currentTime : 0.f;
       AnimatorStateInfo info = InfoOf(l, state, time);
@@ -660,6 +729,11 @@ void Animator::RunPendingEnters(int layerIndex) {
         --callbackDepth_;
         if (gen != generation_) return;
       }
+    }
+    // The list's storage goes back for the next enters, unless new ones came meanwhile.
+    if (std::vector<int>& pending = layers_[layerIndex].pendingEnters; pending.empty()) {
+      entered.clear();
+      pending.swap(entered);
     }
   }
 }

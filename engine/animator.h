@@ -23,7 +23,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
@@ -193,6 +192,14 @@ class AnimationEventRegistry {
                   const std::string& argument);
 };
 
+// A parameter name with its hash worked out once, for callers that use the same parameter
+// every frame. Reads and writes through it behave exactly as those by the plain name.
+struct AnimatorParameterName {
+  explicit AnimatorParameterName(std::string text);
+  std::string name;
+  int hash;
+};
+
 class Animator : public Component {
  public:
   // A stable 31-bit hash of a name (never negative, 0 only by chance).
@@ -208,6 +215,13 @@ class Animator : public Component {
 
   const std::vector<AnimatorControllerParameter>& parameters() const;
   int parameterCount() const { return static_cast<int>(parameters().size()); }
+  // The controller's first parameter of that name, or none; no warning for a missing one, so
+  // callers may poll for parameters a machine may not have.
+  const AnimatorControllerParameter* FindParameter(std::string_view name) const;
+  const AnimatorControllerParameter* FindParameter(const AnimatorParameterName& name) const;
+  // The value of the Bool parameter of that name; false, and no warning, when the controller's
+  // first parameter of the name is not a Bool or there is none.
+  bool GetBoolIfPresent(const AnimatorParameterName& name) const;
 
   // Unknown names and wrong types are logged as warnings and read as 0 / false.
   void SetFloat(std::string_view name, float value);
@@ -222,6 +236,9 @@ class Animator : public Component {
   void SetBool(int hash, bool value);
   bool GetBool(std::string_view name) const;  // also reads a trigger
   bool GetBool(int hash) const;
+  void SetFloat(const AnimatorParameterName& name, float value);
+  void SetBool(const AnimatorParameterName& name, bool value);
+  bool GetBool(const AnimatorParameterName& name) const;
   void SetTrigger(std::string_view name);
   void SetTrigger(int hash);
   void ResetTrigger(std::string_view name);
@@ -310,19 +327,30 @@ class Animator : public Component {
     float quietDt = -1.f;  // the frame time `quietStep` was worked out for
     float quietStep = 0.f;
   };
-  int ParamIndex(std::string_view name) const;
+  // How a caller named a parameter, for warnings: the text is made only when one is written.
+  struct ParamLabel {
+    std::string_view name;
+    int hash = 0;
+    bool byHash = false;
+    static ParamLabel Of(std::string_view n) { return {n, 0, false}; }
+    static ParamLabel Of(int h) { return {{}, h, true}; }
+  };
+  int ParamIndex(std::string_view name) const { return ParamIndex(name, StringToHash(name)); }
+  int ParamIndex(std::string_view name, int hash) const;
+  const AnimatorControllerParameter* FindParameter(std::string_view name, int hash) const;
   int ParamIndexByHash(int hash) const;
   // The index when the parameter exists with the wanted type, else -1 after a warning.
-  int Check(int index, std::string_view label, AnimatorControllerParameterType want,
+  int Check(int index, ParamLabel label, AnimatorControllerParameterType want,
             bool allowTrigger) const;
+  std::string LabelText(ParamLabel label) const;
   std::string HashLabel(int hash) const;
-  void SetFloatAt(int index, std::string_view label, float v);
-  float GetFloatAt(int index, std::string_view label) const;
-  void SetIntAt(int index, std::string_view label, int v);
-  int GetIntAt(int index, std::string_view label) const;
-  void SetBoolAt(int index, std::string_view label, bool v);
-  void SetTriggerAt(int index, std::string_view label, bool v);
-  bool GetBoolAt(int index, std::string_view label) const;
+  void SetFloatAt(int index, ParamLabel label, float v);
+  float GetFloatAt(int index, ParamLabel label) const;
+  void SetIntAt(int index, ParamLabel label, int v);
+  int GetIntAt(int index, ParamLabel label) const;
+  void SetBoolAt(int index, ParamLabel label, bool v);
+  void SetTriggerAt(int index, ParamLabel label, bool v);
+  bool GetBoolAt(int index, ParamLabel label) const;
 
   bool FindState(int stateHash, int& layer, int& state) const;
   void WarnNoState(std::string_view label) const;
@@ -348,13 +376,17 @@ class Animator : public Component {
 
   AnimatorControllerPtr controller_;
   std::vector<Param> params_;
-  std::unordered_map<int, int> paramByHash_;
+  // Beside params_: each one's name hash, name and place in the controller's list. The first
+  // parameter of a hash wins, so a scan of the hashes finds a name's parameter.
+  std::vector<int> paramHashes_;
+  std::vector<std::string> paramNames_;
+  std::vector<size_t> paramSources_;
+  size_t controllerParamCount_ = 0;  // the controller's list when taken
   std::vector<LayerRun> layers_;
   BehaviourTable behaviours_;
-  std::vector<int> enteredStorage_;  // the enters being run (BorrowedVector)
-  BehaviourTable retired_;           // replaced while one of them ran; freed on the next update
-  uint64_t generation_ = 0;          // bumped by SetController
-  uint64_t paramsVersion_ = 0;       // bumped whenever a parameter changes value
+  BehaviourTable retired_;      // replaced while one of them ran; freed on the next update
+  uint64_t generation_ = 0;     // bumped by SetController
+  uint64_t paramsVersion_ = 0;  // bumped whenever a parameter changes value
   int callbackDepth_ = 0;
   float speed_ = 1.f;
   bool applyRootMotion_ = false;

@@ -7,15 +7,24 @@ namespace engine {
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
+  // Asked many times a frame, of objects deep in the hierarchy.
+  if (activeKnownAt_ == activityChanges_) return activeKnown_;
+  bool active = true;
   for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+    if (!t->gameObject()->activeSelf_) {
+      active = false;
+      break;
+    }
+  activeKnown_ = active;
+  activeKnownAt_ = activityChanges_;
+  return active;
 }
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   bool was = activeInHierarchy();
   activeSelf_ = value;
+  ActivityMayHaveChanged();
   if (was != activeInHierarchy() && world_ && !IsDestroying()) world_->OnActiveChanged(this);
 }
 

@@ -1,6 +1,7 @@
 // A scene object: name, tag, layer, active flag, a transform and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -118,6 +119,12 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  // activeInHierarchy as last worked out, good while no object's activity and no parent changed
+  // anywhere since (the count of such changes was `activeKnownAt_`).
+  static inline uint64_t activityChanges_ = 1;
+  static void ActivityMayHaveChanged() { ++activityChanges_; }
+  mutable uint64_t activeKnownAt_ = 0;
+  mutable bool activeKnown_ = false;
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
   World* world_ = nullptr;

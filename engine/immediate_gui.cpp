@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/input.h"
 #include "engine/time.h"
@@ -14,9 +16,7 @@ struct GuiFrame {
   uint64_t frame = ~uint64_t{0};
   std::vector<GUI::DrawnControl> drawn;
   std::vector<Vector2> areaOrigins;
-  // The texts of the last frame's controls, kept for their storage: a debug page drawn every
-  // frame records its labels without allocating.
-  std::vector<std::string> spareTexts;
+  std::vector<std::string> spareTexts;  // last frame's texts, their storage reused
 };
 
 GuiFrame& Frame() {
@@ -26,7 +26,11 @@ GuiFrame& Frame() {
   // A new frame starts with nothing drawn and no open area.
   if (state.frame != Time::frameCount()) {
     state.frame = Time::frameCount();
-    for (GUI::DrawnControl& c : state.drawn) state.spareTexts.push_back(std::move(c.text));
+    // The same controls are drawn frame after frame: keeping their texts' storage makes
+    // drawing them allocate nothing.
+    // Stacked last first, so each control gets back its own text's storage.
+    for (auto it = state.drawn.rbegin(); it != state.drawn.rend(); ++it)
+      state.spareTexts.push_back(std::move(it->text));
     state.drawn.clear();
     state.areaOrigins.clear();
   }
@@ -39,16 +43,16 @@ Rect Place(Rect r) {
   return {r.x + origin.x, r.y + origin.y, r.width, r.height};
 }
 
-Rect Record(GUI::ControlKind kind, std::string_view text, Rect local) {
+Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
   Rect placed = Place(local);
   GuiFrame& f = Frame();
-  std::string kept;
+  std::string copy;
   if (!f.spareTexts.empty()) {
-    kept = std::move(f.spareTexts.back());
+    copy = std::move(f.spareTexts.back());
     f.spareTexts.pop_back();
   }
-  kept.assign(text);
-  f.drawn.push_back({kind, std::move(kept), placed});
+  copy.assign(text);
+  f.drawn.push_back({kind, std::move(copy), placed});
   return placed;
 }
 
@@ -75,7 +79,7 @@ Vector2 GUI::GUIToScreenPoint(Vector2 p) {
   return {p.x, static_cast<float>(Screen::height()) - p.y};
 }
 
-bool GUI::Toggle(Rect position, bool value, std::string_view text) {
+bool GUI::Toggle(Rect position, bool value, const std::string& text) {
   Rect r = Record(ControlKind::Toggle, text, position);
   return PressedIn(r) ? !value : value;
 }
@@ -90,7 +94,7 @@ void GUI::EndArea() {
   if (!f.areaOrigins.empty()) f.areaOrigins.pop_back();
 }
 
-void GUI::Box(Rect position, std::string_view text) { Record(ControlKind::Box, text, position); }
+void GUI::Box(Rect position, const std::string& text) { Record(ControlKind::Box, text, position); }
 
 int GUI::SelectionGrid(Rect position, int selected, const std::vector<std::string>& texts,
                        int xCount) {
@@ -105,14 +109,14 @@ int GUI::SelectionGrid(Rect position, int selected, const std::vector<std::strin
   return index < static_cast<int>(texts.size()) ? index : selected;
 }
 
-bool GUI::Button(Rect position, std::string_view text) {
+bool GUI::Button(Rect position, const std::string& text) {
   Rect r = Record(ControlKind::Button, text, position);
   return PressedIn(r);
 }
 
 const std::vector<GUI::DrawnControl>& GUI::DrawnThisFrame() { return Frame().drawn; }
 
-bool GUI::WasDrawn(ControlKind kind, std::string_view text) {
+bool GUI::WasDrawn(ControlKind kind, const std::string& text) {
   for (const DrawnControl& c : Frame().drawn)
     if (c.kind == kind && c.text == text) return true;
   return false;

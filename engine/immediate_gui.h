@@ -15,7 +15,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -33,21 +32,21 @@ class GUI {
   };
 
   // The value flipped when pressed.
-  static bool Toggle(Rect position, bool value, std::string_view text);
+  static bool Toggle(Rect position, bool value, const std::string& text);
   // Controls until the matching EndArea are placed relative to the area's corner.
   static void BeginArea(Rect position);
   static void EndArea();
-  static void Box(Rect position, std::string_view text);
+  static void Box(Rect position, const std::string& text);
   // The cell pressed this frame, else `selected`; cells fill rows of `xCount` columns.
   static int SelectionGrid(Rect position, int selected, const std::vector<std::string>& texts,
                            int xCount);
   // Whether it was pressed this frame.
-  static bool Button(Rect position, std::string_view text);
+  static bool Button(Rect position, const std::string& text);
 
   // The controls drawn so far in the current frame.
   static const std::vector<DrawnControl>& DrawnThisFrame();
   // Whether a control of that kind and text was drawn in the current frame.
-  static bool WasDrawn(ControlKind kind, std::string_view text);
+  static bool WasDrawn(ControlKind kind, const std::string& text);
   // A GUI point (top-left origin) of a screen point (bottom-left origin), and back.
   static Vector2 ScreenToGUIPoint(Vector2 screenPoint);
   static Vector2 GUIToScreenPoint(Vector2 guiPoint);

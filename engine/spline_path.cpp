@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -68,8 +69,21 @@ Vector3 SplinePath::LocalTangentAtPathUnit(float u) const {
 }
 
 const SplinePath::Samples& SplinePath::DistanceTable() const {
-  if (samples_.points == waypoints && samples_.looped == looped && !samples_.distances.empty())
-    return samples_;
+  // Asked several times a frame: the waypoints are compared bit for bit first (the same bits
+  // give the same table), then as numbers, as they always were.
+  const bool sameBits = samples_.points.size() == waypoints.size() &&
+                        (waypoints.empty() || std::memcmp(samples_.points.data(), waypoints.data(),
+                                                          waypoints.size() * sizeof(Vector3)) == 0);
+  if (samples_.looped == looped && !samples_.distances.empty()) {
+    tableBitsMatch_ = sameBits;
+    if (sameBits) return samples_;
+    if (samples_.points == waypoints) {
+      ++tableVersion_;  // equal numbers of other bits: the point last answered may differ
+      return samples_;
+    }
+  }
+  ++tableVersion_;
+  tableBitsMatch_ = true;
   samples_.points = waypoints;
   samples_.looped = looped;
   samples_.distances.assign(1, 0.f);
@@ -170,20 +184,27 @@ Vector3 SplinePath::EvaluatePositionAtUnit(float position, PathUnits units) cons
   const Transform* t = transform();
   if (waypoints.empty()) return t->position();
   if (waypoints.size() == 1) return t->TransformPoint(waypoints[0]);
-  float distance = 0.f;
-  switch (units) {
-    case PathUnits::PathUnits:
-      distance = looped ? DistanceAtPathUnit(Wrap(position, static_cast<float>(SegmentCount())))
-                        : DistanceAtPathUnit(position);
-      break;
-    case PathUnits::Distance:
-      distance = position;
-      break;
-    case PathUnits::Normalized:
-      distance = position * PathLength();
-      break;
+  DistanceTable();
+  // Followers place themselves every frame, mostly at the same position.
+  if (!lastPoint_.valid || lastPoint_.tableVersion != tableVersion_ || lastPoint_.units != units ||
+      std::memcmp(&lastPoint_.position, &position, sizeof position) != 0) {
+    float distance = 0.f;
+    switch (units) {
+      case PathUnits::PathUnits:
+        distance = looped ? DistanceAtPathUnit(Wrap(position, static_cast<float>(SegmentCount())))
+                          : DistanceAtPathUnit(position);
+        break;
+      case PathUnits::Distance:
+        distance = position;
+        break;
+      case PathUnits::Normalized:
+        distance = position * PathLength();
+        break;
+    }
+    // Kept only when worked out from the very bits the table was made from.
+    lastPoint_ = {position, units, tableVersion_, LocalPointAtDistance(distance), tableBitsMatch_};
   }
-  return t->TransformPoint(LocalPointAtDistance(distance));
+  return t->TransformPoint(lastPoint_.local);
 }
 
 Vector3 SplinePath::EvaluateTangentAtUnit(float position, PathUnits units) const {

@@ -12,6 +12,7 @@
 //   engine::Vector3 middle = path->EvaluatePosition(0.5f);
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -63,6 +64,18 @@ class SplinePath : public Component {
   Vector3 LocalPointAtDistance(float distance) const;
 
   mutable Samples samples_;
+  // Bumped whenever the table is made again or the waypoints may have other bits than those
+  // the last local point was worked out from.
+  mutable uint64_t tableVersion_ = 0;
+  mutable bool tableBitsMatch_ = false;  // the waypoints had the table's bits when last checked
+  struct LastPoint {
+    float position = 0.f;
+    PathUnits units = PathUnits::PathUnits;
+    uint64_t tableVersion = 0;
+    Vector3 local;
+    bool valid = false;
+  };
+  mutable LastPoint lastPoint_;
 };
 
 // Places its object on a path at `position` (in `positionUnits`), moving it on by `speed` units

@@ -8,6 +8,36 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_poseStamp = 0;  // counts every change of every transform
+}  // namespace
+
+uint64_t Transform::NextStamp() { return ++g_poseStamp; }
+
+uint64_t Transform::ChainChanged() const {
+  uint64_t latest = 0;
+  for (const Transform* t = this; t; t = t->parent_) latest = std::max(latest, t->changed_);
+  return latest;
+}
+
+Quaternion Transform::EulerOf(Vector3 e) {
+  if (!eulerMemo_ || !SameBits(e, eulerIn_)) {
+    eulerIn_ = e;
+    eulerOut_ = Quaternion::Euler(e);
+    eulerMemo_ = true;
+  }
+  return eulerOut_;
+}
+
+Vector3 Transform::localEulerAngles() const {
+  if (!localEulerMemo_ || !SameBits(localRotation_, localEulerIn_)) {
+    localEulerIn_ = localRotation_;
+    localEulerOut_ = localRotation_.eulerAngles();
+    localEulerMemo_ = true;
+  }
+  return localEulerOut_;
+}
+
 void Transform::MarkMoved() {
   if (worldStale_) return;
   worldStale_ = eulerStale_ = true;
@@ -17,7 +47,7 @@ void Transform::MarkMoved() {
 void Transform::Refresh() const {
   if (parent_) {
     worldRotation_ = (parent_->rotation() * localRotation_).normalized();
-    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldPosition_ = parent_->TransformPointThroughChain(localPosition_);
     worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
   } else {
     worldRotation_ = localRotation_;
@@ -33,8 +63,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  MarkMoved();
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
@@ -51,9 +80,8 @@ Vector3 Transform::eulerAngles() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized()
-                           : world.normalized();
-  MarkMoved();
+  SetLocalRotationExactly(parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized()
+                                  : world.normalized());
 }
 
 Vector3 Transform::lossyScale() const {
@@ -62,12 +90,30 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 v = localRotation_ * Vector3::Scale(local, localScale_) + localPosition_;
-  return parent_ ? parent_->TransformPoint(v) : v;
+  if (toWorld_.at == 0 || !SameBits(local, toWorld_.in) || ChainChanged() > toWorld_.at) {
+    toWorld_.in = local;
+    toWorld_.out = TransformPointThroughChain(local);
+    toWorld_.at = NextStamp();
+  }
+  return toWorld_.out;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Vector3 v = parent_ ? parent_->InverseTransformPoint(world) : world;
+  if (toLocal_.at == 0 || !SameBits(world, toLocal_.in) || ChainChanged() > toLocal_.at) {
+    toLocal_.in = world;
+    toLocal_.out = InverseTransformPointThroughChain(world);
+    toLocal_.at = NextStamp();
+  }
+  return toLocal_.out;
+}
+
+Vector3 Transform::TransformPointThroughChain(Vector3 local) const {
+  Vector3 v = localRotation_ * Vector3::Scale(local, localScale_) + localPosition_;
+  return parent_ ? parent_->TransformPointThroughChain(v) : v;
+}
+
+Vector3 Transform::InverseTransformPointThroughChain(Vector3 world) const {
+  Vector3 v = parent_ ? parent_->InverseTransformPointThroughChain(world) : world;
   v = Quaternion::Inverse(localRotation_) * (v - localPosition_);
   auto div = [](float a, float s) { return s != 0.f ? a / s : 0.f; };
   return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
@@ -89,7 +135,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   auto& old = siblings();
   old.erase(std::remove(old.begin(), old.end(), this), old.end());
   parent_ = newParent;
-  MarkMoved();
+  GameObject::ActivityMayHaveChanged();
+  Touch();
   Scene* scene = newParent ? newParent->gameObject()->scene_ : go->scene_;
   if (newParent) {
     newParent->children_.push_back(this);
@@ -111,7 +158,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto div = [](float a, float s) { return s != 0.f ? a / s : a; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
-  MarkMoved();
+  Touch();
   if (go->world()) go->world()->OnHierarchyChanged();
   if (wasActive != go->activeInHierarchy() && go->world()) go->world()->OnActiveChanged(go);
 }

@@ -3,6 +3,8 @@
 // it.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -15,23 +17,19 @@ class Transform : public Component {
  public:
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 v) {
+    if (SameBits(v, localPosition_)) return;
     localPosition_ = v;
-    MarkMoved();
+    Touch();
   }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) {
-    localRotation_ = q.normalized();
-    MarkMoved();
-  }
-  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) {
-    localRotation_ = Quaternion::Euler(e);
-    MarkMoved();
-  }
+  void SetLocalRotation(Quaternion q) { SetLocalRotationExactly(q.normalized()); }
+  Vector3 localEulerAngles() const;
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotationExactly(EulerOf(e)); }
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 v) {
+    if (SameBits(v, localScale_)) return;
     localScale_ = v;
-    MarkMoved();
+    Touch();
   }
 
   Vector3 position() const;
@@ -39,7 +37,7 @@ class Transform : public Component {
   Quaternion rotation() const;
   void SetRotation(Quaternion world);
   Vector3 eulerAngles() const;
-  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  void SetEulerAngles(Vector3 e) { SetRotation(EulerOf(e)); }
   Vector3 lossyScale() const;
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -88,6 +86,39 @@ class Transform : public Component {
   void MarkMoved();
   void Refresh() const;
 
+  // Setting a value a transform already has changes nothing, so it moves nothing. Compared bit
+  // for bit: -0 and 0, or two NaNs of different bits, count as a change.
+  template <class T>
+  static bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+  void SetLocalRotationExactly(Quaternion q) {
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    Touch();
+  }
+  // A local value or the parent of this transform changed.
+  void Touch() {
+    changed_ = NextStamp();
+    MarkMoved();
+  }
+  static uint64_t NextStamp();
+  // The latest change of this transform or of any ancestor: a point worked out through the
+  // chain is still right while this is not later than when it was worked out.
+  uint64_t ChainChanged() const;
+  // The chain's sums themselves, exactly as they have always been done.
+  Vector3 TransformPointThroughChain(Vector3 local) const;
+  Vector3 InverseTransformPointThroughChain(Vector3 world) const;
+  // Quaternion::Euler, remembering its last answer: rigs set the same angles frame after frame.
+  Quaternion EulerOf(Vector3 e);
+
+  // The last answer of a conversion through the chain, with when it was worked out.
+  struct PointMemo {
+    Vector3 in;
+    Vector3 out;
+    uint64_t at = 0;  // 0: none yet
+  };
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
@@ -100,6 +131,18 @@ class Transform : public Component {
   mutable Vector3 worldEuler_;
   mutable bool worldStale_ = true;
   mutable bool eulerStale_ = true;
+
+  uint64_t changed_ = NextStamp();  // a new transform is newer than any memo
+  mutable PointMemo toWorld_;
+  mutable PointMemo toLocal_;
+  // The last Euler angles turned into a rotation, and the last local rotation turned into
+  // Euler angles (pure sums, so a bit-equal input gives the same answer).
+  Vector3 eulerIn_;
+  Quaternion eulerOut_;
+  bool eulerMemo_ = false;
+  mutable Quaternion localEulerIn_;
+  mutable Vector3 localEulerOut_;
+  mutable bool localEulerMemo_ = false;
 };
 
 }  // namespace engine

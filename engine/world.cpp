@@ -5,10 +5,28 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/borrowed_vector.h"
 #include "engine/log.h"
 
 namespace engine {
+
+namespace {
+
+// A list from the spares (emptied), or a new one.
+template <class T>
+std::vector<T> TakeSpare(std::vector<std::vector<T>>& spares) {
+  if (spares.empty()) return {};
+  std::vector<T> v = std::move(spares.back());
+  spares.pop_back();
+  return v;
+}
+
+template <class T>
+void GiveBack(std::vector<std::vector<T>>& spares, std::vector<T>& v) {
+  v.clear();
+  spares.push_back(std::move(v));
+}
+
+}  // namespace
 
 namespace {
 uint64_t g_worldCounter = 0;
@@ -88,6 +106,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
   if (parent && parent->gameObject() && !parent->gameObject()->IsDestroying()) {
     go->scene_ = parent->gameObject()->scene_;
     tr->parent_ = parent;
+    GameObject::ActivityMayHaveChanged();
     parent->children_.push_back(tr);
   } else {
     go->scene_ = target;
@@ -134,12 +153,13 @@ void World::Destroy(Object* target, float delay) {
     return;
   }
   if (auto* go = dynamic_cast<GameObject*>(target)) {
-    BorrowedVector subtree(subtreeStorage_);
-    CollectSubtree(go, *subtree);
-    for (GameObject* g : *subtree) {
+    std::vector<GameObject*> subtree = TakeSpare(spareOrders_);
+    CollectSubtree(go, subtree);
+    for (GameObject* g : subtree) {
       g->MarkDestroying();
       for (auto& c : g->components_) c->MarkDestroying();
     }
+    GiveBack(spareOrders_, subtree);
   } else {
     target->MarkDestroying();
   }
@@ -191,8 +211,7 @@ void World::Teardown(Object* target) {
 void World::TeardownObject(GameObject* go) {
   if (!go->lifetime()->target) return;
   {
-    BorrowedVector borrowed(subtreeStorage_);  // handed back before ReleaseObject borrows it
-    std::vector<GameObject*>& subtree = *borrowed;
+    std::vector<GameObject*> subtree = TakeSpare(spareOrders_);
     CollectSubtree(go, subtree);
     for (GameObject* g : subtree) {
       g->MarkDestroying();
@@ -238,6 +257,7 @@ void World::TeardownObject(GameObject* go) {
       }
       g->Expire();
     }
+    GiveBack(spareOrders_, subtree);
   }
   ReleaseObject(go);
 }
@@ -247,10 +267,11 @@ void World::ReleaseObject(GameObject* go) {
   auto& sib = t->siblings();
   sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
   t->parent_ = nullptr;
-  t->MarkMoved();
-  BorrowedVector subtree(subtreeStorage_);
-  CollectSubtree(go, *subtree);
-  for (GameObject* g : *subtree) {
+  GameObject::ActivityMayHaveChanged();
+  t->Touch();
+  std::vector<GameObject*> subtree = TakeSpare(spareOrders_);
+  CollectSubtree(go, subtree);
+  for (GameObject* g : subtree) {
     size_t idx = g->registryIndex_;
     if (idx < objects_.size() && objects_[idx].get() == g) {
       std::unique_ptr<GameObject> owned = std::move(objects_[idx]);
@@ -262,6 +283,7 @@ void World::ReleaseObject(GameObject* go) {
       // `owned` deletes the object and its components here.
     }
   }
+  GiveBack(spareOrders_, subtree);
 }
 
 void World::RunDeferredDestroys() {
@@ -310,13 +332,12 @@ void World::ActivateComponent(Component* c) {
 }
 
 void World::Activate(GameObject* root) {
-  BorrowedVector refs(activationStorage_);
-  {
-    BorrowedVector order(subtreeStorage_);
-    CollectSubtree(root, *order);
-    refs->assign(order->begin(), order->end());
-  }
-  for (auto& r : *refs) {
+  std::vector<GameObject*> order = TakeSpare(spareOrders_);
+  CollectSubtree(root, order);
+  std::vector<Ref<GameObject>> refs = TakeSpare(spareRefs_);
+  refs.assign(order.begin(), order.end());
+  GiveBack(spareOrders_, order);
+  for (auto& r : refs) {
     GameObject* g = r.get();
     if (!g || !g->activeInHierarchy()) continue;
     for (size_t i = 0; i < g->components_.size(); ++i) {
@@ -324,12 +345,13 @@ void World::Activate(GameObject* root) {
       if (!r.get() || !g->activeInHierarchy()) break;
     }
   }
+  GiveBack(spareRefs_, refs);
 }
 
 void World::DeactivateSubtree(GameObject* root) {
-  BorrowedVector order(subtreeStorage_);
-  CollectSubtree(root, *order);
-  for (GameObject* g : *order) {
+  std::vector<GameObject*> order = TakeSpare(spareOrders_);
+  CollectSubtree(root, order);
+  for (GameObject* g : order) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       StopRoutines(c);
@@ -340,6 +362,7 @@ void World::DeactivateSubtree(GameObject* root) {
       }
     }
   }
+  GiveBack(spareOrders_, order);
 }
 
 void World::OnActiveChanged(GameObject* go) {

@@ -309,12 +309,14 @@ class World {
 
   std::vector<Component*> listed_[kListedKinds];
   std::vector<Transform*> listedStack_;  // the rebuild's walk, kept for its storage
+  // Storage of the subtree lists of activations and destructions, which may nest (an OnEnable
+  // activating more);
+  // kept so that switching objects on and off allocates nothing once warmed up.
+  std::vector<std::vector<GameObject*>> spareOrders_;
+  std::vector<std::vector<Ref<GameObject>>> spareRefs_;
   bool listedDirty_ = true;
 
   std::vector<Ref<Object>> destroyQueue_;
-  // Storage for the subtree walks of activation and destruction (BorrowedVector).
-  std::vector<GameObject*> subtreeStorage_;
-  std::vector<Ref<GameObject>> activationStorage_;
   std::vector<DelayedDestroy> delayedDestroys_;
 
   Event<Scene*, LoadSceneMode> sceneLoaded_;

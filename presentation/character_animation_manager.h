@@ -131,7 +131,11 @@ class CharacterAnimationManager : public MonoSingleton<T> {
   void ApplyChange(const AnimationChange& change);
   void SetBoolOnBoth(const std::string& name, bool value);
 
+  // AnimationBooleansThatDenyIdle with each name's hash, kept in step with the list.
+  const std::vector<engine::AnimatorParameterName>& DenyIdleNames() const;
+
   int completing_ = 0;  // > 0 while a completed event's callbacks run
+  mutable std::vector<engine::AnimatorParameterName> denyIdleNames_;
   // Storage for the snapshots of an event's changes and of a cancelled queue
   // (engine::BorrowedVector).
   std::vector<std::shared_ptr<AnimationChange>> changeScratch_;

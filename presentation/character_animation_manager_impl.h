@@ -39,12 +39,8 @@ inline bool EndsWith(std::string_view text, std::string_view tail) {
 }
 
 // Reads a bool only when the machine has one of that name, so polling never fills the log.
-inline bool ReadBool(const engine::Animator* animator, std::string_view name) {
-  if (!animator) return false;
-  for (const auto& p : animator->parameters())
-    if (p.name == name)
-      return p.type == engine::AnimatorControllerParameterType::Bool && animator->GetBool(name);
-  return false;
+inline bool ReadBool(const engine::Animator* animator, const engine::AnimatorParameterName& name) {
+  return animator && animator->GetBoolIfPresent(name);
 }
 
 inline bool ActiveInHierarchy(const engine::Animator* animator) {
@@ -266,15 +262,18 @@ void CharacterAnimationManager<T>::UpdateAnimEventTimer() {
   if (!e) return;
   const float old = currAnimEventTimer;
   currAnimEventTimer += engine::Time::deltaTime();
-  {
+  auto due = [&](const std::shared_ptr<AnimationChange>& change) {
+    return change && change->IsTimed() && change->ChangeTime != 0.f && change->ChangeTime > old &&
+           change->ChangeTime <= currAnimEventTimer;
+  };
+  // Most frames no timed change falls due: the list is copied only for those that do.
+  if (std::any_of(e->Changes.begin(), e->Changes.end(), due)) {
     engine::BorrowedVector changes(changeScratch_);
     changes->assign(e->Changes.begin(), e->Changes.end());
     for (const auto& change : *changes) {
-      if (!change || !change->IsTimed() || change->ChangeTime == 0.f) continue;
-      if (change->ChangeTime > old && change->ChangeTime <= currAnimEventTimer) {
-        ApplyChange(*change);
-        if (animEventInProgress != e) return;  // the change ended the event
-      }
+      if (!due(change)) continue;
+      ApplyChange(*change);
+      if (animEventInProgress != e) return;  // the change ended the event
     }
   }
   if (currAnimEventTimer > currAnimDuration) {
@@ -299,8 +298,9 @@ void CharacterAnimationManager<T>::UpdateAnimEventTimer() {
 template <class T>
 void CharacterAnimationManager<T>::UpdateExplanationAnims() {
   using namespace character_animation_detail;
+  static const engine::AnimatorParameterName kExplaining{EXPLANATION_TRIGGER};
   engine::Animator* body = CharacterAnimGlobals::CharAnimator();
-  if (!ActiveInHierarchy(body) || !ReadBool(body, EXPLANATION_TRIGGER)) return;
+  if (!ActiveInHierarchy(body) || !ReadBool(body, kExplaining)) return;
   if (changeExplanationTimer >= 0.f) changeExplanationTimer -= engine::Time::deltaTime();
   if (changeExplanationTimer < 0.f) {
     changeExplanationTimer =
@@ -325,11 +325,25 @@ void CharacterAnimationManager<T>::SetRandomExplainNumnber() {
 }
 
 template <class T>
+const std::vector<engine::AnimatorParameterName>& CharacterAnimationManager<T>::DenyIdleNames()
+    const {
+  // The list is anyone's to change: it is compared (cheaper than hashing it) on every use.
+  const auto& deny = AnimationBooleansThatDenyIdle();
+  bool same = denyIdleNames_.size() == deny.size();
+  for (size_t i = 0; same && i < deny.size(); ++i) same = denyIdleNames_[i].name == deny[i];
+  if (!same) {
+    denyIdleNames_.clear();
+    for (const std::string& name : deny) denyIdleNames_.emplace_back(name);
+  }
+  return denyIdleNames_;
+}
+
+template <class T>
 bool CharacterAnimationManager<T>::IsIdle() const {
   using namespace character_animation_detail;
   engine::Animator* body = CharacterAnimGlobals::CharAnimator();
   if (!ActiveInHierarchy(body)) return false;
-  const auto& deny = AnimationBooleansThatDenyIdle();
+  const auto& deny = DenyIdleNames();
   for (auto it = deny.rbegin(); it != deny.rend(); ++it)
     if (ReadBool(body, *it)) return false;
   if (IsAnimEventInProgress()) return false;

@@ -27,7 +27,21 @@ engine::Transform* RigTransform() {
 
 bool IsUnset(engine::Quaternion q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 0; }
 
-void SetOnBoth(const char* name, float value) {
+// Set every frame: the names are hashed once.
+const engine::AnimatorParameterName& MoveSpeed() {
+  static const engine::AnimatorParameterName name{CharacterMovementManager::MOVE_SPEED_ANIM_VAR};
+  return name;
+}
+const engine::AnimatorParameterName& MoveSpeedX() {
+  static const engine::AnimatorParameterName name{CharacterMovementManager::MOVE_SPEED_X_ANIM_VAR};
+  return name;
+}
+const engine::AnimatorParameterName& MoveSpeedZ() {
+  static const engine::AnimatorParameterName name{CharacterMovementManager::MOVE_SPEED_Z_ANIM_VAR};
+  return name;
+}
+
+void SetOnBoth(const engine::AnimatorParameterName& name, float value) {
   if (engine::Animator* body = CharacterAnimGlobals::CharAnimator()) body->SetFloat(name, value);
   if (engine::Animator* head = CharacterAnimGlobals::HeadAnimator()) head->SetFloat(name, value);
 }
@@ -273,9 +287,9 @@ void CharacterMovementManager::UpdateLerping() {
 void CharacterMovementManager::UpdateWalkingParameters(engine::NavMeshAgent& agent) {
   const engine::Transform* self = agent.transform();
   const float speed = agent.velocity().magnitude() * MOVE_SPEED_MULTI;
-  SetOnBoth(MOVE_SPEED_ANIM_VAR, speed);
+  SetOnBoth(MoveSpeed(), speed);
   if (!ENABLE_8_WAY_MOVEMENT) {
-    SetOnBoth(MOVE_SPEED_Z_ANIM_VAR, speed);
+    SetOnBoth(MoveSpeedZ(), speed);
     return;
   }
   const engine::Vector3 position = self->position();
@@ -290,8 +304,8 @@ void CharacterMovementManager::UpdateWalkingParameters(engine::NavMeshAgent& age
   rotDelta = dt > 0.f && agent.angularSpeed != 0.f
                  ? engine::Mathf::Clamp(turned / dt / agent.angularSpeed, -1.f, 1.f)
                  : 0.f;
-  SetOnBoth(MOVE_SPEED_X_ANIM_VAR, relativePos.x + rotDelta);
-  SetOnBoth(MOVE_SPEED_Z_ANIM_VAR, relativePos.z);
+  SetOnBoth(MoveSpeedX(), relativePos.x + rotDelta);
+  SetOnBoth(MoveSpeedZ(), relativePos.z);
 }
 
 void CharacterMovementManager::UpdateNavMeshMovement() {

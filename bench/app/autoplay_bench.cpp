@@ -1,5 +1,6 @@
-// Scripted play of lessons 1 to 3 by the autoplay driver, from the choice of the first lesson to
-// the end of the third, after the real start-up: game seconds per wall second with the SQLite
+// Scripted play of lessons 1 to 3 by the autoplay driver, from the tap on press-to-start that
+// starts the first lesson to the end of the third (Next leads from one lesson's celebration to
+// the next), after the real start-up: game seconds per wall second with the SQLite
 // store (sync points included), and with the memory store for comparison. Counters also give the
 // store's share: writes and sync points made, and the wall time spent in each.
 #include <benchmark/benchmark.h>
@@ -10,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "activities/telling_time_activity.h"
+#include "activities/level_press_to_start_tt.h"
 #include "app/autoplay.h"
 #include "app/game_session.h"
 #include "engine/preferences.h"
@@ -88,8 +89,13 @@ void ScriptedPlay(benchmark::State& state, bool sqlite) {
     {
       GameSession session(42);
       state.PauseTiming();
-      session.platform().RunUntil([] { return TellingTimeActivity::currentLevel() != nullptr; },
-                                  30 * 30);
+      // The first lesson starts with the tap on press-to-start, once the free play's intro
+      // has brought it in.
+      session.platform().RunUntil(
+          [] {
+            return LevelPressToStartTT::Exists() && LevelPressToStartTT::Instance()->IsFullyIn();
+          },
+          30 * 60);
       const double startGame = session.gameSeconds();
       store->writes = store->syncs = 0;
       store->writeTime = store->syncTime = {};

@@ -122,6 +122,10 @@ TEST_F(TellingTimeTextTest, EveryReadingWritesTheTimeAsItIsSpoken) {
       {halfQuarter, 3, 15, "Quarter past 3"},
       {halfQuarterAmpm, 14, 30, "Half past 2 pm"},
       {halfQuarterAmpm, 23, 45, "Quarter to 12 pm"},
+      // O'clock, which the mastery level's half/quarter style draws too, is no minute out of range.
+      {halfQuarter, 3, 0, "3:00"},
+      {halfQuarter, 0, 0, "12:00"},
+      {halfQuarterAmpm, 15, 0, "3:00 pm"},
       {period, 12, 0, "Midday"},
       {period, 0, 0, "Midnight"},
       {period, 0, 20, "12:20 in the morning"},

@@ -12,14 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "activities/clock_answers.h"
 #include "activities/clock_control.h"
 #include "activities/clock_hand_control.h"
-#include "activities/hours_and_minutes_level.h"
-#include "activities/hours_level.h"
 #include "activities/level_menu_item.h"
 #include "activities/level_menu_list.h"
 #include "activities/level_press_to_start_tt.h"
-#include "activities/minutes_level.h"
 #include "activities/telling_time_activity.h"
 #include "activities/telling_time_level.h"
 #include "activities/telling_time_task.h"
@@ -100,48 +98,18 @@ inline engine::Vector2 TileCell(int index) {
 
 // --- Answering with the clock's hands
 
-inline double Shortest(double difference, double period) {
-  double d = std::fmod(difference, period);
-  if (d <= -period / 2) d += period;
-  if (d > period / 2) d -= period;
-  return d;
-}
-
-// The hand a lesson of this kind is answered with now.
-inline TimePeriod HandToTurn(TellingTimeLevel* level) {
-  if (auto* both = dynamic_cast<HoursAndMinutesLevel*>(level))
-    return both->ChangingHours() ? TimePeriod::Hours : TimePeriod::Minutes;
-  if (dynamic_cast<MinutesLevel*>(level)) return TimePeriod::Minutes;
-  return TimePeriod::Hours;  // the hour hand alone carries hours and minutes when both move
-}
+using clock_answers::HandToTurn;
 
 // Degrees to turn the hand (clockwise positive) so that the clock shows the task's time.
 inline double SweepToAnswer(TellingTimeLevel* level, const TellingTimeTask& task,
                             const ClockControl& clock, const ClockHandControl& hand) {
-  if (hand.HandType == TimePeriod::Minutes) {
-    const double difference = task.Minutes * 6.0 - hand.Angle();
-    return hand.doZeroLock ? difference : Shortest(difference, 360.0);
-  }
-  const TellingTimeLevel* reading = task.level() ? task.level() : level;
-  const bool wholeHours =
-      dynamic_cast<HoursAndMinutesLevel*>(level) || dynamic_cast<HoursLevel*>(level);
-  const double day = reading->use24hFormat || reading->useAMPM ? 86400.0 : 43200.0;
-  const double target = task.Hours * 3600.0 + (wholeHours ? 0 : task.Minutes) * 60.0;
-  return Shortest(target - clock.GetClockTime(), day) / 120.0;
+  return clock_answers::SweepToShow(level, task, clock, hand, task.Hours, task.Minutes);
 }
 
 // Presses on the hand where it points, turns it by `sweep` degrees a few degrees a frame and lets
 // go. Answers the frame of the release.
 inline uint64_t DragHand(engine::HeadlessPlatform& platform, ClockHandControl* hand, double sweep) {
-  const engine::Vector3 pivot = hand->transform()->position();
-  float length = 2.f;
-  if (auto* box = hand->GetComponent<engine::BoxCollider>()) length = box->size.y;
-  const float radius = length * 0.85f;
-  auto at = [&](double angle) {
-    const double a = angle * engine::Mathf::Deg2Rad;
-    return OnScreen(pivot + engine::Vector3(static_cast<float>(std::sin(a)) * radius,
-                                            static_cast<float>(std::cos(a)) * radius, 0.f));
-  };
+  auto at = [&](double angle) { return OnScreen(clock_answers::GripPoint(*hand, angle)); };
   const double from = hand->Angle();
   const int steps = std::max(3, static_cast<int>(std::ceil(std::fabs(sweep) / 12.0)));
   const uint64_t first = platform.nextFrame();

@@ -251,6 +251,8 @@ TEST_F(RewardMenuLoop, TheRewardIsCollectedBySlidingPaidOnceAtThreeSecondsAndNex
   EXPECT_EQ(payments, std::vector<int>{50});
   EXPECT_EQ(lesson_loop::Errors(*game->log, test_support::LANDING_CAMERA_ERROR),
             std::vector<std::string>{});
+  // The guide has the move the coin feed asks of him.
+  EXPECT_FALSE(game->log->ContainsSubstring("Animator: Unable to find state"));
 }
 
 TEST_F(RewardMenuLoop, AQuitBeforeTheCollectedCoinsArePaidStillStoresThem) {

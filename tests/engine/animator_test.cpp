@@ -342,3 +342,43 @@ TEST(AnimatorQuietFrames, BehaveExactlyAsFullUpdates) {
   EXPECT_GT(quietGot->got.size(), 100u);
   EXPECT_GT(std::count(quietGot->got.begin(), quietGot->got.end(), "once"), 3);
 }
+
+// Names are resolved once, when the animator takes the controller: a lookup must still answer
+// the first parameter of a name, and one added to the controller later is listed but not run.
+TEST_F(Animator, ParameterLookupsFollowTheControllerAsTaken) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("explain", true);
+  c->AddFloat("speed", 2.f);
+  c->AddFloat("explain", 5.f);  // a second of the name: the first wins
+  animator->SetController(c);
+
+  ASSERT_NE(animator->FindParameter("explain"), nullptr);
+  EXPECT_EQ(animator->FindParameter("explain"), &c->parameters()[0]);
+  EXPECT_EQ(animator->FindParameter("speed"), &c->parameters()[1]);
+  EXPECT_TRUE(animator->GetBool("explain"));
+  EXPECT_EQ(animator->FindParameter("missing"), nullptr);
+  EXPECT_FALSE(log->Contains("missing"));  // finding is silent
+
+  c->AddBool("late");
+  ASSERT_NE(animator->FindParameter("late"), nullptr);  // the list as it is now
+  EXPECT_EQ(animator->FindParameter("late")->type, engine::AnimatorControllerParameterType::Bool);
+  EXPECT_EQ(animator->FindParameter("speed"), &c->parameters()[1]);
+  EXPECT_FALSE(animator->GetBool("late"));
+  EXPECT_TRUE(log->Contains("Animator: Parameter [late] does not exist on [Rig]"));
+
+  // By hash, a warning names the parameter when the controller has it, else the hash.
+  animator->SetBool(engine::Animator::StringToHash("speed"), true);
+  EXPECT_TRUE(log->Contains("Animator: Parameter [speed] on [Rig] is a Float, not a Bool"));
+  const int unknown = engine::Animator::StringToHash("nothing");
+  animator->SetFloat(unknown, 1.f);
+  EXPECT_TRUE(log->Contains("Animator: Parameter [#" + std::to_string(unknown) +
+                            "] does not exist on [Rig]"));
+  EXPECT_FLOAT_EQ(animator->GetFloat(engine::Animator::StringToHash("speed")), 2.f);
+
+  // A new controller replaces every name.
+  auto other = std::make_shared<AnimatorController>();
+  other->AddInt("speed", 7);
+  animator->SetController(other);
+  EXPECT_EQ(animator->FindParameter("explain"), nullptr);
+  EXPECT_EQ(animator->GetInteger("speed"), 7);
+}

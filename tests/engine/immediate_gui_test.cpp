@@ -5,42 +5,52 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless.h"
-#include "engine/world.h"
+#include "engine/component.h"
+#include "engine/gameobject.h"
+#include "tests/support/headless_game.h"
 
-using namespace engine;
+using engine::GUI;
 
 namespace {
 
-std::vector<std::string> DrawnTexts() {
-  std::vector<std::string> texts;
-  for (const GUI::DrawnControl& c : GUI::DrawnThisFrame()) texts.push_back(c.text);
-  return texts;
-}
+// Draws a counter's text and a varying number of boxes each frame.
+struct Panel : engine::Component {
+  int frame = 0;
+  void OnGUI() override {
+    ++frame;
+    GUI::Toggle({0, 0, 10, 10}, false, "Counter " + std::to_string(frame * 1000003));
+    GUI::BeginArea({100, 100, 50, 50});
+    for (int i = 0; i < frame % 3; ++i) GUI::Box({1, 2, 3, 4}, std::string(frame * 7, 'x'));
+    GUI::Button({5, 5, 10, 10}, "");
+    GUI::EndArea();
+  }
+};
 
 }  // namespace
 
-// Each frame starts with nothing drawn; the texts kept for their storage from earlier frames
-// never show through, whatever their lengths and however many controls a frame draws.
-TEST(ImmediateGUI, EachFrameRecordsExactlyTheControlsItDraws) {
-  World world;
-  HeadlessPlatform platform(world);
-  platform.Step();
-  GUI::Toggle({0, 0, 10, 10}, false, "A label longer than a short text");
-  GUI::Button({0, 0, 10, 10}, "B");
-  GUI::Box({0, 0, 10, 10}, "Another rather long label of a box");
-  EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"A label longer than a short text", "B",
-                                                    "Another rather long label of a box"}));
-  platform.Step();
-  EXPECT_TRUE(GUI::DrawnThisFrame().empty());
-  GUI::Button({0, 0, 10, 10}, "C");
-  EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"C"}));
-  EXPECT_TRUE(GUI::WasDrawn(GUI::ControlKind::Button, "C"));
-  EXPECT_FALSE(GUI::WasDrawn(GUI::ControlKind::Button, "B"));
-  platform.Step();
-  GUI::BeginArea({5, 5, 10, 10});
-  GUI::Toggle({0, 0, 10, 10}, false, "D");
-  GUI::EndArea();
-  EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"", "D"}));
-  EXPECT_EQ(GUI::DrawnThisFrame()[1].rect, Rect(5, 5, 10, 10));
+// Each frame lists what it drew, texts and places exactly, however the controls change.
+TEST(ImmediateGUI, EachFrameListsExactlyWhatItDrew) {
+  test_support::HeadlessGame game;
+  Panel* panel = engine::CreateGameObject("Panel")->AddComponent<Panel>();
+  for (int f = 0; f < 8; ++f) {
+    game.platform.RunFrames(1);
+    const std::vector<GUI::DrawnControl>& drawn = GUI::DrawnThisFrame();
+    const int boxes = panel->frame % 3;
+    ASSERT_EQ(drawn.size(), static_cast<size_t>(3 + boxes)) << "frame " << panel->frame;
+    EXPECT_EQ(drawn[0].kind, GUI::ControlKind::Toggle);
+    EXPECT_EQ(drawn[0].text, "Counter " + std::to_string(panel->frame * 1000003));
+    EXPECT_EQ(drawn[1].kind, GUI::ControlKind::Area);
+    EXPECT_EQ(drawn[1].text, "");
+    for (int i = 0; i < boxes; ++i) {
+      EXPECT_EQ(drawn[2 + i].text, std::string(panel->frame * 7, 'x'));
+      EXPECT_EQ(drawn[2 + i].rect.x, 101.f);
+      EXPECT_EQ(drawn[2 + i].rect.y, 102.f);
+    }
+    EXPECT_EQ(drawn.back().kind, GUI::ControlKind::Button);
+    EXPECT_EQ(drawn.back().text, "");
+    EXPECT_TRUE(GUI::WasDrawn(GUI::ControlKind::Toggle,
+                              "Counter " + std::to_string(panel->frame * 1000003)));
+    EXPECT_FALSE(GUI::WasDrawn(GUI::ControlKind::Toggle,
+                               "Counter " + std::to_string((panel->frame - 1) * 1000003)));
+  }
 }

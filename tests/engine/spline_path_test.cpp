@@ -80,6 +80,46 @@ TEST(SplinePath, AnEditedPathIsMeasuredAfresh) {
   ExpectNear(path->EvaluatePosition(0.5f), {0, 0, 5});
 }
 
+// The point last answered is remembered: asking again after any edit of the path, its object or
+// the units must answer exactly what a path that never answered before answers.
+TEST(SplinePath, APointAskedAgainFollowsEveryEdit) {
+  World world;
+  struct Edit {
+    const char* name;
+    void (*apply)(SplinePath&);
+  };
+  const Edit edits[] = {
+      {"nothing", [](SplinePath&) {}},
+      {"a waypoint moved", [](SplinePath& p) { p.waypoints[1].y = 1.f; }},
+      {"a waypoint's zero signed", [](SplinePath& p) { p.waypoints[0].z = -0.f; }},
+      {"a waypoint added",
+       [](SplinePath& p) {
+         p.waypoints.push_back({6, 1, 0});
+       }},
+      {"looped", [](SplinePath& p) { p.looped = true; }},
+      {"its object moved",
+       [](SplinePath& p) {
+         p.transform()->SetPosition({0, 3, 0});
+       }},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    SplinePath* asked = Line({0, 0, 0}, {4, 0, 0});
+    for (PathUnits units : {PathUnits::Normalized, PathUnits::Distance, PathUnits::PathUnits})
+      (void)asked->EvaluatePositionAtUnit(0.3f, units);
+    (void)asked->EvaluatePositionAtUnit(0.7f, PathUnits::Normalized);
+    SplinePath* fresh = Line({0, 0, 0}, {4, 0, 0});
+    e.apply(*asked);
+    e.apply(*fresh);
+    for (PathUnits units : {PathUnits::Normalized, PathUnits::Distance, PathUnits::PathUnits}) {
+      EXPECT_EQ(asked->EvaluatePositionAtUnit(0.7f, units),
+                fresh->EvaluatePositionAtUnit(0.7f, units));
+      EXPECT_EQ(asked->EvaluatePositionAtUnit(0.7f, units),
+                fresh->EvaluatePositionAtUnit(0.7f, units));
+    }
+  }
+}
+
 TEST(PathFollower, RidesItsPathByPositionAndBySpeed) {
   World world;
   HeadlessPlatform platform(world, 0.25f);

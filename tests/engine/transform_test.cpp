@@ -125,6 +125,99 @@ TEST(Transform, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
   }
 }
 
+// Points converted through a chain are remembered while nothing in the chain changes: after any
+// change the answers must be exactly those of the same chain, changed the same way, never asked.
+struct ChainChange {
+  const char* name;
+  std::function<void(Transform& grandparent, Transform& parent, Transform& child, Transform& other)>
+      change;
+};
+
+TEST(Transform, ConvertedPointsFollowEveryChangeOfTheChain) {
+  const ChainChange cases[] = {
+      {"nothing changed", [](Transform&, Transform&, Transform&, Transform&) {}},
+      {"the same values set again",
+       [](Transform& g, Transform& p, Transform& c, Transform&) {
+         g.SetLocalPosition(g.localPosition());
+         p.SetLocalEulerAngles({0, 0, 25});
+         c.SetLocalScale(c.localScale());
+       }},
+      {"grandparent moved",
+       [](Transform& g, Transform&, Transform&, Transform&) {
+         g.SetLocalPosition({3, -1, 2});
+       }},
+      {"grandparent turned",
+       [](Transform& g, Transform&, Transform&, Transform&) {
+         g.SetLocalEulerAngles({0, 0, 33});
+       }},
+      {"grandparent scaled",
+       [](Transform& g, Transform&, Transform&, Transform&) {
+         g.SetLocalScale({2, 3, 1});
+       }},
+      {"parent placed in the world",
+       [](Transform&, Transform& p, Transform&, Transform&) {
+         p.SetPosition({-4, 5, 6});
+       }},
+      {"parent turned by quaternion",
+       [](Transform&, Transform& p, Transform&, Transform&) {
+         p.SetLocalRotation(Quaternion::Euler({10, 20, 30}));
+       }},
+      {"parent moved to another parent",
+       [](Transform&, Transform& p, Transform&, Transform& o) { p.SetParent(&o, false); }},
+      {"parent made a root keeping its pose",
+       [](Transform&, Transform& p, Transform&, Transform&) { p.SetParent(nullptr, true); }},
+      {"child moved",
+       [](Transform&, Transform&, Transform& c, Transform&) {
+         c.SetLocalPosition({0.25f, 0, 1});
+       }},
+      {"child turned back and forth",
+       [](Transform&, Transform&, Transform& c, Transform&) {
+         c.SetLocalEulerAngles({0, 0, 10});
+         c.SetLocalEulerAngles({0, 0, 70});
+       }},
+  };
+  const Vector3 local{0.5f, -1.f, 2.f};
+  const Vector3 world{7.f, 3.f, -2.f};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    auto build = [] {
+      Transform* g = CreateGameObject("G")->transform();
+      g->SetLocalPosition({1, 2, 3});
+      g->SetLocalEulerAngles({0, 0, 40});
+      g->SetLocalScale({1.5f, 1.5f, 1.5f});
+      Transform* p = CreateGameObject("P", g)->transform();
+      p->SetLocalPosition({0, 2, 0});
+      p->SetLocalEulerAngles({0, 0, 25});
+      Transform* ch = CreateGameObject("C", p)->transform();
+      ch->SetLocalPosition({0.5f, 0, 1});
+      ch->SetLocalEulerAngles({0, 0, 70});
+      Transform* other = CreateGameObject("O")->transform();
+      other->SetLocalPosition({-2, 0, 0});
+      other->SetLocalEulerAngles({0, 0, -90});
+      return std::tuple{g, p, ch, other};
+    };
+    auto [g, p, ch, other] = build();
+    // Asked once: the answers are remembered from here.
+    (void)ch->TransformPoint(local);
+    (void)ch->InverseTransformPoint(world);
+    (void)ch->localEulerAngles();
+    ch->SetPosition(world);
+    ch->SetLocalPosition({0.5f, 0, 1});
+    auto [g2, p2, c2, other2] = build();
+    c.change(*g, *p, *ch, *other);
+    c.change(*g2, *p2, *c2, *other2);
+    EXPECT_EQ(ch->TransformPoint(local), c2->TransformPoint(local));
+    EXPECT_EQ(ch->InverseTransformPoint(world), c2->InverseTransformPoint(world));
+    EXPECT_EQ(ch->localEulerAngles(), c2->localEulerAngles());
+    EXPECT_EQ(ch->position(), c2->position());
+    ch->SetPosition(world);
+    c2->SetPosition(world);
+    EXPECT_EQ(ch->localPosition(), c2->localPosition());
+    EXPECT_EQ(ch->position(), c2->position());
+  }
+}
+
 TEST(Transform, EulerAnglesRoundTripInDegrees) {
   const Vector3 cases[] = {{0, 0, 0},    {0, 0, 30},  {0, 0, 350},
                            {10, 20, 30}, {0, 180, 0}, {45, 0, 0}};
