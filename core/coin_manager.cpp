@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/events/event_manager.h"
+#include "core/log_util.h"
 #include "core/player_status.h"
 #include "core/reward_widgets.h"
 #include "engine/log.h"
@@ -49,8 +50,8 @@ void CoinManager::OnTaskCompleted(const std::string& activityType, Task* task, i
   currentStreak.Key = activityType;
   if (currentStreak.Value < std::numeric_limits<int>::max()) ++currentStreak.Value;
   int m = GetMultiplier();
-  engine::Log::Notice("Activity " + activityType + " streak " +
-                      std::to_string(currentStreak.Value) + " multiplier" + std::to_string(m));
+  LogUtil::NoticeJoined("Activity ", activityType, " streak ", std::to_string(currentStreak.Value),
+                        " multiplier", std::to_string(m));
   PlayerStatus::GetInstance().AddCoins(coins, m);
   if (StreakPopUp* popup = streakMultiplier.get()) {
     popup->PopMultiplier(m);
