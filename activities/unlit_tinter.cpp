@@ -1,6 +1,13 @@
 #include "activities/unlit_tinter.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/gameobject.h"
+
+namespace {
+const std::vector<std::shared_ptr<engine::Material>> kNoMaterials;
+}  // namespace
 
 void UnlitTinter::Awake() {
   renderers.clear();
@@ -23,7 +30,9 @@ void UnlitTinter::ResetMaterial() { Apply(engine::Color::white(), waterColor1); 
 void UnlitTinter::Apply(engine::Color tint, engine::Color water) {
   for (const auto& ref : renderers) {
     engine::Renderer* r = ref.get();
-    std::shared_ptr<engine::Material> m = r ? r->sharedMaterial() : nullptr;
+    // Every frame of the room: the first shared material, read without taking a share of it.
+    const auto& slots = r ? r->sharedMaterials() : kNoMaterials;
+    engine::Material* m = slots.empty() ? nullptr : slots.front().get();
     if (!m) continue;
     if (m->shaderName() == shaderName)
       m->SetColor("_Tint", tint);

@@ -1,6 +1,7 @@
 #include "engine/camera.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/gameobject.h"
 #include "engine/input.h"
@@ -24,8 +25,18 @@ float Camera::aspect() const {
 }
 
 Vector2 Camera::HalfExtents() const {
-  float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  float halfH = orthographic ? orthographicSize : HalfHeightPerDepth();
   return {halfH * aspect(), halfH};
+}
+
+float Camera::HalfHeightPerDepth() const {
+  // Asked for every point projected; the field of view seldom changes.
+  if (!tanMemo_ || std::memcmp(&fieldOfView, &tanFieldOfView_, sizeof fieldOfView) != 0) {
+    tanFieldOfView_ = fieldOfView;
+    tanHalfHeight_ = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    tanMemo_ = true;
+  }
+  return tanHalfHeight_;
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 p) const {

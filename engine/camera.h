@@ -48,6 +48,11 @@ class Camera : public Component {
  private:
   // Half extents of the view at depth 1 (perspective) or absolute (orthographic).
   Vector2 HalfExtents() const;
+  // tan(fieldOfView / 2), remembered for the field of view it was worked out for.
+  float HalfHeightPerDepth() const;
+  mutable float tanFieldOfView_ = 0.f;
+  mutable float tanHalfHeight_ = 0.f;
+  mutable bool tanMemo_ = false;
 };
 
 }  // namespace engine

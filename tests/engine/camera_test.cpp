@@ -115,3 +115,19 @@ TEST(Camera, AllCamerasFollowTheHierarchyAsItChanges) {
   SceneManager::LoadScene("Room");
   EXPECT_EQ(seen, (List{c, a, built, kept}));
 }
+
+// A zoom between two projections: the point must follow the new field of view at once.
+TEST(Camera, AProjectionFollowsAChangedFieldOfView) {
+  World world;
+  Screen::SetSize(1920, 1080);
+  Camera* cam = MakeCamera("Cam", "MainCamera", {0, 0, -10});
+  Camera* fresh = MakeCamera("Fresh", "Untagged", {0, 0, -10});
+  const Vector3 point{2, 1, 0};
+  const Vector3 wide = cam->WorldToViewportPoint(point);
+  cam->fieldOfView = 30.f;
+  fresh->fieldOfView = 30.f;
+  EXPECT_EQ(cam->WorldToViewportPoint(point), fresh->WorldToViewportPoint(point));
+  EXPECT_GT(cam->WorldToViewportPoint(point).x, wide.x);  // narrower: further from the centre
+  cam->fieldOfView = 60.f;
+  EXPECT_EQ(cam->WorldToViewportPoint(point), wide);
+}
