@@ -14,6 +14,24 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
   EXPECT_NEAR(a.y, b.y, eps);
   EXPECT_NEAR(a.z, b.z, eps);
 }
+
+// A grandparent, parent and child, turned, moved and scaled, and another root to move them under.
+std::tuple<Transform*, Transform*, Transform*, Transform*> BuildChain() {
+  Transform* g = CreateGameObject("G")->transform();
+  g->SetLocalPosition({1, 2, 3});
+  g->SetLocalEulerAngles({0, 0, 40});
+  g->SetLocalScale({1.5f, 1.5f, 1.5f});
+  Transform* p = CreateGameObject("P", g)->transform();
+  p->SetLocalPosition({0, 2, 0});
+  p->SetLocalEulerAngles({0, 0, 25});
+  Transform* ch = CreateGameObject("C", p)->transform();
+  ch->SetLocalPosition({0.5f, 0, 1});
+  ch->SetLocalEulerAngles({0, 0, 70});
+  Transform* other = CreateGameObject("O")->transform();
+  other->SetLocalPosition({-2, 0, 0});
+  other->SetLocalEulerAngles({0, 0, -90});
+  return {g, p, ch, other};
+}
 }  // namespace
 
 TEST(Transform, WorldPoseComposesParentsAndSurvivesReparenting) {
@@ -93,29 +111,13 @@ TEST(Transform, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     World world;
-    auto build = [] {
-      Transform* g = CreateGameObject("G")->transform();
-      g->SetLocalPosition({1, 2, 3});
-      g->SetLocalEulerAngles({0, 0, 40});
-      g->SetLocalScale({1.5f, 1.5f, 1.5f});
-      Transform* p = CreateGameObject("P", g)->transform();
-      p->SetLocalPosition({0, 2, 0});
-      p->SetLocalEulerAngles({0, 0, 25});
-      Transform* ch = CreateGameObject("C", p)->transform();
-      ch->SetLocalPosition({0.5f, 0, 1});
-      ch->SetLocalEulerAngles({0, 0, 70});
-      Transform* other = CreateGameObject("O")->transform();
-      other->SetLocalPosition({-2, 0, 0});
-      other->SetLocalEulerAngles({0, 0, -90});
-      return std::tuple{g, p, ch, other};
-    };
-    auto [g, p, ch, other] = build();
+    auto [g, p, ch, other] = BuildChain();
     // Read: the child keeps its pose from here.
     (void)ch->position();
     (void)ch->eulerAngles();
     (void)ch->lossyScale();
     // The same chain with the same change, never read before.
-    auto [g2, p2, c2, other2] = build();
+    auto [g2, p2, c2, other2] = BuildChain();
     c.change(*g, *p, *other);
     c.change(*g2, *p2, *other2);
     EXPECT_EQ(ch->position(), c2->position());
@@ -181,30 +183,14 @@ TEST(Transform, ConvertedPointsFollowEveryChangeOfTheChain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     World w;
-    auto build = [] {
-      Transform* g = CreateGameObject("G")->transform();
-      g->SetLocalPosition({1, 2, 3});
-      g->SetLocalEulerAngles({0, 0, 40});
-      g->SetLocalScale({1.5f, 1.5f, 1.5f});
-      Transform* p = CreateGameObject("P", g)->transform();
-      p->SetLocalPosition({0, 2, 0});
-      p->SetLocalEulerAngles({0, 0, 25});
-      Transform* ch = CreateGameObject("C", p)->transform();
-      ch->SetLocalPosition({0.5f, 0, 1});
-      ch->SetLocalEulerAngles({0, 0, 70});
-      Transform* other = CreateGameObject("O")->transform();
-      other->SetLocalPosition({-2, 0, 0});
-      other->SetLocalEulerAngles({0, 0, -90});
-      return std::tuple{g, p, ch, other};
-    };
-    auto [g, p, ch, other] = build();
+    auto [g, p, ch, other] = BuildChain();
     // Asked once: the answers are remembered from here.
     (void)ch->TransformPoint(local);
     (void)ch->InverseTransformPoint(world);
     (void)ch->localEulerAngles();
     ch->SetPosition(world);
     ch->SetLocalPosition({0.5f, 0, 1});
-    auto [g2, p2, c2, other2] = build();
+    auto [g2, p2, c2, other2] = BuildChain();
     c.change(*g, *p, *ch, *other);
     c.change(*g2, *p2, *c2, *other2);
     EXPECT_EQ(ch->TransformPoint(local), c2->TransformPoint(local));
