@@ -220,7 +220,7 @@ int Animator::StringToHash(std::string_view name) {
   return static_cast<int>(h & 0x7fffffffu);
 }
 
-Animator::Animator() = default;
+Animator::Animator() { PassWhenIdle(); }
 Animator::~Animator() = default;
 
 void Animator::SetController(AnimatorControllerPtr controller) {
@@ -231,6 +231,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
   }
   behaviours_.clear();
   controller_ = std::move(controller);
+  PassWhenIdle();
   params_.clear();
   paramHashes_.clear();
   paramNames_.clear();
@@ -738,6 +739,10 @@ void Animator::RunPendingEnters(int layerIndex) {
   }
 }
 
+// Without a controller and with nothing left to free, Update does nothing: the frame walk may
+// pass it by.
+void Animator::PassWhenIdle() { SetUpdateQuiet(!controller_ && retired_.empty()); }
+
 float Animator::QuietStep(LayerRun& l, float dt) const {
   if (l.current < 0 || l.next >= 0 || l.currentFresh || !l.pendingEnters.empty() ||
       l.quietState != l.current || l.quietParams != paramsVersion_)
@@ -859,7 +864,10 @@ void Animator::UpdateLayer(int layerIndex, float dt) {
 
 void Animator::Update() {
   if (callbackDepth_ == 0 && !retired_.empty()) retired_.clear();
-  if (!controller_) return;
+  if (!controller_) {
+    PassWhenIdle();
+    return;
+  }
   float dt = Time::deltaTime() * speed_;
   // Most frames nothing but clip time moves: then no layer needs more.
   bool allQuiet = true;

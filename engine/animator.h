@@ -365,6 +365,7 @@ class Animator : public Component {
   void Advance(const StateRun& s, float& time, bool& fresh, float dt,
                std::vector<const AnimationEvent*>& fired) const;
   void RunPendingEnters(int layerIndex);
+  void PassWhenIdle();
   void UpdateLayer(int layerIndex, float dt);
   // The clip step of a quiet layer this frame, or none (0) when it needs a full update.
   float QuietStep(LayerRun& l, float dt) const;

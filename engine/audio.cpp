@@ -173,6 +173,7 @@ void AudioSource::Begin(float delay) {
   delay_ = std::max(delay, 0.f);
   time_ = pitch_ < 0.f ? clip_->length() : 0.f;
   startFrame_ = World::Current() ? World::Current()->time().frameCount : 0;
+  PassWhenStill();
 }
 
 void AudioSource::Play() { Begin(0.f); }
@@ -183,12 +184,20 @@ void AudioSource::Stop() {
   paused_ = false;
   delay_ = 0.f;
   time_ = 0.f;
+  PassWhenStill();
 }
 
 void AudioSource::Pause() {
   if (playing_) paused_ = true;
+  PassWhenStill();
 }
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+  paused_ = false;
+  PassWhenStill();
+}
+
+// A stopped or paused source's Update does nothing: the frame walk may pass it by.
+void AudioSource::PassWhenStill() { SetUpdateQuiet(!playing_ || paused_); }
 
 void AudioSource::SetTime(float t) {
   float len = clip_ ? clip_->length() : 0.f;

@@ -102,6 +102,7 @@ using AudioMixerPtr = std::shared_ptr<AudioMixer>;
 // advance on the next frame.
 class AudioSource : public Component {
  public:
+  AudioSource() { PassWhenStill(); }
   const AudioClipPtr& clip() const { return clip_; }
   // A new clip stops what plays.
   void SetClip(AudioClipPtr clip);
@@ -139,6 +140,7 @@ class AudioSource : public Component {
 
  private:
   void Begin(float delay);
+  void PassWhenStill();
   AudioClipPtr clip_;
   std::shared_ptr<AudioMixerGroup> output_;
   float volume_ = 1.f;

@@ -23,6 +23,12 @@ void Component::SetEnabled(bool value) {
   if (world_) world_->OnEnabledChanged(this);
 }
 
+void Component::SetUpdateQuiet(bool quiet) {
+  if (updateQuiet_ == quiet) return;
+  updateQuiet_ = quiet;
+  if (world_) world_->UpdateQuietChanged(this);
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }

@@ -98,6 +98,11 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   // Transforms and other pure data components take no part in the frame loop.
   virtual bool TakesPartInFrames() const { return true; }
+  // A component whose Update has nothing to do until something it owns changes may ask the
+  // frame walk to pass it by, and must ask again (false) before anything gives that Update work.
+  // Being passed by changes nothing else: its place in the walk and its other hooks stay.
+  void SetUpdateQuiet(bool quiet);
+  bool updateQuiet() const { return updateQuiet_; }
   // Called from the constructor of a listed kind's base class.
   void ListAs(ListedKind kind) {
     listedKinds_ |= static_cast<uint8_t>(1u << static_cast<unsigned>(kind));
@@ -119,6 +124,7 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;                  // OnEnable ran and OnDisable has not run since
   bool destroyed_ = false;                     // OnDestroy ran
+  bool updateQuiet_ = false;                   // the frame walk passes its Update by
   int frameSlot_ = -1;                         // index in the world's frame list while enabled
   int hookSlots_[kFrameHooks] = {-1, -1, -1};  // index in each hook's list while enabled
   uint8_t unusedHooks_ = 0;                    // a bit per FrameHook left to the default

@@ -191,6 +191,7 @@ class World {
   void OnComponentAttached(Component* c);
   void OnActiveChanged(GameObject* go);
   void OnEnabledChanged(Component* c);
+  void UpdateQuietChanged(Component* c);
   // An object moved in the hierarchy (new parent, sibling place or scene).
   void OnHierarchyChanged() { listedDirty_ = true; }
   bool building() const { return buildDepth_ > 0; }
@@ -217,6 +218,8 @@ class World {
   void AddToFrames(Component* c);
   void RemoveFromFrames(Component* c);
   void CompactFrames();
+  // The flags beside a hook's list, if it keeps any.
+  std::vector<uint8_t>* HookFlags(int hook);
   void RunStarts();
   void RunInvokes();
   void RunRoutines(bool endOfFrame);
@@ -299,6 +302,9 @@ class World {
   int frameTombstones_ = 0;
   std::vector<Component*> hookLists_[Component::kFrameHooks];
   int hookTombstones_[Component::kFrameHooks] = {};
+  // Beside the Update list, entry for entry: 1 where the component asked to be passed by, so
+  // that the walk skips it without reaching into it.
+  std::vector<uint8_t> updateQuiet_;
   int walking_ = 0;  // > 0 while a loop walks the lists
   std::vector<Ref<Component>> startList_;
   std::vector<Ref<Component>> startBatch_;  // the starts being run

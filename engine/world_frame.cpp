@@ -12,33 +12,46 @@ namespace engine {
 
 namespace {
 
-void Append(std::vector<Component*>& list, Component* c, int& slot) {
+// `flags`, when given, runs beside the list entry for entry.
+void Append(std::vector<Component*>& list, Component* c, int& slot,
+            std::vector<uint8_t>* flags = nullptr, uint8_t flag = 0) {
   slot = static_cast<int>(list.size());
   list.push_back(c);
+  if (flags) flags->push_back(flag);
 }
 
-void Vacate(std::vector<Component*>& list, int& holes, int& slot) {
+void Vacate(std::vector<Component*>& list, int& holes, int& slot,
+            std::vector<uint8_t>* flags = nullptr) {
   if (slot < 0) return;
   list[static_cast<size_t>(slot)] = nullptr;
+  if (flags) (*flags)[static_cast<size_t>(slot)] = 0;
   ++holes;
   slot = -1;
 }
 
 // Closes the holes in place once they are many and at least half the list; order is kept.
 template <class SlotOf>
-void Compact(std::vector<Component*>& list, int& holes, SlotOf slotOf) {
+void Compact(std::vector<Component*>& list, int& holes, SlotOf slotOf,
+             std::vector<uint8_t>* flags = nullptr) {
   if (holes < 16 || holes * 2 < static_cast<int>(list.size())) return;
   size_t kept = 0;
-  for (Component* c : list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
     if (!c) continue;
     slotOf(c) = static_cast<int>(kept);
+    if (flags) (*flags)[kept] = (*flags)[i];
     list[kept++] = c;
   }
   list.resize(kept);
+  if (flags) flags->resize(kept);
   holes = 0;
 }
 
 }  // namespace
+
+std::vector<uint8_t>* World::HookFlags(int hook) {
+  return hook == Component::kUpdateHook ? &updateQuiet_ : nullptr;
+}
 
 void World::AddToFrames(Component* c) {
   if (!c->TakesPartInFrames()) return;
@@ -47,7 +60,7 @@ void World::AddToFrames(Component* c) {
     // The per-frame hooks in the same order, each holding only the components that use it.
     for (int h = 0; h < Component::kFrameHooks; ++h)
       if (!(c->unusedHooks_ & (1u << h)) && c->hookSlots_[h] < 0)
-        Append(hookLists_[h], c, c->hookSlots_[h]);
+        Append(hookLists_[h], c, c->hookSlots_[h], HookFlags(h), c->updateQuiet_ ? 1 : 0);
   }
   if (!c->started_) startList_.emplace_back(c);
 }
@@ -55,15 +68,21 @@ void World::AddToFrames(Component* c) {
 void World::RemoveFromFrames(Component* c) {
   Vacate(frameList_, frameTombstones_, c->frameSlot_);
   for (int h = 0; h < Component::kFrameHooks; ++h)
-    Vacate(hookLists_[h], hookTombstones_[h], c->hookSlots_[h]);
+    Vacate(hookLists_[h], hookTombstones_[h], c->hookSlots_[h], HookFlags(h));
+}
+
+void World::UpdateQuietChanged(Component* c) {
+  const int slot = c->hookSlots_[Component::kUpdateHook];
+  if (slot >= 0) updateQuiet_[static_cast<size_t>(slot)] = c->updateQuiet_ ? 1 : 0;
 }
 
 void World::CompactFrames() {
   if (walking_ > 0) return;
   Compact(frameList_, frameTombstones_, [](Component* c) -> int& { return c->frameSlot_; });
   for (int h = 0; h < Component::kFrameHooks; ++h)
-    Compact(hookLists_[h], hookTombstones_[h],
-            [h](Component* c) -> int& { return c->hookSlots_[h]; });
+    Compact(
+        hookLists_[h], hookTombstones_[h], [h](Component* c) -> int& { return c->hookSlots_[h]; },
+        HookFlags(h));
 }
 
 template <class F>
@@ -81,14 +100,16 @@ template <class F>
 void World::RunFrameHook(int hook, F&& call) {
   ++walking_;
   std::vector<Component*>& list = hookLists_[hook];
+  const std::vector<uint8_t>* quiet = HookFlags(hook);
   const size_t n = list.size();  // components enabled during the walk wait for next frame
   for (size_t i = 0; i < n; ++i) {
+    if (quiet && (*quiet)[i]) continue;
     Component* c = list[i];
     if (!c || !c->enableCalled_ || !c->started_) continue;
     call(c);
     // The class left the hook to the default: it leaves this list for good.
     if (list[i] == c && (c->unusedHooks_ & (1u << hook)))
-      Vacate(list, hookTombstones_[hook], c->hookSlots_[hook]);
+      Vacate(list, hookTombstones_[hook], c->hookSlots_[hook], HookFlags(hook));
   }
   --walking_;
 }

@@ -260,6 +260,41 @@ TEST_F(Animator, StateBehavioursAreEnteredOncePerAnimator) {
   EXPECT_FLOAT_EQ(head->GetBehaviour<CountEnters>()->lastTime, 0.5f);
 }
 
+// Drops the animator's controller from inside its own update.
+struct DropController : StateMachineBehaviour {
+  explicit DropController(int* counter = nullptr) : freed(counter) {}
+  DropController(const DropController&) = default;
+  int* freed = nullptr;
+  ~DropController() override {
+    if (freed) ++*freed;
+  }
+  void OnStateEnter(engine::Animator& a, const AnimatorStateInfo&, int) override {
+    a.SetController(nullptr);
+  }
+};
+
+// Without a controller an animator sleeps through frames; taking one, or having behaviours
+// left to free, must wake it.
+TEST_F(Animator, AnAnimatorWithoutControllerWakesForANewOneAndFreesWhatItDropped) {
+  platform.RunFrames(3);
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("Idle", MakeClip("Idle", 1.f, true));
+  animator->SetController(c);
+  platform.RunFrames(4);
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+
+  int freed = 0;
+  auto d = std::make_shared<AnimatorController>();
+  d->AddState("Drop").AddBehaviour(DropController(&freed));
+  animator->SetController(d);
+  const int copiesGone = freed;  // the prototype's own copies
+  platform.RunFrames(1);         // entered: the behaviour drops the controller while it runs
+  EXPECT_EQ(animator->runtimeAnimatorController(), nullptr);
+  EXPECT_EQ(freed, copiesGone);  // kept until the running behaviour has returned
+  platform.RunFrames(1);
+  EXPECT_EQ(freed, copiesGone + 1);
+}
+
 TEST_F(Animator, ParametersAreListedTypedAndGuarded) {
   auto c = std::make_shared<AnimatorController>();
   c->AddFloat("animSpeed", 1.f);

@@ -87,6 +87,52 @@ TEST_F(Audio, SourceStopsOnDisableOnNewClipAndWithoutClip) {
   EXPECT_EQ(source->volume(), 1.f);
 }
 
+// A source that stops or pauses sleeps through frames; each way of starting it again must wake it.
+TEST_F(Audio, SourceWakesAfterStopPauseAndRunningOut) {
+  source->SetClip(oneSecond);
+  platform.RunFrames(3);  // never played
+  source->Play();
+  platform.RunFrames(2);
+  EXPECT_NEAR(source->time(), 0.2f, 1e-4f);
+  source->Pause();
+  platform.RunFrames(3);
+  EXPECT_NEAR(source->time(), 0.2f, 1e-4f);
+  source->UnPause();
+  platform.RunFrames(2);
+  EXPECT_NEAR(source->time(), 0.4f, 1e-4f);
+  source->Stop();
+  platform.RunFrames(2);
+  source->PlayDelayed(0.1f);
+  platform.RunFrames(3);
+  EXPECT_NEAR(source->time(), 0.2f, 1e-4f);
+  platform.RunFrames(10);  // runs out and stops
+  EXPECT_FALSE(source->isPlaying());
+  source->SetPlayOnAwake(true);
+  source->SetEnabled(false);
+  source->SetEnabled(true);  // plays on enable
+  platform.RunFrames(3);
+  EXPECT_NEAR(source->time(), 0.3f, 1e-4f);
+}
+
+TEST_F(Audio, SourcePlayedByAnEarlierComponentStartsOnTheNextFrame) {
+  struct Starter : Component {
+    AudioSource* target = nullptr;
+    void Update() override {
+      if (target) target->Play();
+      target = nullptr;
+    }
+  };
+  auto* starter = CreateGameObject("Starter")->AddComponent<Starter>();
+  auto* later = CreateGameObject("Later")->AddComponent<AudioSource>();
+  later->SetClip(oneSecond);
+  platform.RunFrames(1);
+  starter->target = later;
+  platform.RunFrames(1);  // woken during the walk before its turn: it still waits a frame
+  EXPECT_EQ(later->time(), 0.f);
+  platform.RunFrames(2);
+  EXPECT_NEAR(later->time(), 0.2f, 1e-4f);
+}
+
 TEST_F(Audio, MixerExposedParametersAnswerWhetherTheyExist) {
   AudioMixer mixer;
   mixer.ExposeParameter("BackgroundVolume", -10.f);

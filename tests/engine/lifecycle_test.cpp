@@ -288,3 +288,71 @@ TEST_F(LifecycleTest, ComponentLookups) {
   EXPECT_EQ(leaf->GetComponent<Derived>()->TypeName(), "Derived");
   EXPECT_EQ(root->transform()->Find("Mid/Leaf"), leaf->transform());
 }
+
+namespace {
+
+// Asks the frame walk to pass its Update by, on request.
+class Sleeper : public Component {
+ public:
+  std::function<void()> onUpdate;
+  void Quiet(bool quiet) { SetUpdateQuiet(quiet); }
+
+ private:
+  void Update() override {
+    if (g_trace) g_trace->push_back(name() + ".Update");
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override {
+    if (g_trace) g_trace->push_back(name() + ".LateUpdate");
+  }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, AQuietComponentIsPassedByInUpdateOnlyAndWakesInItsPlace) {
+  auto* a = CreateGameObject("A")->AddComponent<Sleeper>();
+  auto* q = CreateGameObject("Q")->AddComponent<Sleeper>();
+  CreateGameObject("B")->AddComponent<Sleeper>();
+  platform.Step();
+  q->Quiet(true);
+  Take();
+  platform.Step();
+  EXPECT_EQ(Take(),
+            (Trace{"A.Update", "B.Update", "A.LateUpdate", "Q.LateUpdate", "B.LateUpdate"}));
+  // Woken by a component walked before it: it runs in the same walk, in its place.
+  a->onUpdate = [&] { q->Quiet(false); };
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"A.Update", "Q.Update", "B.Update", "A.LateUpdate", "Q.LateUpdate",
+                           "B.LateUpdate"}));
+  a->onUpdate = nullptr;
+  // Quiet while disabled, and still quiet when enabled again at the end of the list.
+  q->SetEnabled(false);
+  q->Quiet(true);
+  q->SetEnabled(true);
+  platform.Step();
+  EXPECT_EQ(Take(),
+            (Trace{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "Q.LateUpdate"}));
+  q->Quiet(false);
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"A.Update", "B.Update", "Q.Update", "A.LateUpdate", "B.LateUpdate",
+                           "Q.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, QuietFlagsFollowTheirComponentsWhenTheListCloses) {
+  // Enough components leave to close the holes in the lists; the flags must move with them.
+  std::vector<GameObject*> gone;
+  for (int i = 0; i < 40; ++i)
+    gone.push_back(CreateGameObject("G")->AddComponent<Sleeper>()->gameObject());
+  auto* q = CreateGameObject("Q")->AddComponent<Sleeper>();
+  CreateGameObject("B")->AddComponent<Sleeper>();
+  platform.Step();
+  q->Quiet(true);
+  for (GameObject* go : gone) Destroy(go);
+  platform.Step();
+  Take();
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"B.Update", "Q.LateUpdate", "B.LateUpdate"}));
+  q->Quiet(false);
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"Q.Update", "B.Update", "Q.LateUpdate", "B.LateUpdate"}));
+}
