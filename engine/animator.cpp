@@ -231,6 +231,8 @@ void Animator::SetController(AnimatorControllerPtr controller) {
   }
   behaviours_.clear();
   controller_ = std::move(controller);
+  static uint64_t tablesDrawn = 0;
+  paramTable_ = ++tablesDrawn;
   PassWhenIdle();
   params_.clear();
   paramHashes_.clear();
@@ -330,6 +332,15 @@ int Animator::ParamIndex(std::string_view name, int hash) const {
   return idx >= 0 && paramNames_[idx] == name ? idx : -1;
 }
 
+int Animator::ParamIndex(const AnimatorParameterName& name) const {
+  for (const AnimatorParameterName::Seen& seen : name.seen_)
+    if (seen.table == paramTable_) return seen.index;
+  const int idx = ParamIndex(name.name, name.hash);
+  name.seen_[name.nextSeen_] = {paramTable_, idx};
+  name.nextSeen_ ^= 1;
+  return idx;
+}
+
 AnimatorParameterName::AnimatorParameterName(std::string text)
     : name(std::move(text)), hash(Animator::StringToHash(name)) {}
 
@@ -360,7 +371,7 @@ const AnimatorControllerParameter* Animator::FindParameter(std::string_view name
 bool Animator::GetBoolIfPresent(const AnimatorParameterName& name) const {
   if (controller_ && controller_->parameters().size() == controllerParamCount_) {
     // The first parameter of the name is the one taken for it: read it straight.
-    int idx = ParamIndex(name.name, name.hash);
+    int idx = ParamIndex(name);
     if (idx >= 0)
       return params_[idx].type == AnimatorControllerParameterType::Bool && params_[idx].b;
     if (ParamIndexByHash(name.hash) < 0) return false;
@@ -469,13 +480,13 @@ bool Animator::GetBool(int hash) const {
   return GetBoolAt(ParamIndexByHash(hash), ParamLabel::Of(hash));
 }
 void Animator::SetFloat(const AnimatorParameterName& name, float value) {
-  SetFloatAt(ParamIndex(name.name, name.hash), ParamLabel::Of(name.name), value);
+  SetFloatAt(ParamIndex(name), ParamLabel::Of(name.name), value);
 }
 void Animator::SetBool(const AnimatorParameterName& name, bool value) {
-  SetBoolAt(ParamIndex(name.name, name.hash), ParamLabel::Of(name.name), value);
+  SetBoolAt(ParamIndex(name), ParamLabel::Of(name.name), value);
 }
 bool Animator::GetBool(const AnimatorParameterName& name) const {
-  return GetBoolAt(ParamIndex(name.name, name.hash), ParamLabel::Of(name.name));
+  return GetBoolAt(ParamIndex(name), ParamLabel::Of(name.name));
 }
 void Animator::SetTrigger(std::string_view name) {
   SetTriggerAt(ParamIndex(name), ParamLabel::Of(name), true);

@@ -198,6 +198,17 @@ struct AnimatorParameterName {
   explicit AnimatorParameterName(std::string text);
   std::string name;
   int hash;
+
+ private:
+  friend class Animator;
+  // The name's place in the last two parameter tables it was looked up in (a body and a head
+  // are set together), each table known by the number its animator drew when it took it.
+  struct Seen {
+    uint64_t table = 0;  // 0: none
+    int index = -1;
+  };
+  mutable Seen seen_[2];
+  mutable uint8_t nextSeen_ = 0;
 };
 
 class Animator : public Component {
@@ -337,6 +348,7 @@ class Animator : public Component {
   };
   int ParamIndex(std::string_view name) const { return ParamIndex(name, StringToHash(name)); }
   int ParamIndex(std::string_view name, int hash) const;
+  int ParamIndex(const AnimatorParameterName& name) const;
   const AnimatorControllerParameter* FindParameter(std::string_view name, int hash) const;
   int ParamIndexByHash(int hash) const;
   // The index when the parameter exists with the wanted type, else -1 after a warning.
@@ -387,6 +399,7 @@ class Animator : public Component {
   BehaviourTable behaviours_;
   BehaviourTable retired_;      // replaced while one of them ran; freed on the next update
   uint64_t generation_ = 0;     // bumped by SetController
+  uint64_t paramTable_ = 0;     // drawn anew, unique across animators, by every SetController
   uint64_t paramsVersion_ = 0;  // bumped whenever a parameter changes value
   int callbackDepth_ = 0;
   float speed_ = 1.f;

@@ -417,3 +417,42 @@ TEST_F(Animator, ParameterLookupsFollowTheControllerAsTaken) {
   EXPECT_EQ(animator->FindParameter("explain"), nullptr);
   EXPECT_EQ(animator->GetInteger("speed"), 7);
 }
+
+// A name object remembers where it was found; it must stay right across animators whose
+// parameters sit in different places, and across a controller taken anew.
+TEST_F(Animator, ANamedParameterIsFoundAfreshForEachAnimatorAndController) {
+  auto first = std::make_shared<AnimatorController>();
+  first->AddFloat("speed");
+  first->AddBool("open");
+  auto second = std::make_shared<AnimatorController>();
+  second->AddBool("open");
+  second->AddFloat("speed");
+  auto third = std::make_shared<AnimatorController>();
+  third->AddFloat("speed");
+  auto* head = CreateGameObject("Head")->AddComponent<engine::Animator>();
+  auto* tail = CreateGameObject("Tail")->AddComponent<engine::Animator>();
+  animator->SetController(first);
+  head->SetController(second);
+  tail->SetController(third);
+
+  const engine::AnimatorParameterName open{"open"};
+  for (int round = 0; round < 2; ++round) {
+    animator->SetBool(open, round == 0);
+    head->SetBool(open, round == 1);
+    tail->SetBool(open, true);  // a third table pushes the first out of the name's memory
+    EXPECT_EQ(animator->GetBool(open), round == 0);
+    EXPECT_EQ(head->GetBool(open), round == 1);
+    EXPECT_EQ(animator->GetBool("open"), round == 0);
+    EXPECT_FLOAT_EQ(animator->GetFloat("speed"), 0.f);
+  }
+  EXPECT_TRUE(log->Contains("Animator: Parameter [open] does not exist on [Tail]"));
+
+  // The same controller taken again starts from its defaults and is looked up afresh.
+  animator->SetController(second);
+  EXPECT_FALSE(animator->GetBool(open));
+  animator->SetBool(open, true);
+  EXPECT_TRUE(animator->GetBool("open"));
+  EXPECT_TRUE(animator->GetBoolIfPresent(open));
+  animator->SetController(third);
+  EXPECT_FALSE(animator->GetBoolIfPresent(open));
+}
