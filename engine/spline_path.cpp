@@ -114,7 +114,10 @@ float SplinePath::MaxUnit(PathUnits units) const {
 }
 
 float SplinePath::DistanceAtPathUnit(float u) const {
-  const Samples& s = DistanceTable();
+  return DistanceAtPathUnit(DistanceTable(), u);
+}
+
+float SplinePath::DistanceAtPathUnit(const Samples& s, float u) const {
   const int segments = SegmentCount();
   if (segments == 0) return 0.f;
   const float last = static_cast<float>(segments);
@@ -131,7 +134,10 @@ float SplinePath::DistanceAtPathUnit(float u) const {
 }
 
 float SplinePath::PathUnitAtDistance(float d) const {
-  const Samples& s = DistanceTable();
+  return PathUnitAtDistance(DistanceTable(), d);
+}
+
+float SplinePath::PathUnitAtDistance(const Samples& s, float d) const {
   if (s.distances.size() < 2) return 0.f;
   d = std::clamp(d, 0.f, s.distances.back());
   auto it = std::upper_bound(s.distances.begin(), s.distances.end(), d);
@@ -168,41 +174,44 @@ float SplinePath::FromPathUnits(float pathUnits, PathUnits units) const {
   return 0.f;
 }
 
-Vector3 SplinePath::LocalPointAtDistance(float distance) const {
-  const float length = PathLength();
-  if (looped) return LocalPointAtPathUnit(PathUnitAtDistance(Wrap(distance, length)));
+Vector3 SplinePath::LocalPointAtDistance(const Samples& s, float distance) const {
+  const float length = s.distances.back();
+  if (looped) return LocalPointAtPathUnit(PathUnitAtDistance(s, Wrap(distance, length)));
   const float last = static_cast<float>(SegmentCount());
   if (distance < 0.f)
     return LocalPointAtPathUnit(0.f) + LocalTangentAtPathUnit(0.f).normalized() * distance;
   if (distance > length)
     return LocalPointAtPathUnit(last) +
            LocalTangentAtPathUnit(last).normalized() * (distance - length);
-  return LocalPointAtPathUnit(PathUnitAtDistance(distance));
+  return LocalPointAtPathUnit(PathUnitAtDistance(s, distance));
 }
 
 Vector3 SplinePath::EvaluatePositionAtUnit(float position, PathUnits units) const {
   const Transform* t = transform();
   if (waypoints.empty()) return t->position();
   if (waypoints.size() == 1) return t->TransformPoint(waypoints[0]);
-  DistanceTable();
+  // One look at the waypoints serves the whole evaluation: nothing here can change them.
+  const Samples& s = DistanceTable();
   // Followers place themselves every frame, mostly at the same position.
   if (!lastPoint_.valid || lastPoint_.tableVersion != tableVersion_ || lastPoint_.units != units ||
       std::memcmp(&lastPoint_.position, &position, sizeof position) != 0) {
     float distance = 0.f;
     switch (units) {
       case PathUnits::PathUnits:
-        distance = looped ? DistanceAtPathUnit(Wrap(position, static_cast<float>(SegmentCount())))
-                          : DistanceAtPathUnit(position);
+        distance = looped
+                       ? DistanceAtPathUnit(s, Wrap(position, static_cast<float>(SegmentCount())))
+                       : DistanceAtPathUnit(s, position);
         break;
       case PathUnits::Distance:
         distance = position;
         break;
       case PathUnits::Normalized:
-        distance = position * PathLength();
+        distance = position * s.distances.back();
         break;
     }
     // Kept only when worked out from the very bits the table was made from.
-    lastPoint_ = {position, units, tableVersion_, LocalPointAtDistance(distance), tableBitsMatch_};
+    lastPoint_ = {position, units, tableVersion_, LocalPointAtDistance(s, distance),
+                  tableBitsMatch_};
   }
   return t->TransformPoint(lastPoint_.local);
 }

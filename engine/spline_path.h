@@ -60,8 +60,11 @@ class SplinePath : public Component {
   const Samples& DistanceTable() const;
   float DistanceAtPathUnit(float u) const;
   float PathUnitAtDistance(float d) const;
+  // The same on a table already in hand.
+  float DistanceAtPathUnit(const Samples& s, float u) const;
+  float PathUnitAtDistance(const Samples& s, float d) const;
   // A local point at `distance`, extended past the ends of an open path.
-  Vector3 LocalPointAtDistance(float distance) const;
+  Vector3 LocalPointAtDistance(const Samples& s, float distance) const;
 
   mutable Samples samples_;
   // Bumped whenever the table is made again or the waypoints may have other bits than those
