@@ -37,21 +37,19 @@ class MenuManager : public MonoSingleton<MenuManager> {
   template <class T>
   void ShowMenu() {
     if (T* menu = GetMenu<T>()) {
-      Debug(LogPrefix() + "Showing menu [" + menu->gameObject()->name() + "].");
+      Debug("Showing menu [", menu->gameObject()->name(), "].");
       menu->OnShow();
     } else {
-      Debug(LogPrefix() + "Unable to find menu of type [" + TypeNameOf<T>() +
-            "]. Cannot activate.");
+      Debug("Unable to find menu of type [", TypeNameOf<T>(), "]. Cannot activate.");
     }
   }
   template <class T>
   void HideMenu() {
     if (T* menu = GetMenu<T>()) {
-      Debug(LogPrefix() + "Hiding menu [" + menu->gameObject()->name() + "].");
+      Debug("Hiding menu [", menu->gameObject()->name(), "].");
       menu->OnHide();
     } else {
-      Debug(LogPrefix() + "Unable to find menu of type [" + TypeNameOf<T>() +
-            "]. Cannot deactivate.");
+      Debug("Unable to find menu of type [", TypeNameOf<T>(), "]. Cannot deactivate.");
     }
   }
 
@@ -70,8 +68,11 @@ class MenuManager : public MonoSingleton<MenuManager> {
 
  private:
   static std::vector<engine::Ref<MenuBase>>& Menus();
-  static std::string LogPrefix() { return LOG_PREFIX; }
-  static void Debug(const std::string& text);
+  // The pieces joined after the prefix, in the log's kept storage, only when debugging.
+  template <class... Parts>
+  static void Debug(const Parts&... parts) {
+    if (DO_DEBUG) LogUtil::NoticeJoined(LOG_PREFIX, parts...);
+  }
   // Walks the registry newest first, dropping entries of destroyed menus as it meets them, and
   // stops at the first match.
   template <class Match>
