@@ -48,11 +48,11 @@ bool MenuManager::IsStartingMenu(const std::string& name) const {
   return std::find(startingMenus.begin(), startingMenus.end(), name) != startingMenus.end();
 }
 
-MenuBase* MenuManager::GetMenu(const std::string& name) {
+MenuBase* MenuManager::GetMenu(std::string_view name) {
   return FindNewest([&name](MenuBase* m) { return m->gameObject()->name() == name; });
 }
 
-void MenuManager::ShowMenu(const std::string& name) {
+void MenuManager::ShowMenu(std::string_view name) {
   if (MenuBase* menu = GetMenu(name)) {
     Debug("Showing menu [", name, "].");
     menu->OnShow();
@@ -61,7 +61,7 @@ void MenuManager::ShowMenu(const std::string& name) {
   }
 }
 
-void MenuManager::HideMenu(const std::string& name) {
+void MenuManager::HideMenu(std::string_view name) {
   if (MenuBase* menu = GetMenu(name)) {
     Debug("Hiding menu [", name, "].");
     menu->OnHide();

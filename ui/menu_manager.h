@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -24,10 +25,10 @@ class MenuManager : public MonoSingleton<MenuManager> {
   // The process-wide registry, in registration order.
   static const std::vector<engine::Ref<MenuBase>>& menus() { return Menus(); }
 
-  void ShowMenu(const std::string& name);
-  void HideMenu(const std::string& name);
+  void ShowMenu(std::string_view name);
+  void HideMenu(std::string_view name);
   // The newest registered menu of that object name, or none.
-  MenuBase* GetMenu(const std::string& name);
+  MenuBase* GetMenu(std::string_view name);
 
   // The newest registered menu whose type is exactly T (a subclass does not match), or none.
   template <class T>
