@@ -388,9 +388,9 @@ void ClockControl::HandMoved(ClockHandControl* hand) {
 void ClockControl::HandReleased(ClockHandControl* hand) {
   for (auto& h : hands) {
     if (!h) continue;
-    engine::Log::Notice(std::string("Hand Type") + TimePeriodName(h->HandType) + " Seconds " +
-                        engine::FormatFloat(h->Seconds()) + " -- Angle " +
-                        engine::FormatFloat(h->Angle()));
+    LogUtil::NoticeJoined("Hand Type", TimePeriodName(h->HandType), " Seconds ",
+                          engine::FormatFloat(h->Seconds()), " -- Angle ",
+                          engine::FormatFloat(h->Angle()));
   }
   userIsControlling = false;
   if (IgnoresHandEvents()) return;

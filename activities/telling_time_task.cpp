@@ -39,7 +39,13 @@ void AddHourWord(Clips& out, const TellingTimeTask::ClipStore& store, int n, boo
   out.push_back(TellingTimeTask::GetDescAudio(store, n, preferDesc));
 }
 
-std::string ClipText(const engine::AudioClipPtr& clip) { return clip ? clip->name() : "null"; }
+std::string_view ClipText(const engine::AudioClipPtr& clip) {
+  return clip ? std::string_view(clip->name()) : std::string_view("null");
+}
+
+// Room for an instruction's clips (its opening word, the hour, the minutes and their words), so
+// gathering them does not regrow the list.
+constexpr size_t kUsualClipCount = 8;
 
 }  // namespace
 
@@ -96,6 +102,7 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetInstructionAudio(
   const bool waitsForMinutes = part == Part::MinuteStep;
 
   Clips clips;
+  clips.reserve(kUsualClipCount);
   if (part != Part::WholeTime) {
     Add(clips, store,
         waitsForHour ? Globals::DYNAMIC_START_WITH_AUDIO : Globals::DYNAMIC_NEXT_TRY_AUDIO);
@@ -109,8 +116,7 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetInstructionAudio(
   reading.doHours = !(isMinutesLevel || waitsForMinutes);
   reading.hasZeroMins = Minutes == 0 || waitsForHour;
   reading.isMinsOnly = isMinutesLevel;
-  Clips time = GetTimeAudio(store, Hours, Minutes, reading);
-  clips.insert(clips.end(), time.begin(), time.end());
+  AppendTimeAudio(store, Hours, Minutes, reading, clips);
   return clips;
 }
 
@@ -135,6 +141,15 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(int Hours, int M
 
 std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(const ClipStore& store, int H,
                                                                 int M, const TimeReading& r) {
+  Clips clips;
+  clips.reserve(kUsualClipCount);
+  AppendTimeAudio(store, H, M, r, clips);
+  return clips;
+}
+
+void TellingTimeTask::AppendTimeAudio(const ClipStore& store, int H, int M, const TimeReading& r,
+                                      std::vector<engine::AudioClipPtr>& clips) {
+  const size_t first = clips.size();
   // A minutes-only task has no hour to speak: only the digital reading applies to it.
   const bool hasHour = H >= 0;
   const int N = (H < 13 || r.Use24hFormat) ? H : H - 12;
@@ -145,7 +160,6 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(const ClipStore&
   // closing word ("seven AM", "seven, morning"), never "zero past seven".
   const bool onTheHourAMPM = M == 0 && r.UseAMPM;
 
-  Clips clips;
   bool saidMidnightOrMidday = false;
   if (hasHour && r.UsePeriodOfDay && M == 0 && H % 12 == 0) {
     Add(clips, store,
@@ -201,11 +215,15 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetTimeAudio(const ClipStore&
     Add(clips, store, H < 12 ? Globals::DYNAMIC_AM_AUDIO : Globals::DYNAMIC_PM_AUDIO);
   }
 
-  std::vector<std::string> names;
-  names.reserve(clips.size());
-  for (const auto& clip : clips) names.push_back(ClipText(clip));
-  engine::Log::Notice("Returning audio [" + VantrelZiduUtils::ArrayToCsv(names) + "]");
-  return clips;
+  // Written in storage kept between tasks: a task's instruction builds no text of its own.
+  static std::string line;
+  line.assign("Returning audio [");
+  for (size_t i = first; i < clips.size(); ++i) {
+    if (i != first) line += VantrelZiduUtils::CSV_DELIMITER;
+    line += ClipText(clips[i]);
+  }
+  line += ']';
+  engine::Log::Notice(line);
 }
 
 engine::AudioClipPtr TellingTimeTask::GetDescAudio(int number, bool doPreferDecending) {

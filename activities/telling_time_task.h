@@ -82,6 +82,9 @@ class TellingTimeTask : public Task {
                                                         const TimeReading& reading);
   static std::vector<engine::AudioClipPtr> GetTimeAudio(const ClipStore& store, int Hours,
                                                         int Minutes, const TimeReading& reading);
+  // The same clips appended to `out`, so the instruction gathers its clips in one list.
+  static void AppendTimeAudio(const ClipStore& store, int Hours, int Minutes,
+                              const TimeReading& reading, std::vector<engine::AudioClipPtr>& out);
   // The hour word of a number (0 read as 12), its descending variant when preferred and there.
   static engine::AudioClipPtr GetDescAudio(int number, bool doPreferDecending);
   static engine::AudioClipPtr GetDescAudio(const ClipStore& store, int number,

@@ -1,6 +1,8 @@
 #include "activities/telling_time_text.h"
 
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 
 #include "activities/telling_time_level.h"
 #include "activities/telling_time_task.h"
@@ -11,14 +13,32 @@
 
 namespace {
 
-std::string Wrap(const char* colour, const std::string& text) {
-  return std::string("<color=") + colour + ">" + text + "</color>";
+// The pieces of a time line are appended to the label's own text, so a task's line is written
+// without building a string per piece.
+void OpenColour(std::string& out, const char* colour) {
+  out += "<color=";
+  out += colour;
+  out += '>';
 }
 
-std::string TwoDigits(int n) {
+void CloseColour(std::string& out) { out += "</color>"; }
+
+void AppendWrapped(std::string& out, const char* colour, std::string_view text) {
+  OpenColour(out, colour);
+  out += text;
+  CloseColour(out);
+}
+
+void AppendInt(std::string& out, int n) {
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d", n);
-  return buffer;
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
+  out.append(buffer, end);
+}
+
+void AppendTwoDigits(std::string& out, int n) {
+  char buffer[16];
+  const int length = std::snprintf(buffer, sizeof buffer, "%02d", n);
+  out.append(buffer, static_cast<size_t>(length));
 }
 
 // How a level writes its hours. On the a.m./p.m. reading (without the 24-hour one) every hour
@@ -31,23 +51,30 @@ struct Reading {
       : use24(level && level->Use24hFormat()),
         twelveHourDial(level && level->UseAMPM() && !level->Use24hFormat()) {}
 
-  std::string Hour(int hour) const {
+  void AppendHour(std::string& out, int hour) const {
     if (twelveHourDial) {
       const int onDial = ((hour % 12) + 12) % 12;
-      return std::to_string(onDial == 0 ? 12 : onDial);
+      AppendInt(out, onDial == 0 ? 12 : onDial);
+      return;
     }
-    if (hour == 0 && !use24) return "12";
-    return std::to_string(hour);
+    if (hour == 0 && !use24) {
+      out += "12";
+      return;
+    }
+    AppendInt(out, hour);
   }
-  std::string Suffix(int hour) const {
+  const char* Suffix(int hour) const {
     if (!twelveHourDial) return "";
     return hour < 12 ? " am" : " pm";
   }
   // The hour after `hour`, as the "to" reading writes it.
-  std::string NextHour(int hour, const TellingTimeLevel* level) const {
+  void AppendNextHour(std::string& out, int hour, const TellingTimeLevel* level) const {
     const bool dayHours = level && (level->Use24hFormat() || level->UseAMPM());
     const int next = TimeUtil::HourPlusOne(hour, dayHours);
-    return twelveHourDial ? Hour(next) : std::to_string(next);
+    if (twelveHourDial)
+      AppendHour(out, next);
+    else
+      AppendInt(out, next);
   }
 };
 
@@ -107,43 +134,103 @@ void TellingTimeText::OnNextTask(const std::string&, Task* task) {
     return;
   }
   if (engine::Text3D* prefix = prefixText.get()) prefix->SetText(GOTO);
-  if (engine::Label* main = mainText.get()) main->text = TimeLine(*timeTask);
+  if (engine::Label* main = mainText.get()) WriteTimeLine(*timeTask, main->text);
   SetPanelShown(true);
 }
 
 std::string TellingTimeText::TimeLine(const TellingTimeTask& task) {
+  std::string line;
+  WriteTimeLine(task, line);
+  return line;
+}
+
+void TellingTimeText::WriteTimeLine(const TellingTimeTask& task, std::string& out) {
+  out.clear();
   const TellingTimeLevel* level = task.level();
   const Reading reading(level);
   const int H = task.Hours;
   const int M = task.Minutes;
   const bool minutesOnly = H == -1;
-  const std::string minuteText = Wrap(MINUTE_COLOUR, TwoDigits(M));
-  const std::string hourText = minutesOnly ? "" : Wrap(HOUR_COLOUR, reading.Hour(H));
-  const std::string suffix = minutesOnly ? "" : reading.Suffix(H);
-  const std::string nextHourText = Wrap(HOUR_COLOUR, reading.NextHour(H, level));
+  auto minute = [&](int m) {
+    OpenColour(out, MINUTE_COLOUR);
+    AppendTwoDigits(out, m);
+    CloseColour(out);
+  };
+  auto hour = [&] {
+    if (minutesOnly) return;
+    OpenColour(out, HOUR_COLOUR);
+    reading.AppendHour(out, H);
+    CloseColour(out);
+  };
+  auto suffix = [&] {
+    if (!minutesOnly) out += reading.Suffix(H);
+  };
+  auto nextHour = [&] {
+    OpenColour(out, HOUR_COLOUR);
+    reading.AppendNextHour(out, H, level);
+    CloseColour(out);
+  };
 
   if (level && level->UseToPast()) {
-    if (M == 0) return hourText + " O'clock" + suffix;
-    if (M <= 30 && !level->ForceInstructionToNextHour())
-      return minuteText + " past " + hourText + suffix;
-    return Wrap(MINUTE_COLOUR, TwoDigits(60 - M)) + " to " + nextHourText + suffix;
+    if (M == 0) {
+      hour();
+      out += " O'clock";
+    } else if (M <= 30 && !level->ForceInstructionToNextHour()) {
+      minute(M);
+      out += " past ";
+      hour();
+    } else {
+      minute(60 - M);
+      out += " to ";
+      nextHour();
+    }
+    suffix();
+    return;
   }
   if (level && level->UseHalfQuarter()) {
     // "Half past" and "quarter past" write 0 as 12, also on the 24-hour reading.
-    const std::string pastHour =
-        Wrap(HOUR_COLOUR, reading.twelveHourDial || H != 0 ? reading.Hour(H) : "12");
-    if (M == 45) return Wrap(MINUTE_COLOUR, "Quarter") + " to " + nextHourText + suffix;
-    if (M == 30) return Wrap(MINUTE_COLOUR, "Half") + " past " + pastHour + suffix;
-    if (M == 15) return Wrap(MINUTE_COLOUR, "Quarter") + " past " + pastHour + suffix;
-    // O'clock is one of the style's own minutes (the mastery level draws it with 15, 30 and
-    // 45): written as the plain reading writes it, with nothing out of range.
-    if (M != 0) engine::Log::Error("Half Quarter out of range: " + std::to_string(M));
-    return hourText + ":" + minuteText + suffix;
+    auto pastHour = [&] {
+      OpenColour(out, HOUR_COLOUR);
+      if (reading.twelveHourDial || H != 0)
+        reading.AppendHour(out, H);
+      else
+        out += "12";
+      CloseColour(out);
+    };
+    if (M == 45) {
+      AppendWrapped(out, MINUTE_COLOUR, "Quarter");
+      out += " to ";
+      nextHour();
+    } else if (M == 30 || M == 15) {
+      AppendWrapped(out, MINUTE_COLOUR, M == 30 ? "Half" : "Quarter");
+      out += " past ";
+      pastHour();
+    } else {
+      // O'clock is one of the style's own minutes (the mastery level draws it with 15, 30 and
+      // 45): written as the plain reading writes it, with nothing out of range.
+      if (M != 0) engine::Log::Error("Half Quarter out of range: " + std::to_string(M));
+      hour();
+      out += ':';
+      minute(M);
+    }
+    suffix();
+    return;
   }
   if (level && level->UsePeriodOfDay()) {
-    if (H == 12 && M == 0) return "Midday";
-    if (H == 0 && M == 0) return "Midnight";
-    return hourText + ":" + minuteText + PeriodOfDay(H);
+    if (H == 12 && M == 0) {
+      out += "Midday";
+    } else if (H == 0 && M == 0) {
+      out += "Midnight";
+    } else {
+      hour();
+      out += ':';
+      minute(M);
+      out += PeriodOfDay(H);
+    }
+    return;
   }
-  return hourText + ":" + minuteText + suffix;
+  hour();
+  out += ':';
+  minute(M);
+  suffix();
 }

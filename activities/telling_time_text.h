@@ -33,6 +33,8 @@ class TellingTimeText : public MonoSingleton<TellingTimeText> {
   void OnNextTask(const std::string& activityType, Task* task);
   // The time line for a task, in its level's reading (the mastery level's: its child's).
   static std::string TimeLine(const TellingTimeTask& task);
+  // The same line written over `out`, keeping its storage.
+  static void WriteTimeLine(const TellingTimeTask& task, std::string& out);
 
  protected:
   void Awake() override;

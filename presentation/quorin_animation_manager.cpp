@@ -4,6 +4,7 @@
 
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
+#include "core/log_util.h"
 #include "core/task.h"
 #include "core/tutorial_item.h"
 #include "core/vantrel_zidu_utils.h"
@@ -24,8 +25,11 @@ using CharacterAnimationGlobals::AnimationChange;
 using CharacterAnimationGlobals::CharacterAnimGlobals;
 using EType = AnimationChange::EAnimationEventType;
 
-void Debug(const std::string& text) {
-  if (CharacterAnimGlobals::DO_DEBUG) engine::Log::Notice(CharacterAnimGlobals::LOG_PREFIX + text);
+// Joined only when the debug lines are on, so a quiet guide builds no text.
+template <class... Parts>
+void Debug(const Parts&... parts) {
+  if (CharacterAnimGlobals::DO_DEBUG)
+    LogUtil::NoticeJoined(CharacterAnimGlobals::LOG_PREFIX, parts...);
 }
 
 std::string CountText(const QuorinAnimationManager::ClipArray& clips) {
@@ -237,9 +241,9 @@ void QuorinAnimationManager::PlayTaskInstruction(const std::string& activityType
   if (task)
     clips = std::make_shared<const std::vector<engine::AudioClipPtr>>(task->GetInstructionAudio());
   if (IsSpeaking(clips)) return;
-  engine::Log::Notice("QueueTaskInstruction called. Instruction Clips [" + CountText(clips) +
-                      "] and idx [" + std::to_string(context.activityTasksCompleted) +
-                      "]. Found Level? [" + engine::FormatBool(context.isTellingTimeLevel) + "]");
+  LogUtil::NoticeJoined("QueueTaskInstruction called. Instruction Clips [", CountText(clips),
+                        "] and idx [", std::to_string(context.activityTasksCompleted),
+                        "]. Found Level? [", engine::FormatBool(context.isTellingTimeLevel), "]");
   if (!clips || clips->empty()) return;
   // The tutorial speaks a level's first instruction itself.
   if (context.isTellingTimeLevel && context.activityTasksCompleted == 0 && !context.hasDoneTutorial)
@@ -312,7 +316,7 @@ void QuorinAnimationManager::OnSpokenAudioStarted(engine::AudioClipPtr spokenCli
   engine::LipSync* lips = RigLipSync();
   // The component always owns a source of its own, so the clip never needs the music's.
   if (!lips) return;
-  Debug("Playing spoken audio [" + spokenClip->name() + "]");
+  Debug("Playing spoken audio [", spokenClip->name(), "]");
   lips->SetClip(spokenClip);
   lips->Play();
 }
@@ -323,7 +327,7 @@ void QuorinAnimationManager::OnSpokenAudioStopped(engine::AudioClipPtr spokenCli
   if (!lips) return;
   engine::AudioSource* source = lips->audioSource();
   if (!source || source->clip() != spokenClip) return;
-  Debug("Stopping spoken audio [" + spokenClip->name() + "]");
+  Debug("Stopping spoken audio [", spokenClip->name(), "]");
   lips->Stop();
 }
 

@@ -67,6 +67,7 @@ class QuorinAnimationManager : public CharacterAnimationManager<QuorinAnimationM
 
   // --- Run time
   std::vector<int> genericResponseIndexes;  // recent generic praise, oldest first
+  std::string genericResponseCsv_;          // their stored text, kept between praises
   float specialIdleTimer = 0.f;
   bool doWantExplain = false;  // a gesture waits for external control to end
   bool doWantExplainAudience = false;

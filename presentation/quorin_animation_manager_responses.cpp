@@ -84,29 +84,39 @@ void QuorinAnimationManager::PlayGenericWellDone(AnimationCallback onComplete) {
     return std::find(genericResponseIndexes.begin(), genericResponseIndexes.end(), index) !=
            genericResponseIndexes.end();
   };
-  std::vector<KeyWeightAndCooldown> candidates;
-  std::vector<int> indexes;
+  // The weighted draw runs over the entries in place, skipping the recent ones, with the same
+  // sums in the same order as over a list of the candidates.
+  bool anyCandidate = false;
+  for (int i = 0; i < count && !anyCandidate; ++i) anyCandidate = !isRecent(i);
+  // Only a stored list that outgrew a shortened praise list rests them all: start afresh.
+  if (!anyCandidate) genericResponseIndexes.clear();
+  float sum = 0.f;
+  int first = -1;
   for (int i = 0; i < count; ++i) {
     if (isRecent(i)) continue;
-    candidates.push_back(GenericPostiveAnimations[static_cast<size_t>(i)]);
-    indexes.push_back(i);
+    if (first < 0) first = i;
+    sum += GenericPostiveAnimations[static_cast<size_t>(i)].Weight;
   }
-  // Only a stored list that outgrew a shortened praise list rests them all: start afresh.
-  if (candidates.empty()) {
-    genericResponseIndexes.clear();
-    candidates = GenericPostiveAnimations;
-    for (int i = 0; i < count; ++i) indexes.push_back(i);
+  const float r = engine::Random::Value() * sum;
+  float before = 0.f;
+  int index = first;
+  for (int i = 0; i < count; ++i) {
+    if (isRecent(i)) continue;
+    const float weight = GenericPostiveAnimations[static_cast<size_t>(i)].Weight;
+    if (r <= before + weight) {
+      index = i;
+      break;
+    }
+    before += weight;
   }
-  const KeyWeightAndCooldown* chosen = ListExtensions::GetRandomKeyByWeight(candidates);
-  if (!chosen) chosen = &candidates.front();
-  const int index = indexes[static_cast<size_t>(chosen - candidates.data())];
-  const std::string key = chosen->Key;
+  const std::string& key = GenericPostiveAnimations[static_cast<size_t>(index)].Key;
 
   genericResponseIndexes.push_back(index);
   while (static_cast<int>(genericResponseIndexes.size()) > count / 2)
     genericResponseIndexes.erase(genericResponseIndexes.begin());
-  engine::Preferences::SetString(GENERIC_RESPONSE_INDEXES_KEY,
-                                 VantrelZiduUtils::ArrayToCsv(genericResponseIndexes));
+  genericResponseCsv_.clear();
+  VantrelZiduUtils::AppendCsv(genericResponseIndexes, genericResponseCsv_);
+  engine::Preferences::SetString(GENERIC_RESPONSE_INDEXES_KEY, genericResponseCsv_);
 
   StopCurrentAnimAndClearQueue(true);
   QueueAnimation(key, std::move(onComplete));

@@ -15,31 +15,26 @@ std::vector<engine::Ref<MenuBase>>& MenuManager::Menus() {
   return list;
 }
 
-void MenuManager::Debug(const std::string& text) {
-  if (DO_DEBUG) engine::Log::Notice(text);
-}
-
 void MenuManager::RegisterMenu(engine::GameObject* newMenu) {
   if (!newMenu) return;
   auto& list = Menus();
   for (const auto& entry : list) {
     MenuBase* m = entry.get();
     if (m && m->gameObject() == newMenu) {
-      Debug(LogPrefix() + "Menu [" + newMenu->name() + "] is already registered.");
+      Debug("Menu [", newMenu->name(), "] is already registered.");
       return;
     }
   }
   MenuBase* menu = newMenu->GetComponent<MenuBase>();
   if (!menu) {
-    Debug(LogPrefix() + "Menu [" + newMenu->name() +
-          "] does not have a MenuBase script! Not registering menu.");
+    Debug("Menu [", newMenu->name(), "] does not have a MenuBase script! Not registering menu.");
     return;
   }
   // Every menu starts hidden, whatever its own hide step does.
   menu->OnHide();
   if (!newMenu->IsDestroying()) newMenu->SetActive(false);
   list.emplace_back(menu);
-  Debug(LogPrefix() + "Menu [" + newMenu->name() + "] registered.");
+  Debug("Menu [", newMenu->name(), "] registered.");
   if (Exists()) {
     MenuManager* registry = Instance();
     if (!registry->hasOpenedStartingMenu && registry->IsStartingMenu(newMenu->name())) {
@@ -53,25 +48,25 @@ bool MenuManager::IsStartingMenu(const std::string& name) const {
   return std::find(startingMenus.begin(), startingMenus.end(), name) != startingMenus.end();
 }
 
-MenuBase* MenuManager::GetMenu(const std::string& name) {
+MenuBase* MenuManager::GetMenu(std::string_view name) {
   return FindNewest([&name](MenuBase* m) { return m->gameObject()->name() == name; });
 }
 
-void MenuManager::ShowMenu(const std::string& name) {
+void MenuManager::ShowMenu(std::string_view name) {
   if (MenuBase* menu = GetMenu(name)) {
-    Debug(LogPrefix() + "Showing menu [" + name + "].");
+    Debug("Showing menu [", name, "].");
     menu->OnShow();
   } else {
-    Debug(LogPrefix() + "Unable to find menu [" + name + "]. Cannot activate.");
+    Debug("Unable to find menu [", name, "]. Cannot activate.");
   }
 }
 
-void MenuManager::HideMenu(const std::string& name) {
+void MenuManager::HideMenu(std::string_view name) {
   if (MenuBase* menu = GetMenu(name)) {
-    Debug(LogPrefix() + "Hiding menu [" + name + "].");
+    Debug("Hiding menu [", name, "].");
     menu->OnHide();
   } else {
-    Debug(LogPrefix() + "Unable to find menu [" + name + "]. Cannot deactivate.");
+    Debug("Unable to find menu [", name, "]. Cannot deactivate.");
   }
 }
 
@@ -102,7 +97,7 @@ void MenuManager::Init() {
 
   auto& list = Menus();
   for (MenuBase* menu : GetComponentsInChildren<MenuBase>(true)) list.emplace_back(menu);
-  Debug(LogPrefix() + "Found [" + std::to_string(list.size()) + "] menus as children.");
+  Debug("Found [", std::to_string(list.size()), "] menus as children.");
 
   std::vector<engine::Ref<MenuBase>> snapshot = list;
   for (const auto& entry : snapshot) {

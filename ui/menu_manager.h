@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -24,10 +25,10 @@ class MenuManager : public MonoSingleton<MenuManager> {
   // The process-wide registry, in registration order.
   static const std::vector<engine::Ref<MenuBase>>& menus() { return Menus(); }
 
-  void ShowMenu(const std::string& name);
-  void HideMenu(const std::string& name);
+  void ShowMenu(std::string_view name);
+  void HideMenu(std::string_view name);
   // The newest registered menu of that object name, or none.
-  MenuBase* GetMenu(const std::string& name);
+  MenuBase* GetMenu(std::string_view name);
 
   // The newest registered menu whose type is exactly T (a subclass does not match), or none.
   template <class T>
@@ -37,21 +38,19 @@ class MenuManager : public MonoSingleton<MenuManager> {
   template <class T>
   void ShowMenu() {
     if (T* menu = GetMenu<T>()) {
-      Debug(LogPrefix() + "Showing menu [" + menu->gameObject()->name() + "].");
+      Debug("Showing menu [", menu->gameObject()->name(), "].");
       menu->OnShow();
     } else {
-      Debug(LogPrefix() + "Unable to find menu of type [" + TypeNameOf<T>() +
-            "]. Cannot activate.");
+      Debug("Unable to find menu of type [", TypeNameOf<T>(), "]. Cannot activate.");
     }
   }
   template <class T>
   void HideMenu() {
     if (T* menu = GetMenu<T>()) {
-      Debug(LogPrefix() + "Hiding menu [" + menu->gameObject()->name() + "].");
+      Debug("Hiding menu [", menu->gameObject()->name(), "].");
       menu->OnHide();
     } else {
-      Debug(LogPrefix() + "Unable to find menu of type [" + TypeNameOf<T>() +
-            "]. Cannot deactivate.");
+      Debug("Unable to find menu of type [", TypeNameOf<T>(), "]. Cannot deactivate.");
     }
   }
 
@@ -70,8 +69,11 @@ class MenuManager : public MonoSingleton<MenuManager> {
 
  private:
   static std::vector<engine::Ref<MenuBase>>& Menus();
-  static std::string LogPrefix() { return LOG_PREFIX; }
-  static void Debug(const std::string& text);
+  // The pieces joined after the prefix, in the log's kept storage, only when debugging.
+  template <class... Parts>
+  static void Debug(const Parts&... parts) {
+    if (DO_DEBUG) LogUtil::NoticeJoined(LOG_PREFIX, parts...);
+  }
   // Walks the registry newest first, dropping entries of destroyed menus as it meets them, and
   // stops at the first match.
   template <class Match>

@@ -295,6 +295,32 @@ TEST_F(QuorinDirector, ASeededSourceReplaysTheSamePraise) {
   EXPECT_EQ(run(), first);
 }
 
+TEST_F(QuorinDirector, GenericPraiseDrawsByWeightOverTheEntriesNotRecentlyUsed) {
+  // Unequal weights, and the recent ones spread through the list: each praise is the weighted
+  // pick over the entries left, from the same draw of the random source.
+  for (int i = 0; i < 7; ++i)
+    guide->GenericPostiveAnimations.push_back(
+        {{"praise" + std::to_string(i), 0.5f + 0.75f * static_cast<float>(i % 4)}, 0});
+  for (int round = 0; round < 40; ++round) {
+    std::vector<KeyWeightAndCooldown> left;
+    std::vector<int> leftIndexes;
+    for (int i = 0; i < 7; ++i) {
+      const auto& recent = guide->genericResponseIndexes;
+      if (std::find(recent.begin(), recent.end(), i) != recent.end()) continue;
+      left.push_back(guide->GenericPostiveAnimations[static_cast<size_t>(i)]);
+      leftIndexes.push_back(i);
+    }
+    engine::Random::Seed(static_cast<uint32_t>(300 + round));
+    const KeyWeightAndCooldown* expected = ListExtensions::GetRandomKeyByWeight(left);
+    const int expectedIndex =
+        expected ? leftIndexes[static_cast<size_t>(expected - left.data())] : leftIndexes.front();
+    engine::Random::Seed(static_cast<uint32_t>(300 + round));
+    guide->PlayGenericWellDone(nullptr);
+    ASSERT_EQ(guide->genericResponseIndexes.back(), expectedIndex) << "round " << round;
+    EXPECT_EQ(d.StartedIds().back(), "Dynamic-praise" + std::to_string(expectedIndex));
+  }
+}
+
 TEST_F(QuorinDirector, GenericPraiseWithOneResponseKeepsNoHistory) {
   guide->GenericPostiveAnimations = {{{"wave", 1.f}, 0}};
   guide->PlayGenericWellDone(nullptr);
