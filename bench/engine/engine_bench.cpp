@@ -15,6 +15,12 @@ struct Spinner : Component {
   void Update() override { angle += Time::deltaTime(); }
 };
 
+// Heap allocations per benchmark iteration since `before` was read.
+double AllocationsPerIteration(const benchmark::State& state, uint64_t before) {
+  return static_cast<double>(bench::Allocations() - before) /
+         static_cast<double>(state.iterations());
+}
+
 struct Sink : Component {
   int hits = 0;
   void OnValue(int v) { hits += v; }
@@ -27,9 +33,7 @@ void BM_FrameWith1000ActiveComponents(benchmark::State& state) {
   platform.Step();  // starts
   const uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) platform.Step();
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::Allocations() - allocationsBefore) /
-      static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = AllocationsPerIteration(state, allocationsBefore);
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_FrameWith1000ActiveComponents);
@@ -66,9 +70,7 @@ void BM_DelayedCallsAllDueEveryFrame(benchmark::State& state) {
   const uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) platform.Step();
   benchmark::DoNotOptimize(fired);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::Allocations() - allocationsBefore) /
-      static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = AllocationsPerIteration(state, allocationsBefore);
   state.counters["pending"] = world.pendingInvokeCount();
   state.SetItemsProcessed(state.iterations() * n);
 }
@@ -89,9 +91,7 @@ void BM_DelayedCallsPendingSomeDue(benchmark::State& state) {
   const uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) platform.Step();
   benchmark::DoNotOptimize(fired);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::Allocations() - allocationsBefore) /
-      static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = AllocationsPerIteration(state, allocationsBefore);
   state.counters["pending"] = world.pendingInvokeCount();
 }
 BENCHMARK(BM_DelayedCallsPendingSomeDue)->Arg(1000)->Arg(10000);
@@ -108,9 +108,7 @@ void BM_RaiseToThousandHandlers(benchmark::State& state) {
   const uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) ev.Raise(1);
   benchmark::DoNotOptimize(sinks.front()->hits);
-  state.counters["allocs_per_raise"] =
-      static_cast<double>(bench::Allocations() - allocationsBefore) /
-      static_cast<double>(state.iterations());
+  state.counters["allocs_per_raise"] = AllocationsPerIteration(state, allocationsBefore);
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_RaiseToThousandHandlers);

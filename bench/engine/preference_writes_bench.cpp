@@ -49,6 +49,16 @@ void ReportSpread(benchmark::State& state, std::vector<double>& micros) {
   state.counters["max_us"] = micros.back();
 }
 
+// Times one call as the iteration's time and keeps it for the spread.
+template <class Call>
+void TimeCall(benchmark::State& state, std::vector<double>& micros, Call&& call) {
+  const auto start = Clock::now();
+  call();
+  const auto took = Clock::now() - start;
+  state.SetIterationTime(std::chrono::duration<double>(took).count());
+  micros.push_back(Micros(took));
+}
+
 // A write as the game makes it, with a sync point every 100 writes (outside the measurement), as
 // scene changes and completed levels bring them.
 void BM_PreferenceWrite(benchmark::State& state) {
@@ -58,11 +68,7 @@ void BM_PreferenceWrite(benchmark::State& state) {
   std::vector<double> micros;
   int i = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    store->SetInt("PlayerCoins", ++i);
-    const auto took = Clock::now() - start;
-    state.SetIterationTime(std::chrono::duration<double>(took).count());
-    micros.push_back(Micros(took));
+    TimeCall(state, micros, [&] { store->SetInt("PlayerCoins", ++i); });
     if (i % 100 == 0) store->Sync();
   }
   ReportSpread(state, micros);
@@ -79,11 +85,7 @@ void BM_PreferenceWriteAfterASyncPoint(benchmark::State& state) {
   for (auto _ : state) {
     store->SetInt("TellingTimeLevel", ++i);
     store->Sync();
-    const auto start = Clock::now();
-    store->SetInt("PlayerCoins", i);
-    const auto took = Clock::now() - start;
-    state.SetIterationTime(std::chrono::duration<double>(took).count());
-    micros.push_back(Micros(took));
+    TimeCall(state, micros, [&] { store->SetInt("PlayerCoins", i); });
   }
   ReportSpread(state, micros);
 }
@@ -98,11 +100,7 @@ void BM_PreferenceSyncPoint(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     for (int w = 0; w < 5; ++w) store->SetInt("PlayerCoins", ++i);
-    const auto start = Clock::now();
-    store->Sync();
-    const auto took = Clock::now() - start;
-    state.SetIterationTime(std::chrono::duration<double>(took).count());
-    micros.push_back(Micros(took));
+    TimeCall(state, micros, [&] { store->Sync(); });
   }
   ReportSpread(state, micros);
 }

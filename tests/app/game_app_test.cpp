@@ -58,6 +58,16 @@ std::string StoreBytes() {
   return ReadBytes(path);
 }
 
+// One headless run of the game on the store at `path` that plays lesson 1 and quits.
+GameOptions PlayLessonOneOn(const std::string& path) {
+  GameOptions options;
+  options.headless = true;
+  options.prefsPath = path;
+  options.autoplayLessons = 1;
+  options.seed = 1;
+  return options;
+}
+
 }  // namespace
 
 TEST(GameApp, TheDefaultStoreLivesInTheUserDataFolder) {
@@ -171,11 +181,7 @@ TEST(GameApp, EveryKindOfStoreIsOpenedSafelyAndALessonIsPlayedAfterwards) {
     for (const char* suffix : {"", "-wal", "-journal"})
       if (fs::is_regular_file(path + suffix)) before[suffix] = ReadBytes(path + suffix);
 
-    GameOptions options;
-    options.headless = true;
-    options.prefsPath = path;
-    options.autoplayLessons = 1;
-    options.seed = 1;
+    const GameOptions options = PlayLessonOneOn(path);
     engine::ScopedLogCapture log;
     ASSERT_EQ(RunGame(options), 0);
 
@@ -221,11 +227,7 @@ TEST(GameApp, ADamagedLogIsReportedAndTheStoreKept) {
   std::string log0 = ReadBytes(path + "-wal");
   log0[24] = static_cast<char>(log0[24] ^ 0xff);
   WriteBytes(path + "-wal", log0);
-  GameOptions options;
-  options.headless = true;
-  options.prefsPath = path;
-  options.autoplayLessons = 1;
-  options.seed = 1;
+  const GameOptions options = PlayLessonOneOn(path);
   engine::ScopedLogCapture log;
   ASSERT_EQ(RunGame(options), 0);
   EXPECT_TRUE(log->ContainsSubstring("recent progress may be missing"));
@@ -247,11 +249,7 @@ TEST(GameApp, AReadOnlyStoreOrFolderRunsOnAMemoryStoreAndSaysSo) {
       GTEST_SKIP() << "this file system cannot make a file read-only";
     for (const std::string& path : {file, inShut}) {
       SCOPED_TRACE(path);
-      GameOptions options;
-      options.headless = true;
-      options.prefsPath = path;
-      options.autoplayLessons = 1;
-      options.seed = 1;
+      const GameOptions options = PlayLessonOneOn(path);
       engine::ScopedLogCapture log;
       ASSERT_EQ(RunGame(options), 0);
       EXPECT_TRUE(log->Contains("Game: Unable to open the preference store [" + path +
