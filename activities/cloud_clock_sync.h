@@ -24,4 +24,15 @@ class CloudClockSync : public engine::Component {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // The cloud's world x on its path for a time (a number or not), worked out again only for
+  // other inputs: the clock's time stands still between a child's moves.
+  float PathX(float value);
+  struct PathInputs {
+    float value, speed, initialPos, pathLenght, edge;
+  };
+  PathInputs pathFor_{};
+  float pathX_ = 0.f;
+  bool pathKnown_ = false;
 };

@@ -37,3 +37,31 @@ TEST_F(CloudClockSyncTest, TheCloudCrossesTheSkyOncePerDayAndWrapsAtMidnight) {
   EventManager::ClockEvents().HandReleased(nullptr);
   EXPECT_FALSE(cloud->isUserControlling);
 }
+
+TEST_F(CloudClockSyncTest, TheSameTimeAgainStillPlacesTheCloudAndFollowsItsSettings) {
+  engine::GameObject* go = engine::CreateGameObject("Cloud");
+  go->transform()->SetPosition({0, 5, 3});
+  auto* cloud = go->AddComponent<CloudClockSync>();
+  platform.RunFrames(1);
+  const float noon = 12 * 3600.f;
+  EventManager::ClockEvents().UpdateTime(noon);
+  go->transform()->SetPosition({50.f, 5, 3});  // moved by someone else
+  EventManager::ClockEvents().UpdateTime(noon);
+  EXPECT_NEAR(go->transform()->position().x, 0.f, 1e-2f);
+  struct Change {
+    const char* label;
+    void (*apply)(CloudClockSync&);
+    float x;
+  };
+  const Change changes[] = {
+      {"speed", [](CloudClockSync& c) { c.speed = 0.5f; }, -100.f},
+      {"edge", [](CloudClockSync& c) { c.edge = 100.f; }, 0.f},
+      {"path", [](CloudClockSync& c) { c.pathLenght = 200.f; }, -50.f},
+      {"start", [](CloudClockSync& c) { c.initialPos = 50.f; }, 0.f},
+  };
+  for (const Change& c : changes) {
+    c.apply(*cloud);
+    EventManager::ClockEvents().UpdateTime(noon);
+    EXPECT_NEAR(go->transform()->position().x, c.x, 1e-2f) << c.label;
+  }
+}
