@@ -41,9 +41,19 @@ void CloudClockSync::MoveCloud(float value) {
   const float x = PathX(value);
   // Before the path is measured (or for a time that is no number) the cloud stays where it is.
   if (std::isnan(x)) return;
-  engine::Vector3 p = transform()->position();
+  engine::Transform* t = transform();
+  // The same place on an unchanged chain, after a placing that moved nothing, moves nothing.
+  if (placeSettled_ && std::memcmp(&x, &placedX_, sizeof x) == 0 &&
+      t->chainChangeStamp() == placedAt_)
+    return;
+  const engine::Vector3 before = t->localPosition();
+  engine::Vector3 p = t->position();
   p.x = x;
-  transform()->SetPosition(p);
+  t->SetPosition(p);
+  const engine::Vector3 after = t->localPosition();
+  placeSettled_ = std::memcmp(&before, &after, sizeof before) == 0;
+  placedX_ = x;
+  placedAt_ = t->chainChangeStamp();
 }
 
 void CloudClockSync::OnHandTouch(ClockHandControl*) { isUserControlling = true; }

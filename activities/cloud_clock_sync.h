@@ -2,6 +2,8 @@
 // speed), along the world x axis from -edge to +edge and round again.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/component.h"
 
 class ClockHandControl;
@@ -35,4 +37,8 @@ class CloudClockSync : public engine::Component {
   PathInputs pathFor_{};
   float pathX_ = 0.f;
   bool pathKnown_ = false;
+  // The last placing: its x, the chain's change stamp after it, and whether it moved nothing.
+  float placedX_ = 0.f;
+  uint64_t placedAt_ = 0;
+  bool placeSettled_ = false;
 };

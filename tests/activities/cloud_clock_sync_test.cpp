@@ -65,3 +65,22 @@ TEST_F(CloudClockSyncTest, TheSameTimeAgainStillPlacesTheCloudAndFollowsItsSetti
     EXPECT_NEAR(go->transform()->position().x, c.x, 1e-2f) << c.label;
   }
 }
+
+TEST_F(CloudClockSyncTest, TheSameTimeAgainKeepsTheCloudOnItsPathWhenItsParentMoves) {
+  engine::GameObject* sky = engine::CreateGameObject("Sky");
+  engine::GameObject* go = engine::CreateGameObject("Cloud", sky->transform());
+  go->transform()->SetPosition({0, 5, 3});
+  go->AddComponent<CloudClockSync>();
+  platform.RunFrames(1);
+  const float noon = 12 * 3600.f;
+  EventManager::ClockEvents().UpdateTime(noon);
+  EventManager::ClockEvents().UpdateTime(noon);
+  sky->transform()->SetPosition({30.f, 1.f, 0.f});  // carries the cloud off its path
+  EXPECT_NEAR(go->transform()->position().x, 30.f, 1e-2f);
+  EventManager::ClockEvents().UpdateTime(noon);
+  EXPECT_NEAR(go->transform()->position().x, 0.f, 1e-2f);
+  EXPECT_NEAR(go->transform()->position().y, 6.f, 1e-2f);  // only x follows the path
+  sky->transform()->SetLocalEulerAngles({0.f, 0.f, 90.f});
+  EventManager::ClockEvents().UpdateTime(noon);
+  EXPECT_NEAR(go->transform()->position().x, 0.f, 1e-2f);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <tuple>
 
@@ -268,4 +269,70 @@ TEST(ScriptedInput, TouchPhasesAndTheMouseMirror) {
   platform.Step();
   EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST(Transform, TheChainStampMovesOnWithEveryChangeUpTheChainAndOnlyThen) {
+  World world;
+  auto [g, p, ch, other] = BuildChain();
+  Transform* sibling = CreateGameObject("S", p)->transform();
+  Transform* below = CreateGameObject("B", ch)->transform();
+  struct Step {
+    const char* label;
+    std::function<void()> change;
+    bool moves;
+  };
+  const Step steps[] = {
+      {"own position",
+       [&] {
+         ch->SetLocalPosition({0.5f, 0, 2});
+       },
+       true},
+      {"the same position",
+       [&] {
+         ch->SetLocalPosition({0.5f, 0, 2});
+       },
+       false},
+      {"parent's turn",
+       [&] {
+         p->SetLocalEulerAngles({0, 0, 30});
+       },
+       true},
+      {"grandparent's scale",
+       [&] {
+         g->SetLocalScale({2, 2, 2});
+       },
+       true},
+      {"a sibling",
+       [&] {
+         sibling->SetLocalPosition({9, 9, 9});
+       },
+       false},
+      {"a child",
+       [&] {
+         below->SetLocalPosition({9, 9, 9});
+       },
+       false},
+      {"another root",
+       [&] {
+         other->SetLocalPosition({9, 9, 9});
+       },
+       false},
+      {"reading",
+       [&] {
+         (void)ch->position();
+         (void)p->InverseTransformPoint({1, 1, 1});
+       },
+       false},
+      {"a new parent", [&] { ch->SetParent(other); }, true},
+      {"the new parent's move",
+       [&] {
+         other->SetLocalPosition({0, 0, 0});
+       },
+       true},
+  };
+  for (const Step& s : steps) {
+    const uint64_t before = ch->chainChangeStamp();
+    s.change();
+    EXPECT_EQ(ch->chainChangeStamp() != before, s.moves) << s.label;
+  }
 }
