@@ -14,16 +14,17 @@ double Reduce(double value, double length) {
 }
 
 // One answer of a function of a time, with the time's bits it was worked out for.
+template <class Answer>
 struct Remembered {
   bool Has(float t) const { return known && std::memcmp(&t, &time, sizeof t) == 0; }
-  int Keep(float t, int value) {
+  Answer Keep(float t, Answer value) {
     time = t;
     answer = value;
     known = true;
     return value;
   }
   float time = 0.f;
-  int answer = 0;
+  Answer answer{};
   bool known = false;
 };
 
@@ -35,12 +36,14 @@ void AssignChar(std::string& text, char c) {
 }  // namespace
 
 float ClockUtil::SecondsToClockSeconds(float t) {
-  return static_cast<float>(Reduce(t, SECONDS_IN_DAY));
+  thread_local Remembered<float> last;
+  if (last.Has(t)) return last.answer;
+  return last.Keep(t, static_cast<float>(Reduce(t, SECONDS_IN_DAY)));
 }
 
 int ClockUtil::GetHour24(float t) {
   // Every listener of the clock asks for the same time each frame: the last answer is kept.
-  thread_local Remembered last;
+  thread_local Remembered<int> last;
   if (last.Has(t)) return last.answer;
   int h = static_cast<int>(std::floor(SecondsToClockSeconds(t) / 3600.0));
   // R(t) may be exactly one day (the clamp); that is midnight again.
@@ -55,7 +58,7 @@ int ClockUtil::SecondsToClockHours(float t, bool use24Format) {
 }
 
 int ClockUtil::SecondsToClockMinutes(float t) {
-  thread_local Remembered last;
+  thread_local Remembered<int> last;
   if (last.Has(t)) return last.answer;
   const double minutes = SecondsToClockSeconds(t) / 60.0;
   int m = static_cast<int>(Reduce(minutes, 60.0));
