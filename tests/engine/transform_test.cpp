@@ -276,63 +276,22 @@ TEST(Transform, TheChainStampMovesOnWithEveryChangeUpTheChainAndOnlyThen) {
   auto [g, p, ch, other] = BuildChain();
   Transform* sibling = CreateGameObject("S", p)->transform();
   Transform* below = CreateGameObject("B", ch)->transform();
-  struct Step {
-    const char* label;
-    std::function<void()> change;
-    bool moves;
-  };
-  const Step steps[] = {
-      {"own position",
-       [&] {
-         ch->SetLocalPosition({0.5f, 0, 2});
-       },
-       true},
-      {"the same position",
-       [&] {
-         ch->SetLocalPosition({0.5f, 0, 2});
-       },
-       false},
-      {"parent's turn",
-       [&] {
-         p->SetLocalEulerAngles({0, 0, 30});
-       },
-       true},
-      {"grandparent's scale",
-       [&] {
-         g->SetLocalScale({2, 2, 2});
-       },
-       true},
-      {"a sibling",
-       [&] {
-         sibling->SetLocalPosition({9, 9, 9});
-       },
-       false},
-      {"a child",
-       [&] {
-         below->SetLocalPosition({9, 9, 9});
-       },
-       false},
-      {"another root",
-       [&] {
-         other->SetLocalPosition({9, 9, 9});
-       },
-       false},
-      {"reading",
-       [&] {
-         (void)ch->position();
-         (void)p->InverseTransformPoint({1, 1, 1});
-       },
-       false},
-      {"a new parent", [&] { ch->SetParent(other); }, true},
-      {"the new parent's move",
-       [&] {
-         other->SetLocalPosition({0, 0, 0});
-       },
-       true},
-  };
-  for (const Step& s : steps) {
+  auto moves = [&](const std::function<void()>& change) {
     const uint64_t before = ch->chainChangeStamp();
-    s.change();
-    EXPECT_EQ(ch->chainChangeStamp() != before, s.moves) << s.label;
-  }
+    change();
+    return ch->chainChangeStamp() != before;
+  };
+  EXPECT_TRUE(moves([&] { ch->SetLocalPosition({0.5f, 0, 2}); }));
+  EXPECT_FALSE(moves([&] { ch->SetLocalPosition({0.5f, 0, 2}); }));  // the same position
+  EXPECT_TRUE(moves([&] { p->SetLocalEulerAngles({0, 0, 30}); }));
+  EXPECT_TRUE(moves([&] { g->SetLocalScale({2, 2, 2}); }));
+  EXPECT_FALSE(moves([&] { sibling->SetLocalPosition({9, 9, 9}); }));
+  EXPECT_FALSE(moves([&] { below->SetLocalPosition({9, 9, 9}); }));
+  EXPECT_FALSE(moves([&] { other->SetLocalPosition({9, 9, 9}); }));
+  EXPECT_FALSE(moves([&] {  // reading, converting
+    (void)ch->position();
+    (void)p->InverseTransformPoint({1, 1, 1});
+  }));
+  EXPECT_TRUE(moves([&] { ch->SetParent(other); }));
+  EXPECT_TRUE(moves([&] { other->SetLocalPosition({0, 0, 0}); }));  // the new parent
 }
