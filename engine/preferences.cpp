@@ -208,6 +208,8 @@ sqlite3* Connect(const std::string& path, const file::Inspection& inspection, st
   // In WAL mode NORMAL commits to the log without a sync: a crash or kill of the process keeps
   // every commit; only a power cut can undo those since the last sync point.
   rc = RunAndRead(db, "PRAGMA synchronous=NORMAL", nullptr);
+  // A log started again after a sync point is cut down to what its first commit wrote.
+  if (rc == SQLITE_OK) rc = RunAndRead(db, "PRAGMA journal_size_limit=0", nullptr);
   if (rc == SQLITE_OK && inspection.verdict == Verdict::Unmarked) {
     const std::string mark =
         "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(file::kApplicationId) +
@@ -479,8 +481,11 @@ void SqlitePreferences::DeleteAll() {
 
 void SqlitePreferences::Sync() {
   if (!changedSinceSync_) return;
+  // RESTART rather than TRUNCATE: the same syncs of the log and the file, but the next log's
+  // header is then synced where the old one stood, without first growing the file again (a
+  // cheaper sync); its first commit (below) cuts the log down to itself.
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(RESTART)", -1, &stmt, nullptr);
   int busy = 0;
   if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     busy = sqlite3_column_int(stmt, 0);
@@ -495,7 +500,8 @@ void SqlitePreferences::Sync() {
   }
   changedSinceSync_ = false;
   // Starting the next log syncs its header: done here, the write after a sync point does not
-  // wait for the disk. The value written is the one already there.
+  // wait for the disk. The value written is the one already there; its commit truncates the
+  // log to this one frame (journal_size_limit).
   const std::string start = "PRAGMA user_version = " + std::to_string(file::kSchemaVersion);
   rc = sqlite3_exec(db_, start.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)

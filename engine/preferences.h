@@ -104,8 +104,8 @@ class SqlitePreferences : public PreferenceStore {
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   std::optional<StoredPreference> Find(std::string_view key) override;
-  // A checkpoint that truncates the log, with a full sync; nothing to do when nothing changed
-  // since the last one.
+  // A checkpoint with a full sync that starts the log again, truncated to its first frame;
+  // nothing to do when nothing changed since the last one.
   void Sync() override;
 
   const std::string& path() const { return path_; }

@@ -331,6 +331,33 @@ TEST(SqlitePreferences, ASyncPointPutsEveryCommittedChangeIntoTheFile) {
   EXPECT_EQ(QueryOther(path, query), "700");
 }
 
+// Each sync point, not only the first after opening, leaves the file holding everything and the
+// log cut down to the start of the next one, however long the log had grown.
+TEST(SqlitePreferences, EverySyncPointLeavesTheLogCutDown) {
+  TempDir dir;
+  const std::string path = dir / "preferences.sqlite";
+  auto store = SqlitePreferences::Open(path);
+  ASSERT_NE(store, nullptr);
+  const auto page = std::stoul(QueryOther(path, "PRAGMA page_size"));
+  const std::string query = "SELECT value FROM preferences WHERE key = 'PlayerCoins'";
+  int coins = 0;
+  for (int writes : {1, 60, 5, 200}) {
+    SCOPED_TRACE(writes);
+    for (int i = 0; i < writes; ++i) {
+      store->SetInt("PlayerCoins", ++coins);
+      store->SetString("Key" + std::to_string(i % 7), std::to_string(coins));
+    }
+    ASSERT_GT(fs::file_size(path + "-wal"), 32u + 24u + page);
+    store->Sync();
+    EXPECT_EQ(store_files::QueryFileAlone(path, query), std::to_string(coins));
+    EXPECT_LE(fs::file_size(path + "-wal"), 32u + 24u + page);
+    EXPECT_EQ(QueryOther(path, query), std::to_string(coins));
+  }
+  store->SetInt("PlayerCoins", ++coins);
+  EXPECT_EQ(QueryOther(path, query), std::to_string(coins));
+  EXPECT_EQ(QueryOther(path, "PRAGMA integrity_check"), "ok");
+}
+
 TEST(SqlitePreferences, AStoreOfEarlierBuildsIsAdoptedAndMarked) {
   TempDir dir;
   const std::string path = dir / "preferences.sqlite";
