@@ -481,9 +481,9 @@ void SqlitePreferences::DeleteAll() {
 
 void SqlitePreferences::Sync() {
   if (!changedSinceSync_) return;
-  // RESTART rather than TRUNCATE: the same syncs of the log and the file, but the next log's
-  // header is then synced where the old one stood, without first growing the file again (a
-  // cheaper sync); its first commit (below) cuts the log down to itself.
+  // RESTART rather than TRUNCATE: the same three syncs (the log, the file, the next log's
+  // header), but the log is not first cut to nothing, the slowest step of a sync point on ext4,
+  // and the next header is synced in place; the commit below then cuts the log to its first frame.
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(RESTART)", -1, &stmt, nullptr);
   int busy = 0;
