@@ -318,6 +318,7 @@ SqlitePreferences::SqlitePreferences(std::string path, sqlite3* db, Statements s
     : path_(std::move(path)), db_(db), stmts_(statements), lock_(std::move(lock)) {}
 
 SqlitePreferences::~SqlitePreferences() {
+  StopReading();
   Finalize(stmts_.get);
   Finalize(stmts_.set);
   Finalize(stmts_.has);
@@ -327,7 +328,36 @@ SqlitePreferences::~SqlitePreferences() {
   sqlite3_close(db_);
 }
 
+void SqlitePreferences::BeginReads() { ++readDepth_; }
+
+void SqlitePreferences::EndReads() {
+  if (readDepth_ > 0 && --readDepth_ == 0) StopReading();
+}
+
+void SqlitePreferences::StartReading() {
+  if (readDepth_ == 0 || reading_) return;
+  // Deferred: the first read takes the look at the store the following ones share.
+  const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  reading_ = rc == SQLITE_OK;
+  if (!reading_)
+    Log::Warning("Preferences: Unable to share a look at the store [" + path_ +
+                 "] between reads: " + Message(db_, rc));
+}
+
+void SqlitePreferences::StopReading() {
+  if (!reading_) return;
+  reading_ = false;
+  if (sqlite3_get_autocommit(db_)) return;  // already ended by SQLite itself
+  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    Log::Warning("Preferences: Unable to end a look at the store [" + path_ +
+                 "] shared between reads: " + Message(db_, rc));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 bool SqlitePreferences::FindTyped(std::string_view key, int type) {
+  StartReading();
   Bind(stmts_.get, 1, key);
   int rc = sqlite3_step(stmts_.get);
   if (rc == SQLITE_ROW) return sqlite3_column_int(stmts_.get, 0) == type;
@@ -377,6 +407,7 @@ std::string SqlitePreferences::GetString(std::string_view key, std::string_view 
 }
 
 std::optional<StoredPreference> SqlitePreferences::Find(std::string_view key) {
+  StartReading();
   StatementReset reset{stmts_.get};
   Bind(stmts_.get, 1, key);
   int rc = sqlite3_step(stmts_.get);
@@ -423,6 +454,7 @@ std::optional<StoredPreference> SqlitePreferences::Find(std::string_view key) {
 }
 
 void SqlitePreferences::Store(sqlite3_stmt* stmt, std::string_view key, const char* what) {
+  StopReading();  // the write commits on its own, now
   changedSinceSync_ = true;
   if (sqlite3_step(stmt) != SQLITE_DONE) {
     Log::Error(std::string("Preferences: Unable to ") + what + " [" + std::string(key) +
@@ -455,6 +487,7 @@ void SqlitePreferences::SetString(std::string_view key, std::string_view value) 
 }
 
 bool SqlitePreferences::HasKey(std::string_view key) {
+  StartReading();
   StatementReset reset{stmts_.has};
   Bind(stmts_.has, 1, key);
   int rc = sqlite3_step(stmts_.has);
@@ -472,6 +505,7 @@ void SqlitePreferences::DeleteKey(std::string_view key) {
 }
 
 void SqlitePreferences::DeleteAll() {
+  StopReading();
   changedSinceSync_ = true;
   StatementReset reset{stmts_.clear};
   if (sqlite3_step(stmts_.clear) != SQLITE_DONE) {
@@ -480,6 +514,7 @@ void SqlitePreferences::DeleteAll() {
 }
 
 void SqlitePreferences::Sync() {
+  StopReading();  // a reader of our own would keep the log from starting again
   if (!changedSinceSync_) return;
   // RESTART rather than TRUNCATE: the same three syncs (the log, the file, the next log's
   // header), but the log is not first cut to nothing, the slowest step of a sync point on ext4,
@@ -562,5 +597,11 @@ std::optional<StoredPreference> Preferences::Find(std::string_view key) {
   return Store().Find(key);
 }
 void Preferences::Sync() { Store().Sync(); }
+
+Preferences::ReadBatch::ReadBatch() : store_(&Store()) { store_->BeginReads(); }
+
+Preferences::ReadBatch::~ReadBatch() {
+  if (Current().get() == store_) store_->EndReads();
+}
 
 }  // namespace engine
