@@ -276,6 +276,16 @@ class Animator : public Component {
                  float normalizedTimeOffset = 0.f);
   bool HasState(int layer, int stateHash) const;
 
+  // Moves whenever a parameter may have come to hold another value (one set to a new value, a
+  // trigger used up, another controller); while it reads the same, every parameter still holds
+  // the value it held.
+  struct ParameterStamp {
+    uint64_t table = 0;
+    uint64_t version = 0;
+    bool operator==(const ParameterStamp&) const = default;
+  };
+  ParameterStamp parameterStamp() const { return {paramTable_, paramsVersion_}; }
+
   // During a transition the current state is the one being left and the next the one entered.
   // A bad layer reads as an empty info (hash 0).
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
