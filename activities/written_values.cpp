@@ -4,15 +4,12 @@
 
 void WrittenAnimatorBool::Set(engine::Animator& animator, const engine::AnimatorParameterName& name,
                               bool value) {
-  if (&animator == animator_ && value == value_ && animator.parameterTable() == table_ &&
-      animator.parametersVersion() == version_)
-    return;
+  if (&animator == animator_ && value == value_ && animator.parameterStamp() == stamp_) return;
   animator.SetBool(name, value);
   animator_ = nullptr;
   if (!animator.HoldsBool(name, value)) return;
   animator_ = &animator;
-  table_ = animator.parameterTable();
-  version_ = animator.parametersVersion();
+  stamp_ = animator.parameterStamp();
   value_ = value;
 }
 

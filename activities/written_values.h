@@ -30,8 +30,7 @@ class WrittenAnimatorBool {
 
  private:
   const engine::Animator* animator_ = nullptr;  // none: nothing known to be held
-  uint64_t table_ = 0;
-  uint64_t version_ = 0;
+  engine::Animator::ParameterStamp stamp_;
   bool value_ = false;
 };
 

@@ -467,7 +467,7 @@ TEST_F(Animator, HoldsBoolAnswersWhatSetBoolWouldFindAndTheStampsFollowEveryChan
       missing("missing");
   EXPECT_FALSE(animator->HoldsBool(play, false));  // no controller: nothing to find
   animator->SetController(c);
-  const uint64_t table = animator->parameterTable();
+  const uint64_t table = animator->parameterStamp().table;
 
   EXPECT_TRUE(animator->HoldsBool(play, false));
   EXPECT_FALSE(animator->HoldsBool(play, true));
@@ -476,20 +476,20 @@ TEST_F(Animator, HoldsBoolAnswersWhatSetBoolWouldFindAndTheStampsFollowEveryChan
   EXPECT_FALSE(animator->HoldsBool(missing, false));
   EXPECT_FALSE(log->Contains("Animator: Parameter"));  // asking warns of nothing
 
-  uint64_t version = animator->parametersVersion();
+  uint64_t version = animator->parameterStamp().version;
   animator->SetBool(play, false);  // the value it holds: nothing changes
-  EXPECT_EQ(animator->parametersVersion(), version);
+  EXPECT_EQ(animator->parameterStamp().version, version);
   animator->SetBool(play, true);
-  EXPECT_NE(animator->parametersVersion(), version);
+  EXPECT_NE(animator->parameterStamp().version, version);
   EXPECT_TRUE(animator->HoldsBool(play, true));
-  version = animator->parametersVersion();
+  version = animator->parameterStamp().version;
   animator->SetFloat(speed, 2.f);
-  EXPECT_NE(animator->parametersVersion(), version);
+  EXPECT_NE(animator->parameterStamp().version, version);
 
   animator->SetController(c);  // parameters back to their defaults, in a table of its own
-  EXPECT_NE(animator->parameterTable(), table);
+  EXPECT_NE(animator->parameterStamp().table, table);
   EXPECT_TRUE(animator->HoldsBool(play, false));
   auto* second = CreateGameObject("Second")->AddComponent<engine::Animator>();
   second->SetController(c);
-  EXPECT_NE(second->parameterTable(), animator->parameterTable());
+  EXPECT_NE(second->parameterStamp().table, animator->parameterStamp().table);
 }
