@@ -321,3 +321,62 @@ TEST_F(TransitionTest, FadeWithoutTargetsNeverCallsBack) {
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(fade->currentState, State::MOVING_IN);
 }
+
+namespace {
+
+// Shows whether the frame walk passes the element by.
+class RestingScale : public ScaleIn {
+ public:
+  bool Resting() const { return updateQuiet(); }
+};
+
+}  // namespace
+
+TEST_F(TransitionTest, AnElementAtRestIsPassedByAndEveryRunWakesIt) {
+  auto* e = engine::CreateGameObject("E")->AddComponent<RestingScale>();
+  auto* next = engine::CreateGameObject("Next")->AddComponent<RestingScale>();
+  for (RestingScale* r : {e, next}) {
+    r->transitionTimeIn = 0.5f;
+    r->transitionTimeOut = 0.5f;
+    r->easingIn = Easing::Linear;
+    r->SetToOutPosition();
+  }
+  e->chainTransitionInElements = {next};
+  EXPECT_TRUE(e->Resting());
+  platform.RunFrames(3);
+
+  // Moving in wakes it; arriving puts it to rest and wakes the chained element.
+  e->MoveIn();
+  EXPECT_FALSE(e->Resting());
+  platform.RunFrames(2);
+  EXPECT_EQ(e->currentState, State::IN);
+  EXPECT_TRUE(e->Resting());
+  EXPECT_FALSE(next->Resting());
+  platform.RunFrames(2);
+  EXPECT_EQ(next->currentState, State::IN);
+  EXPECT_EQ(next->transform()->localScale(), engine::Vector3::one());
+  EXPECT_TRUE(next->Resting());
+
+  // A run started by its own arrival keeps it awake until that run ends too.
+  e->MoveOut([](TransitionElement* self) { self->MoveIn(); });
+  platform.RunFrames(2);
+  EXPECT_EQ(e->currentState, State::MOVING_IN);
+  EXPECT_FALSE(e->Resting());
+  platform.RunFrames(2);
+  EXPECT_EQ(e->currentState, State::IN);
+  EXPECT_EQ(e->transform()->localScale(), engine::Vector3::one());
+  EXPECT_TRUE(e->Resting());
+
+  // Placed mid-run: the run is over. Disabled and enabled while moving: it goes on.
+  e->MoveOut();
+  platform.RunFrames(1);
+  e->SetToInPosition();
+  EXPECT_TRUE(e->Resting());
+  e->MoveOut();
+  e->SetEnabled(false);
+  e->SetEnabled(true);
+  platform.RunFrames(2);
+  EXPECT_EQ(e->currentState, State::OUT);
+  EXPECT_EQ(e->transform()->localScale(), engine::Vector3::zero());
+  EXPECT_TRUE(e->Resting());
+}
