@@ -76,6 +76,7 @@ void TellingTimeInstructionsHelper::OnNextTask(const std::string& activityType, 
   repeatInterval = engine::Random::Range(minRepeatInterval, maxRepeatInterval);
   lastInstructionTime = engine::Time::time();
   paused = false;
+  SetUpdateQuiet(false);
   currentTask = task;
   currentActivityType = activityType;
 }
@@ -95,7 +96,11 @@ bool TellingTimeInstructionsHelper::IsFreePlay() const {
 }
 
 void TellingTimeInstructionsHelper::Update() {
-  if (paused) return;
+  if (paused) {
+    // Only the next task starts the count again.
+    SetUpdateQuiet(true);
+    return;
+  }
   const float now = engine::Time::time();
   const float waited = now - lastInstructionTime;
   // Most frames are too soon for either kind of level: no need to look the level up.
