@@ -3,7 +3,7 @@
 #include "activities/activity_manager.h"
 #include "activities/free_style_level.h"
 #include "core/events/event_manager.h"
-#include "engine/log.h"
+#include "core/log_util.h"
 #include "engine/random.h"
 #include "engine/text_format.h"
 #include "engine/time.h"
@@ -108,8 +108,8 @@ void TellingTimeInstructionsHelper::Update() {
   const bool freePlay = IsFreePlay();
   const float factor = freePlay ? freeLevelMultiplier : 1.f;
   if (waited < factor * repeatInterval) return;
-  engine::Log::Notice("Repeating Instruction after" + engine::FormatFloat(repeatInterval) +
-                      " seconds");
+  LogUtil::NoticeJoined("Repeating Instruction after", engine::FormatFloat(repeatInterval),
+                        " seconds");
   if (freePlay || repeatInstruction) {
     if (RepeatInstructionButton* button = RepeatInstructionButton::Instance())
       button->RepeatForIdleChild();
