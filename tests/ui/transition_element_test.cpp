@@ -297,6 +297,24 @@ TEST_F(TransitionTest, FadeTakesItsFullAlphaFromTheSceneAndRestartsWhenReversed)
   EXPECT_EQ(calls.back(), "in:Title");
 }
 
+TEST_F(TransitionTest, AFadeTurnedBackInItsDelayRunsOnlyTheLaterFade) {
+  engine::GameObject* go = engine::CreateGameObject("Hint");
+  auto* label = go->AddComponent<engine::Label>();
+  auto* fade = go->AddComponent<FadeIn>();
+  fade->startDelayIn = 1.f;
+  fade->transitionTimeIn = 0.5f;
+  fade->startDelayOut = 0.25f;
+  fade->transitionTimeOut = 0.5f;
+  fade->SetToInPosition();
+  fade->MoveIn(Record("in"));
+  platform.RunFrames(1);
+  fade->MoveOut(Record("out"));  // the fade in has not begun
+  platform.RunFrames(8);
+  EXPECT_EQ(fade->currentState, State::OUT);
+  EXPECT_EQ(label->alpha(), 0.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"out:Hint"}));
+}
+
 TEST_F(TransitionTest, FadePrefersTheCanvasGroupAndCanInvert) {
   engine::GameObject* go = engine::CreateGameObject("Group");
   auto* group = go->AddComponent<engine::CanvasGroup>();
