@@ -14,7 +14,9 @@ engine::Vector3 Flat(engine::Vector2 p) { return {p.x, p.y, 0.f}; }
 }  // namespace
 
 void TouchInput::Start() {
+  // Storage for the walks of the first touches, taken now rather than on the first touch.
   spareEntries_.reserve(kSpareEntries);
+  hitScratch_.reserve(4);
   // Whole-number arithmetic: 1080 pixels at 5 percent is 54.
   dragDistance = static_cast<float>((engine::Screen::height() * swipeDistance) / 100);
 }

@@ -20,6 +20,8 @@ engine::AudioSource* AudioManagerSource::Source() {
 
 void AudioManagerSource::Awake() {
   Source();
+  // Room for the clip names it will carry, taken now rather than on a play.
+  sfxName_.reserve(48);
   if (isVoiceAudioSource) {
     auto& voices = AudioManager::voiceAudioSources();
     bool listed =
