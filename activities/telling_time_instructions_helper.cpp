@@ -3,7 +3,7 @@
 #include "activities/activity_manager.h"
 #include "activities/free_style_level.h"
 #include "core/events/event_manager.h"
-#include "engine/log.h"
+#include "core/log_util.h"
 #include "engine/random.h"
 #include "engine/text_format.h"
 #include "engine/time.h"
@@ -76,6 +76,7 @@ void TellingTimeInstructionsHelper::OnNextTask(const std::string& activityType, 
   repeatInterval = engine::Random::Range(minRepeatInterval, maxRepeatInterval);
   lastInstructionTime = engine::Time::time();
   paused = false;
+  SetUpdateQuiet(false);
   currentTask = task;
   currentActivityType = activityType;
 }
@@ -95,7 +96,11 @@ bool TellingTimeInstructionsHelper::IsFreePlay() const {
 }
 
 void TellingTimeInstructionsHelper::Update() {
-  if (paused) return;
+  if (paused) {
+    // Only the next task starts the count again.
+    SetUpdateQuiet(true);
+    return;
+  }
   const float now = engine::Time::time();
   const float waited = now - lastInstructionTime;
   // Most frames are too soon for either kind of level: no need to look the level up.
@@ -103,8 +108,8 @@ void TellingTimeInstructionsHelper::Update() {
   const bool freePlay = IsFreePlay();
   const float factor = freePlay ? freeLevelMultiplier : 1.f;
   if (waited < factor * repeatInterval) return;
-  engine::Log::Notice("Repeating Instruction after" + engine::FormatFloat(repeatInterval) +
-                      " seconds");
+  LogUtil::NoticeJoined("Repeating Instruction after", engine::FormatFloat(repeatInterval),
+                        " seconds");
   if (freePlay || repeatInstruction) {
     if (RepeatInstructionButton* button = RepeatInstructionButton::Instance())
       button->RepeatForIdleChild();

@@ -23,6 +23,7 @@ class TellingTimeInstructionsHelper : public MonoSingleton<TellingTimeInstructio
 
   // --- Run time
   float lastInstructionTime = 0.f;  // game time of the last instruction, touch or move
+  // Read only outside: a pause lets the frame update rest until the next task wakes it.
   bool paused = true;
   bool repeatInstruction = true;  // the next repeat is the instruction, else a phrase
   float repeatInterval = 0.f;

@@ -14,6 +14,9 @@ engine::Vector3 Flat(engine::Vector2 p) { return {p.x, p.y, 0.f}; }
 }  // namespace
 
 void TouchInput::Start() {
+  // Storage for the walks of the first touches, taken now rather than on the first touch.
+  spareEntries_.reserve(kSpareEntries);
+  hitScratch_.reserve(4);
   // Whole-number arithmetic: 1080 pixels at 5 percent is 54.
   dragDistance = static_cast<float>((engine::Screen::height() * swipeDistance) / 100);
 }
@@ -142,11 +145,26 @@ void TouchInput::SubscribeRelease(engine::GameObject* target, Callback callback)
 void TouchInput::Subscribe(CallbackMap& map, engine::GameObject* target, Callback callback) {
   if (!target) return;
   RemoveFromList(map, target);
-  map.emplace(target->InstanceId(), std::move(callback));
+  if (spareEntries_.empty()) {
+    map.emplace(target->InstanceId(), std::move(callback));
+    return;
+  }
+  CallbackMap::node_type entry = std::move(spareEntries_.back());
+  spareEntries_.pop_back();
+  entry.key() = target->InstanceId();
+  entry.mapped() = std::move(callback);
+  map.insert(std::move(entry));
 }
 
 bool TouchInput::RemoveFromList(CallbackMap& map, engine::GameObject* target) {
-  return target && map.erase(target->InstanceId()) > 0;
+  if (!target) return false;
+  CallbackMap::node_type entry = map.extract(target->InstanceId());
+  if (entry.empty()) return false;
+  // The callback goes now, as with an erase; the entry's storage serves the next subscription
+  // (hands are switched off and on again with every task).
+  entry.mapped() = nullptr;
+  if (spareEntries_.size() < kSpareEntries) spareEntries_.push_back(std::move(entry));
+  return true;
 }
 
 bool TouchInput::ListContains(const CallbackMap& map, engine::GameObject* target) const {

@@ -88,4 +88,7 @@ class TouchInput : public engine::Component {
   // The listeners on the object a touch hit, kept for its storage; a nested walk uses its own.
   std::vector<engine::Ref<engine::GameObject>> hitScratch_;
   bool walking_ = false;
+  // Entries taken out of the maps, kept empty for their storage.
+  static constexpr size_t kSpareEntries = 32;
+  std::vector<CallbackMap::node_type> spareEntries_;
 };

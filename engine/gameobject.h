@@ -33,6 +33,9 @@ class GameObject : public Object {
   World* world() const { return world_; }
 
   bool activeSelf() const { return activeSelf_; }
+  // Counts the changes of any object's activity or parent: while it stays the same, activeSelf
+  // and activeInHierarchy are unchanged for every object.
+  static uint64_t ActivityChanges() { return activityChanges_; }
   bool activeInHierarchy() const;
   // Runs OnEnable / OnDisable (and a pending Awake) across the subtree whose activity changes.
   void SetActive(bool value);

@@ -1,24 +1,79 @@
 #include "engine/grid_layout.h"
 
+#include <cstring>
+
 #include "engine/gameobject.h"
 #include "engine/transform.h"
 
 namespace engine {
 
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool TakesACell(const Transform* child) {
+  const GameObject* go = child ? child->gameObject() : nullptr;
+  return go && go->activeSelf() && !go->IsDestroying();
+}
+
+}  // namespace
+
 void GridLayout::Arrange() {
   const int perRow = columns > 0 ? columns : 1;
+  const std::vector<Transform*>& children = transform()->children();
+  placed_.clear();
   int index = 0;
-  for (Transform* child : transform()->children()) {
-    GameObject* go = child ? child->gameObject() : nullptr;
-    if (!go || !go->activeSelf() || go->IsDestroying()) continue;
+  for (Transform* child : children) {
+    if (!TakesACell(child)) {
+      placed_.push_back({child, false, Vector3()});
+      continue;
+    }
     const int row = index / perRow;
     const int column = index % perRow;
     // Cell centres: x grows to the right, rows go downwards.
-    child->SetLocalPosition(
-        {(cellSize.x + spacing.x) * static_cast<float>(column) + cellSize.x * 0.5f,
-         -(cellSize.y + spacing.y) * static_cast<float>(row) - cellSize.y * 0.5f, 0.f});
+    const Vector3 at{(cellSize.x + spacing.x) * static_cast<float>(column) + cellSize.x * 0.5f,
+                     -(cellSize.y + spacing.y) * static_cast<float>(row) - cellSize.y * 0.5f, 0.f};
+    child->SetLocalPosition(at);
+    placed_.push_back({child, true, at});
     ++index;
   }
+  placedCell_ = cellSize;
+  placedSpacing_ = spacing;
+  placedColumns_ = columns;
+  placedActivity_ = GameObject::ActivityChanges();
+  placedDestroys_ = Object::DestroyRequests();
+  arranged_ = true;
+}
+
+bool GridLayout::Unchanged() {
+  if (!arranged_ || columns != placedColumns_ || !SameBits(cellSize, placedCell_) ||
+      !SameBits(spacing, placedSpacing_))
+    return false;
+  const std::vector<Transform*>& children = transform()->children();
+  if (children.size() != placed_.size()) return false;
+  // No object's activity changed and none began to be destroyed: every child takes a cell as
+  // before, without looking.
+  const uint64_t activity = GameObject::ActivityChanges();
+  const uint64_t destroys = Object::DestroyRequests();
+  const bool cellsKnown = activity == placedActivity_ && destroys == placedDestroys_;
+  for (size_t i = 0; i < children.size(); ++i) {
+    const Transform* child = children[i];
+    const Placed& p = placed_[i];
+    if (child != p.child) return false;
+    if (!cellsKnown && TakesACell(child) != p.inGrid) return false;
+    // Moved by something else: the arrangement puts it back.
+    if (p.inGrid && !SameBits(child->localPosition(), p.at)) return false;
+  }
+  placedActivity_ = activity;
+  placedDestroys_ = destroys;
+  return true;
+}
+
+void GridLayout::LateUpdate() {
+  if (!Unchanged()) Arrange();
 }
 
 }  // namespace engine

@@ -7,10 +7,16 @@
 //   grid->columns = 6;
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/math.h"
 
 namespace engine {
+
+class GameObject;
+class Transform;
 
 class GridLayout : public Component {
  public:
@@ -23,7 +29,27 @@ class GridLayout : public Component {
 
  protected:
   void OnEnable() override { Arrange(); }
-  void LateUpdate() override { Arrange(); }
+  // Arranges unless every child already stands where the arrangement would put it.
+  void LateUpdate() override;
+
+ private:
+  // What the last arrangement wrote: each child in order, whether it took a cell, and where.
+  struct Placed {
+    const Transform* child;
+    bool inGrid;
+    Vector3 at;
+  };
+  // True when arranging again would find the same children, activity and settings and write
+  // every position the child already has: a change to any of them arranges again.
+  bool Unchanged();
+
+  std::vector<Placed> placed_;
+  Vector2 placedCell_;
+  Vector2 placedSpacing_;
+  int placedColumns_ = 0;
+  uint64_t placedActivity_ = 0;  // GameObject::ActivityChanges when last looked at
+  uint64_t placedDestroys_ = 0;  // Object::DestroyRequests when last looked at
+  bool arranged_ = false;
 };
 
 }  // namespace engine

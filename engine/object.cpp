@@ -14,7 +14,7 @@ Object::~Object() {
   // Handles must never outlive the object they point to, whoever deletes it.
   if (life_->target == this) {
     life_->target = nullptr;
-    life_->destroying = true;
+    MarkDestroying();
   }
 }
 

@@ -28,6 +28,9 @@ class Object {
   uint64_t InstanceId() const { return id_; }
   // True between a destroy request and the end of the frame that carries it out.
   bool IsDestroying() const { return life_->destroying; }
+  // Counts the objects that began to be destroyed: while it stays the same, IsDestroying is
+  // unchanged for every object.
+  static uint64_t DestroyRequests() { return destroyRequests_; }
   const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
 
  protected:
@@ -35,11 +38,15 @@ class Object {
   // Called by the world when the object is finally gone: handles read none from here on.
   void Expire() {
     life_->target = nullptr;
-    life_->destroying = true;
+    MarkDestroying();
   }
-  void MarkDestroying() { life_->destroying = true; }
+  void MarkDestroying() {
+    life_->destroying = true;
+    ++destroyRequests_;
+  }
 
  private:
+  static inline uint64_t destroyRequests_ = 0;
   std::shared_ptr<Lifetime> life_;
   uint64_t id_;
 };

@@ -9,7 +9,7 @@ namespace engine {
 void PlayableDirector::Play() {
   if (!playableAsset) return;
   if (time < 0) time = 0;
-  state_ = PlayState::Playing;
+  SetState(PlayState::Playing);
   hasPlayed_ = true;
   // Markers keyed at the very start time fire as playback begins.
   Fire(time, time, true);
@@ -21,17 +21,27 @@ void PlayableDirector::Play(const TimelineAssetPtr& asset) {
   Play();
 }
 
-void PlayableDirector::Pause() { state_ = PlayState::Paused; }
+PlayableDirector::PlayableDirector() {
+  // Paused until played: nothing to step.
+  SetUpdateQuiet(true);
+}
+
+void PlayableDirector::SetState(PlayState state) {
+  state_ = state;
+  SetUpdateQuiet(state != PlayState::Playing);
+}
+
+void PlayableDirector::Pause() { SetState(PlayState::Paused); }
 
 void PlayableDirector::Resume() {
   if (!playableAsset) return;
-  state_ = PlayState::Playing;
+  SetState(PlayState::Playing);
   hasPlayed_ = true;
 }
 
 void PlayableDirector::Stop() {
   const bool wasStarted = hasPlayed_;
-  state_ = PlayState::Paused;
+  SetState(PlayState::Paused);
   hasPlayed_ = false;
   time = 0;
   if (wasStarted) stopped_.Raise(this);
@@ -46,7 +56,7 @@ void PlayableDirector::Evaluate() {
 
 void PlayableDirector::OnDisable() {
   // A disabled director halts where it is, as a paused one.
-  state_ = PlayState::Paused;
+  SetState(PlayState::Paused);
 }
 
 void PlayableDirector::Update() {

@@ -55,8 +55,10 @@ enum class PlayState { Paused = 0, Playing = 1 };
 // What happens at the end: stop (None), keep the last frame (Hold) or start again (Loop).
 enum class DirectorWrapMode { Hold = 0, Loop = 1, None = 2 };
 
+// Its frame update is passed by while it is not playing.
 class PlayableDirector : public Component {
  public:
+  PlayableDirector();
   TimelineAssetPtr playableAsset;
   DirectorWrapMode extrapolationMode = DirectorWrapMode::None;
   double time = 0;  // seconds into the timeline; may be set at any time
@@ -85,6 +87,7 @@ class PlayableDirector : public Component {
 
  private:
   void Fire(double from, double to, bool includeFrom);
+  void SetState(PlayState state);
 
   PlayState state_ = PlayState::Paused;
   bool hasPlayed_ = false;  // Play ran since the last Stop

@@ -73,6 +73,12 @@ bool PointerInputModule::DispatchPointerClick(GameObject* target, int pointerId,
   return true;
 }
 
+PointerInputModule::PointerInputModule() {
+  // Storage for the first presses, taken with the module rather than on the first touch.
+  pressed_.reserve(4);
+  hits_.reserve(8);
+}
+
 void PointerInputModule::Update() {
   for (int i = 0; i < Input::touchCount(); ++i) {
     Touch touch = Input::GetTouch(i);

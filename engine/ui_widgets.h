@@ -104,6 +104,7 @@ class Button : public Component, public IPointerClickHandler {
 // called; a touch that ends over the object whose click handler it went down on clicks it.
 class PointerInputModule : public Component {
  public:
+  PointerInputModule();
   // Dispatches one press at a screen point; answers whether a handler was called.
   static bool DispatchPointerDown(int pointerId, Vector2 screenPoint);
   // The object of the first enabled click handler on the topmost hit at the point or its

@@ -20,6 +20,8 @@ engine::AudioSource* AudioManagerSource::Source() {
 
 void AudioManagerSource::Awake() {
   Source();
+  // Room for the clip names it will carry, taken now rather than on a play.
+  sfxName_.reserve(48);
   if (isVoiceAudioSource) {
     auto& voices = AudioManager::voiceAudioSources();
     bool listed =
@@ -63,6 +65,7 @@ void AudioManagerSource::Play(const engine::AudioClipPtr& clip, float volume, fl
     }
   }
   isPlaying = clip != nullptr;
+  PassWhenIdle();
 }
 
 void AudioManagerSource::Stop() {
@@ -71,6 +74,28 @@ void AudioManagerSource::Stop() {
     s->SetClip(nullptr);
   }
   isPlaying = false;
+  PassWhenIdle();
+}
+
+void AudioManagerSource::SetIsPlaying(bool value) {
+  isPlaying = value;
+  PassWhenIdle();
+}
+
+void AudioManagerSource::StartExternalControl() {
+  isExternallyControlled = true;
+  PassWhenIdle();
+}
+
+void AudioManagerSource::StopExternalControl() {
+  isExternallyControlled = false;
+  PassWhenIdle();
+}
+
+void AudioManagerSource::PassWhenIdle() {
+  // A voice source watches its engine source, which others may start; the rest have nothing to
+  // count or fade while neither playing nor borrowed.
+  SetUpdateQuiet(!isVoiceAudioSource && !isPlaying && !isExternallyControlled);
 }
 
 void AudioManagerSource::Update() {
@@ -78,7 +103,10 @@ void AudioManagerSource::Update() {
   // A voice source follows its engine source, but only once the delay has been counted: until
   // then the engine source has not been started and the clip is still to come.
   if (isVoiceAudioSource && s && startDelay <= 0.f) isPlaying = s->isPlaying();
-  if (!isPlaying && !isExternallyControlled) return;
+  if (!isPlaying && !isExternallyControlled) {
+    PassWhenIdle();
+    return;
+  }
   float dt = engine::Time::deltaTime();
   if (startDelay > 0.f) {
     startDelay -= dt;
@@ -95,4 +123,5 @@ void AudioManagerSource::Update() {
     if (s) s->SetVolume(maxVolume * std::clamp(currentFadeTime / totalFadeTime, 0.f, 1.f));
   }
   if (startDelay <= 0.f && s && !s->isPlaying()) isPlaying = false;
+  PassWhenIdle();
 }

@@ -18,6 +18,8 @@ class AudioManagerSource : public engine::Component {
   float totalFadeTime = 0.f;
   float currentFadeTime = 0.f;
   float maxVolume = 1.f;
+  // Read only outside: set through Play, Stop, SetIsPlaying and the external control, which
+  // wake the frame update it needs (an idle pool source is passed by).
   bool isPlaying = false;
   bool isExternallyControlled = false;
   std::function<void()> onPlay;
@@ -26,13 +28,13 @@ class AudioManagerSource : public engine::Component {
   float ActivatedTimestamp() const { return activatedTimestamp_; }
   const std::string& SfxName() const { return sfxName_; }
   bool IsPlaying() const { return isPlaying || isExternallyControlled; }
-  void SetIsPlaying(bool value) { isPlaying = value; }
+  void SetIsPlaying(bool value);
 
   void Play(const engine::AudioClipPtr& clip, float volume, float delay, float fadeIn,
             std::function<void()> onPlayAction);
   void Stop();
-  void StartExternalControl() { isExternallyControlled = true; }
-  void StopExternalControl() { isExternallyControlled = false; }
+  void StartExternalControl();
+  void StopExternalControl();
 
  protected:
   void Awake() override;
@@ -41,6 +43,7 @@ class AudioManagerSource : public engine::Component {
 
  private:
   engine::AudioSource* Source();
+  void PassWhenIdle();
   float activatedTimestamp_ = 0.f;
   std::string sfxName_;
 };

@@ -1,5 +1,7 @@
 #include "presentation/background_music.h"
 
+#include <cstring>
+
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
 #include "engine/log.h"
@@ -112,5 +114,8 @@ void BackgroundMusic::Update() {
   engine::AudioSource* s = audioSource.get();
   if (!s) return;
   float target = isPaused ? 0.f : targetVolume;
+  // Already there (bit for bit): the step below would write the same volume again.
+  const float now = s->volume();
+  if (std::memcmp(&now, &target, sizeof now) == 0) return;
   s->SetVolume(engine::Mathf::MoveTowards(s->volume(), target, engine::Time::deltaTime()));
 }

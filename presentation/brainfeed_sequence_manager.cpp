@@ -85,13 +85,13 @@ void BrainfeedSequenceManager::StartBrainfeedAnim() {
     QuorinAnimationManager* guide = QuorinAnimationManager::Instance();
     guide->ForceToIdle();
     guide->QueueAnimation(BRAINFEED_ANIM, Completion(this, [this] {
-                            if (pendingAnims_ > 0) --pendingAnims_;
+                            if (pendingAnims_ > 0) SetPendingAnims(pendingAnims_ - 1);
                             OnBrainFeedAnimComplete();
                           }));
   }
   // Counted even when nothing could be queued: the next frame finds it gone and ends the
   // sequence, so the caller is never left waiting.
-  ++pendingAnims_;
+  SetPendingAnims(pendingAnims_ + 1);
 
   if (coinDisplayShower) coinDisplayShower();
   Invoke("ShowParticleTrail", particleTrailStartDelay,
@@ -109,13 +109,23 @@ int BrainfeedSequenceManager::HeldBrainfeedAnims() {
   return held;
 }
 
+BrainfeedSequenceManager::BrainfeedSequenceManager() {
+  // Nothing to watch until a feeding animation is queued.
+  SetUpdateQuiet(true);
+}
+
+void BrainfeedSequenceManager::SetPendingAnims(int count) {
+  pendingAnims_ = count;
+  SetUpdateQuiet(count == 0);
+}
+
 void BrainfeedSequenceManager::Update() {
   // A feeding animation taken off the guide's queue (cleared, or never queued for want of a
   // character) completes nothing: end its sequence as if it had played.
   if (pendingAnims_ == 0) return;
   const int held = HeldBrainfeedAnims();
   while (pendingAnims_ > held) {
-    --pendingAnims_;
+    SetPendingAnims(pendingAnims_ - 1);
     engine::Log::Warning(std::string("BrainfeedSequenceManager: [") + BRAINFEED_ANIM +
                          "] left the guide's queue without completing. Ending the sequence.");
     OnBrainFeedAnimComplete();

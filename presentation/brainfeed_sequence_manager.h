@@ -16,6 +16,8 @@ class BrainfeedSequenceManager : public MonoSingleton<BrainfeedSequenceManager> 
  public:
   using Completion = CharacterAnimationGlobals::AnimationCallback;
 
+  BrainfeedSequenceManager();
+
   // The guide's animation that feeds him.
   static constexpr const char* BRAINFEED_ANIM = "doBrainfeed";
 
@@ -54,6 +56,9 @@ class BrainfeedSequenceManager : public MonoSingleton<BrainfeedSequenceManager> 
   void TurnOffPlexusParticles();
   // How many feeding animations the guide's queue holds, playing or waiting.
   static int HeldBrainfeedAnims();
+
+  // The frame update watches the guide's queue only while one is pending.
+  void SetPendingAnims(int count);
 
   // Feeding animations queued and not yet ended; one the queue drops still ends its sequence.
   int pendingAnims_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/easings.h"
 #include "engine/gameobject.h"
@@ -127,7 +128,36 @@ void CMCamera::StepTransition(float dt) {
   if ((!isReverse && e >= 1.f) || (isReverse && e <= 0.f)) Reset();
 }
 
+CMCamera::RotationInputs CMCamera::GatherRotationInputs(float dt) const {
+  const engine::Transform* self = transform();
+  RotationInputs in;
+  in.target = currentLookAtTarget.get();
+  in.targetPosition = in.target ? in.target->position() : engine::Vector3();
+  in.position = self->position();
+  in.rotation = self->rotation();
+  in.localRotation = self->localRotation();
+  in.parentRotation = self->parent() ? self->parent()->rotation() : engine::Quaternion();
+  in.desired = desiredRotation;
+  in.speed = currentAngularSpeed;
+  in.maxSpeed = maxSpeedDegrees;
+  in.maxAcceleration = maxAccelerationDegrees;
+  in.dt = dt;
+  in.snap = doSnapRotation ? 1 : 0;
+  return in;
+}
+
 void CMCamera::StepRotation(float dt) {
+  // A step is a pure function of these inputs and writes only among them: once a step left them
+  // all as they were, another step from the same inputs would too.
+  const RotationInputs before = GatherRotationInputs(dt);
+  if (atRest_ && std::memcmp(&before, &restInputs_, sizeof before) == 0) return;
+  TurnTowardsDesired(dt);
+  const RotationInputs after = GatherRotationInputs(dt);
+  atRest_ = std::memcmp(&before, &after, sizeof before) == 0;
+  if (atRest_) restInputs_ = before;
+}
+
+void CMCamera::TurnTowardsDesired(float dt) {
   engine::Transform* self = transform();
   if (const engine::Transform* target = currentLookAtTarget.get()) {
     const engine::Vector3 towards = target->position() - self->position();

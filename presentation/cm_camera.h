@@ -3,6 +3,8 @@
 // and this component does nothing; every director command switches the brain off.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/camera.h"
 #include "engine/camera_brain.h"
 #include "engine/math.h"
@@ -59,6 +61,30 @@ class CMCamera : public CMObject {
  private:
   void StepTransition(float dt);
   void StepRotation(float dt);
+  void TurnTowardsDesired(float dt);
+
+  // Everything a turning step reads and writes, compared bit for bit.
+  struct RotationInputs {
+    const engine::Transform* target = nullptr;
+    engine::Vector3 targetPosition;
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    engine::Quaternion localRotation;
+    engine::Quaternion parentRotation;
+    engine::Quaternion desired;
+    float speed = 0.f;
+    float maxSpeed = 0.f;
+    float maxAcceleration = 0.f;
+    float dt = 0.f;
+    int32_t snap = 0;
+    int32_t unused = 0;  // fills the tail, which is compared too
+  };
+  static_assert(sizeof(RotationInputs) == sizeof(void*) + 28 * sizeof(float),
+                "no padding: the inputs are compared byte for byte");
+  RotationInputs GatherRotationInputs(float dt) const;
+  // The last step changed nothing it reads, from these inputs.
+  bool atRest_ = false;
+  RotationInputs restInputs_;
   float FieldOfView() const;
   void SetFieldOfView(float fov);
 };

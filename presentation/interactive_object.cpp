@@ -22,11 +22,14 @@ void InteractiveObject::OnDestroy() {
 
 void InteractiveObject::Update() {
   if (cooldownTimer > 0.f) cooldownTimer -= engine::Time::deltaTime();
+  // Rested: nothing to count down until the next tap.
+  if (!(cooldownTimer > 0.f)) SetUpdateQuiet(true);
 }
 
 void InteractiveObject::OnInteractedWith() {
   if (cooldownTimer > 0.f) return;
   cooldownTimer = cooldown;
+  SetUpdateQuiet(false);
   TriggerInteration();
 }
 

@@ -14,7 +14,8 @@ class InteractiveObject : public engine::Component {
   std::string audioIdToTrigger;  // played on a tap; empty: none
 
   // --- Run time
-  float cooldownTimer = 0.f;  // seconds of the cool-down left
+  // Seconds of the cool-down left. Read only: a tap sets it and wakes the count-down.
+  float cooldownTimer = 0.f;
 
   // The cool-down-gated tap.
   void OnInteractedWith();

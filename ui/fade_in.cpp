@@ -21,18 +21,17 @@ void FadeIn::Awake() {
 void FadeIn::StartFade(float from, float to, float delay, float duration,
                        Easings::Functions easing) {
   StopAllCoroutines();
-  engine::Ref<FadeIn> self(this);
+  // Kept here rather than in the calls, so that each call carries only the element and fits in
+  // its own storage: no allocation per fade. Both run as this element's routines, which end
+  // with it and with the next StopAllCoroutines, so `this` is alive whenever they run and a
+  // later fade's values never reach an earlier one.
+  fade_ = {from, to, duration, easing};
   MonobehavioursExtensions::PlayDelayed(
       this,
-      [self, from, to, duration, easing] {
-        FadeIn* fade = self.get();
-        if (!fade) return;
+      [this] {
         MonobehavioursExtensions::Interpolate(
-            fade, duration,
-            [self](float value, bool finished) {
-              if (FadeIn* f = self.get()) f->SetAlpha(value, finished);
-            },
-            from, to, easing);
+            this, fade_.duration, [this](float value, bool finished) { SetAlpha(value, finished); },
+            fade_.from, fade_.to, fade_.easing);
       },
       delay);
 }

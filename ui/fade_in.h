@@ -28,4 +28,13 @@ class FadeIn : public TransitionElement {
 
  private:
   void StartFade(float from, float to, float delay, float duration, Easings::Functions easing);
+
+  // The fade that the running (or waiting) routine carries out.
+  struct Fade {
+    float from = 0.f;
+    float to = 0.f;
+    float duration = 0.f;
+    Easings::Functions easing = Easings::Functions::Linear;
+  };
+  Fade fade_;
 };

@@ -188,11 +188,12 @@ void MainHud::Update() {
 void MainHud::UpdateInstructionsButton() {
   TransitionElement* button = instructionsButton.get();
   if (!button || !button->gameObject()->activeInHierarchy()) return;
-  const bool idle =
-      QuorinAnimationManager::Exists() && QuorinAnimationManager::Instance()->IsIdle();
   engine::Component* tt = ttActivity.get();
+  // Both questions only read; the guide's is the dearer one, and not needed while no answer is
+  // awaited.
+  const bool awaited = tt ? ActivityReaders::LessonAwaitsAnswer(tt) : !InScene(Scenes::TellingTime);
   const bool wanted =
-      idle && (tt ? ActivityReaders::LessonAwaitsAnswer(tt) : !InScene(Scenes::TellingTime));
+      awaited && QuorinAnimationManager::Exists() && QuorinAnimationManager::Instance()->IsIdle();
   if (wanted) {
     MoveElementIn(button);
   } else {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/game_object_extensions.h"
 #include "engine/gameobject.h"
+#include "engine/input.h"
 #include "engine/math.h"
 #include "engine/transform.h"
 #include "presentation/camera_manager.h"
@@ -65,15 +67,34 @@ void ObjectIcon::SetPositionAndRotation() {
   SetShown(true);
 
   const engine::Transform* target = marker->transform();
-  const engine::Vector3 v = scene->WorldToViewportPoint(target->position());
-  // The interface is laid out in screen pixels: the interface camera's point at that viewport
-  // point is its screen point.
-  engine::Vector3 placed = ui->ViewportToScreenPoint({v.x, v.y, 0.f});
-  placed.z = 0.f;
-  transform()->SetPosition(placed);
-
-  const engine::Vector3 u = scene->WorldToViewportPoint(target->position() + target->up());
-  const float angle = TeardropAngle({u.x - v.x, u.y - v.y});
+  const engine::Transform* eye = scene->transform();
+  // Everything the projection below reads; while it is the same, so are its answers.
+  ProjectionInputs in;
+  in.scene = scene;
+  in.ui = ui;
+  in.target = target->position();
+  in.targetRotation = target->rotation();
+  in.eye = eye->position();
+  in.eyeRotation = eye->rotation();
+  in.fieldOfView = scene->fieldOfView;
+  in.orthographicSize = scene->orthographicSize;
+  in.orthographic = scene->orthographic ? 1 : 0;
+  in.screenWidth = engine::Screen::width();
+  in.screenHeight = engine::Screen::height();
+  if (!projected_ || std::memcmp(&in, &projectedFrom_, sizeof in) != 0) {
+    const engine::Vector3 v = scene->WorldToViewportPoint(in.target);
+    // The interface is laid out in screen pixels: the interface camera's point at that viewport
+    // point is its screen point.
+    placed_ = ui->ViewportToScreenPoint({v.x, v.y, 0.f});
+    placed_.z = 0.f;
+    const engine::Vector3 u = scene->WorldToViewportPoint(in.target + target->up());
+    angle_ = TeardropAngle({u.x - v.x, u.y - v.y});
+    projectedFrom_ = in;
+    projected_ = true;
+  }
+  // Placed and turned every time: anything else that moved the icon is put right as before.
+  transform()->SetPosition(placed_);
+  const float angle = angle_;
   if (engine::UIElement* teardrop = teardropImage.get())
     GameObjectExtensions::TurnToLocalZ(teardrop->transform(), angle);
   if (engine::UIElement* symbols = interactionTypeIconsContainer.get())

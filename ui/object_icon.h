@@ -2,6 +2,7 @@
 // the object's up axis, with an upright symbol for how to play with it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/camera.h"
@@ -48,4 +49,26 @@ class ObjectIcon : public engine::Component {
   void SetShown(bool shown);
   bool lookedUpRect_ = false;
   bool shown_ = true;
+
+  // What the last projection was worked out from (compared bit for bit), and its answers.
+  struct ProjectionInputs {
+    const engine::Camera* scene = nullptr;
+    const engine::Camera* ui = nullptr;
+    engine::Vector3 target;
+    engine::Quaternion targetRotation;
+    engine::Vector3 eye;
+    engine::Quaternion eyeRotation;
+    float fieldOfView = 0.f;
+    float orthographicSize = 0.f;
+    int32_t orthographic = 0;
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    int32_t unused = 0;  // fills the tail, which is compared too
+  };
+  static_assert(sizeof(ProjectionInputs) == 2 * sizeof(void*) + 20 * sizeof(float),
+                "no padding: the inputs are compared byte for byte");
+  ProjectionInputs projectedFrom_;
+  bool projected_ = false;
+  engine::Vector3 placed_;
+  float angle_ = 0.f;
 };

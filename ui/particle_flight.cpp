@@ -11,9 +11,18 @@ void ParticleFlight::Awake() {
 }
 
 void ParticleFlight::Update() {
-  if (!debugTrigger) return;
+  if (!debugTrigger) {
+    // The editor's trigger has been looked at; from now on only a request wakes the update.
+    SetUpdateQuiet(true);
+    return;
+  }
   debugTrigger = false;
   Burst();
+}
+
+void ParticleFlight::RequestDebugBurst() {
+  debugTrigger = true;
+  SetUpdateQuiet(false);
 }
 
 void ParticleFlight::Burst() { Fly(); }

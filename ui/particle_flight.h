@@ -28,8 +28,10 @@ class ParticleFlight : public CoinBurst {
   float scale = 1.f;
   bool loop = false;
   float loopInterval = 0.f;
-  // Fires one burst on the next frame and clears itself.
+  // Fires one burst on the next frame and clears itself. Editor data: read from the first frame
+  // on; later, set it through RequestDebugBurst.
   bool debugTrigger = false;
+  void RequestDebugBurst();
   engine::Ref<engine::ParticleSystem> particleSystem;
   engine::Vector3 initalPos;
 

@@ -1,6 +1,7 @@
 #include "ui/repeat_instruction_button.h"
 
 #include "core/events/event_manager.h"
+#include "core/log_util.h"
 #include "core/monobehaviours_extensions.h"
 #include "core/task.h"
 #include "diagnostics/single_analytics_event.h"
@@ -62,7 +63,7 @@ void RepeatInstructionButton::Repeat() {
   engine::Object* level = repeatHooks.levelOfTask(currentActivityType, currentTask);
   if (!level) return;
   const bool freePlay = repeatHooks.isFreePlay && repeatHooks.isFreePlay(level);
-  engine::Log::Notice(std::string("level is FreeStyleLevel: ") + (freePlay ? "True" : "False"));
+  LogUtil::NoticeJoined("level is FreeStyleLevel: ", freePlay ? "True" : "False");
   if (freePlay) {
     if (QuorinAnimationManager* guide = Guide()) guide->PlayExplanationAnim();
     AudioManager* audio = AudioManager::Instance();

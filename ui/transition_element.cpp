@@ -83,8 +83,18 @@ void TransitionElement::MoveOutComplete() {
 
 // ---------------------------------------------------------------------------------------------
 
+SteppedTransitionElement::SteppedTransitionElement() {
+  // At rest until a run starts: the frame walk passes it by.
+  SetUpdateQuiet(true);
+}
+
+void SteppedTransitionElement::SetMoving(bool moving) {
+  isMoving = moving;
+  SetUpdateQuiet(!moving);
+}
+
 void SteppedTransitionElement::StartMovingIn() {
-  isMoving = true;
+  SetMoving(true);
   isDirectionIn = true;
   currentDuration = transitionTimeIn;
   currentEasing = easingIn;
@@ -93,7 +103,7 @@ void SteppedTransitionElement::StartMovingIn() {
 }
 
 void SteppedTransitionElement::StartMovingOut() {
-  isMoving = true;
+  SetMoving(true);
   isDirectionIn = false;
   currentDuration = transitionTimeOut;
   currentEasing = easingOut;
@@ -102,14 +112,14 @@ void SteppedTransitionElement::StartMovingOut() {
 }
 
 void SteppedTransitionElement::SetToInPosition() {
-  isMoving = false;
+  SetMoving(false);
   ApplyProgress(1.f);
   progressRatioToIn = 1.f;
   TransitionElement::SetToInPosition();
 }
 
 void SteppedTransitionElement::SetToOutPosition() {
-  isMoving = false;
+  SetMoving(false);
   ApplyProgress(0.f);
   progressRatioToIn = 0.f;
   TransitionElement::SetToOutPosition();
@@ -128,11 +138,11 @@ void SteppedTransitionElement::Update() {
   ApplyProgress(engine::Mathf::Clamp01(Easings::Interpolate(progressRatioToIn, currentEasing)));
   if (isDirectionIn && progressRatioToIn >= 1.f) {
     currentState = ETransitionState::IN;
-    isMoving = false;
+    SetMoving(false);
     MoveInComplete();
   } else if (!isDirectionIn && progressRatioToIn <= 0.f) {
     currentState = ETransitionState::OUT;
-    isMoving = false;
+    SetMoving(false);
     MoveOutComplete();
   }
 }

@@ -69,13 +69,16 @@ class TransitionElement : public engine::Component {
 };
 
 // Base of the kinds that step their run every frame (move, resize, rotate, scale).
+// Its Update is passed by while no run is under way; every start of a run wakes it.
 class SteppedTransitionElement : public TransitionElement {
  public:
+  SteppedTransitionElement();
   void StartMovingIn() override;
   void StartMovingOut() override;
   void SetToInPosition() override;
   void SetToOutPosition() override;
 
+  // Read only: set through the operations, which keep the element awake exactly while it moves.
   bool isMoving = false;
   bool isDirectionIn = true;
   // Where the element is between out (0) and in (1); kept across a change of direction.
@@ -86,4 +89,7 @@ class SteppedTransitionElement : public TransitionElement {
   void Update() override;
   // Puts the driven property at out + (in - out) x eased.
   virtual void ApplyProgress(float eased) = 0;
+
+ private:
+  void SetMoving(bool moving);
 };

@@ -191,6 +191,16 @@ TEST(TellingTimeInstructionsHelper, ItsEventsPauseIt) {
   }
 }
 
+TEST(TellingTimeInstructionsHelper, APauseLastsUntilTheNextTask) {
+  HelperRoom room(false);
+  room.NextTask();
+  EventManager::ActivityEvents().TaskCompleted("TellingTime", room.level->currentTask.get(), 10);
+  EXPECT_TRUE(room.RunAndRecord(31.f).empty());
+  room.NextTask();
+  EXPECT_FALSE(room.helper->paused);
+  EXPECT_FALSE(room.RunAndRecord(31.f).empty());
+}
+
 TEST(TellingTimeInstructionsHelper, ATouchOrMoveOfAHandRestartsTheInterval) {
   for (bool move : {false, true}) {
     SCOPED_TRACE(move ? "moved" : "touched");

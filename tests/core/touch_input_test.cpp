@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,38 @@ TEST_F(TouchInputTest, SubscribingAgainReplacesAndRemovalKeepsTheListInStep) {
   EXPECT_TRUE(router->listenersList.empty());
   EXPECT_TRUE(router->tapDict.empty() && router->touchDict.empty() && router->moveDict.empty() &&
               router->releaseDict.empty());
+}
+
+TEST_F(TouchInputTest, EntriesReusedAfterARemovalCarryOnlyTheirNewCallback) {
+  auto held = std::make_shared<int>(0);
+  router->AddDragCallbacks(
+      a, [held](Vector2) { ++*held; }, Rec("touch"), Rec("release"));
+  ASSERT_EQ(held.use_count(), 2);
+  router->RemovInputCallbacks(a);
+  EXPECT_EQ(held.use_count(), 1);  // a removed callback is let go at once
+  // The freed entries serve other maps and objects now.
+  int bTaps = 0, aTaps = 0;
+  router->AddTapCallback(b, [&](Vector2) { ++bTaps; });
+  router->AddInputCallbacks(
+      a, [&](Vector2) { ++aTaps; }, nullptr, nullptr, nullptr);
+  EXPECT_EQ(router->tapDict.size(), 2u);
+  EXPECT_EQ(router->touchDict.size(), 1u);
+  Press(ScreenOf(b));
+  Release();
+  Press(ScreenOf(a));
+  Release();
+  EXPECT_EQ(bTaps, 1);
+  EXPECT_EQ(aTaps, 1);
+  EXPECT_EQ(*held, 0);
+  EXPECT_TRUE(events.empty());
+  for (int round = 0; round < 40; ++round) {  // more removals than entries kept
+    router->RemovInputCallbacks(a);
+    router->AddInputCallbacks(
+        a, [&](Vector2) { ++aTaps; }, nullptr, nullptr, nullptr);
+  }
+  Press(ScreenOf(a));
+  Release();
+  EXPECT_EQ(aTaps, 2);
 }
 
 TEST_F(TouchInputTest, CallbacksMayChangeSubscriptionsWhileTheyRun) {

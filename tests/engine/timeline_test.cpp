@@ -96,3 +96,50 @@ TEST_F(TimelineTest, TracksFollowTheTimeAndMarkersFireOncePerPass) {
   platform.RunSeconds(0.6f);
   EXPECT_EQ(fired, 1);
 }
+
+namespace {
+
+// Shows whether the frame walk passes the director by.
+class WatchedDirector : public engine::PlayableDirector {
+ public:
+  bool Resting() const { return updateQuiet(); }
+};
+
+}  // namespace
+
+TEST_F(TimelineTest, OnlyAPlayingDirectorIsStepped) {
+  auto* d = engine::CreateGameObject("Watched")->AddComponent<WatchedDirector>();
+  EXPECT_TRUE(d->Resting());
+  d->Play();  // no asset: still at rest
+  EXPECT_TRUE(d->Resting());
+  d->Play(asset);
+  EXPECT_FALSE(d->Resting());
+  platform.RunSeconds(0.3f);
+  d->Pause();
+  EXPECT_TRUE(d->Resting());
+  const double held = d->time;
+  platform.RunSeconds(0.5f);
+  EXPECT_DOUBLE_EQ(d->time, held);
+  d->Resume();
+  EXPECT_FALSE(d->Resting());
+  platform.RunSeconds(0.2f);
+  EXPECT_GT(d->time, held);
+  // Disabled, it halts; enabled and resumed, it goes on.
+  d->SetEnabled(false);
+  EXPECT_TRUE(d->Resting());
+  d->SetEnabled(true);
+  d->Resume();
+  const double before = d->time;
+  platform.RunSeconds(0.2f);
+  EXPECT_GT(d->time, before);
+  // Its end stops it.
+  platform.RunSeconds(1.f);
+  EXPECT_EQ(d->state(), engine::PlayState::Paused);
+  EXPECT_TRUE(d->Resting());
+  // Held at its end it keeps applying its tracks.
+  d->extrapolationMode = engine::DirectorWrapMode::Hold;
+  d->Play();
+  platform.RunSeconds(1.5f);
+  EXPECT_EQ(d->state(), engine::PlayState::Playing);
+  EXPECT_FALSE(d->Resting());
+}

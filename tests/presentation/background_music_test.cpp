@@ -94,6 +94,25 @@ TEST_F(BackgroundMusicTest, PauseAndResumeSlewAtOneUnitPerSecondOfGameTime) {
   EXPECT_TRUE(w.log->Contains("ResumeBGMusic"));
 }
 
+TEST_F(BackgroundMusicTest, AtItsTargetTheVolumeStillAnswersEveryChange) {
+  StartGame();
+  w.platform.RunFrames(2);
+  ASSERT_EQ(Source().volume(), 1.f);
+  Source().SetVolume(0.25f);  // moved by someone else: slewed back
+  w.platform.RunFrames(1);
+  EXPECT_EQ(Source().volume(), 0.5f);
+  w.platform.RunFrames(2);
+  EXPECT_EQ(Source().volume(), 1.f);
+  music->targetVolume = 0.5f;
+  w.platform.RunFrames(1);
+  EXPECT_EQ(Source().volume(), 0.75f);
+  w.platform.RunFrames(3);
+  EXPECT_EQ(Source().volume(), 0.5f);
+  music->PauseBGMusic();
+  w.platform.RunFrames(1);
+  EXPECT_EQ(Source().volume(), 0.25f);
+}
+
 TEST_F(BackgroundMusicTest, NamesWithoutClipsFallBackOrReportTheirFailure) {
   StartGame();
   music->OnMusicRequested("", 0.f);

@@ -243,3 +243,21 @@ TEST_F(BrainfeedSequenceTest, OnlyTheLevitationPropSoundIsAnswered) {
   EventManager::SoundEvents().PlayPropSound("Levitation", 0.f);
   EXPECT_FALSE(Played("Propulsion"));
 }
+
+TEST_F(BrainfeedSequenceTest, EachLaterFeedDroppedFromTheQueueIsStillNoticed) {
+  // Between sequences the manager has nothing to watch; every new feed must be watched again.
+  QuorinAnimationManager* guide = MakeGuide(1.f);
+  int finished = 0;
+  for (int round = 1; round <= 2; ++round) {
+    guide->QueueAnimation("wave");
+    feeder->PlayBrainfeedSequence(40, Count(finished));
+    RunTo(engine::Time::time() + 0.5f);
+    ASSERT_EQ(guide->animationQueue.size(), 1u);
+    guide->StopCurrentAnimAndClearQueue(false);
+    RunTo(engine::Time::time() + 4.f);
+    EXPECT_EQ(finished, round);
+    EXPECT_EQ(w.log->Count("BrainfeedSequenceManager: [doBrainfeed] left the guide's queue "
+                           "without completing. Ending the sequence."),
+              round);
+  }
+}

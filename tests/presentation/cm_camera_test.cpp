@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "camera_test_support.h"
@@ -180,4 +181,55 @@ TEST_F(CMCameraTest, WhileItsBrainIsOnTheCameraIsLeftToIt) {
   platform.RunFrames(3);
   ExpectNear(At(braced), held);  // the brain drives it now (no virtual camera: it stays)
   EXPECT_TRUE(braced->IsDoingTransition());
+}
+
+TEST_F(CMCameraTest, ACameraAtRestTurnsAgainOnEveryChangeOfWhatItTurnsBy) {
+  engine::GameObject* rig = engine::CreateGameObject("Rig");
+  cam->transform()->SetParent(rig->transform());
+  cam->maxSpeedDegrees = 30.f;
+  cam->maxAccelerationDegrees = 20.f;
+  engine::GameObject* target = engine::CreateGameObject("Target");
+  target->transform()->SetPosition({100, 0, 0});
+  auto off = [&] { return Quaternion::Angle(cam->transform()->rotation(), cam->desiredRotation); };
+  auto settle = [&] {
+    for (int i = 0; i < 400 && (off() > 1e-3f || cam->currentAngularSpeed != 0.f); ++i)
+      platform.Step();
+    platform.RunFrames(4);  // at rest now
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"a new facing", [&] { cam->OverrideDesiredRotation(Quaternion::Euler(0, 60, 0)); }},
+      {"turned by something else",
+       [&] { cam->transform()->SetRotation(Quaternion::Euler(0, 0, 40)); }},
+      {"its parent turned", [&] { rig->transform()->SetRotation(Quaternion::Euler(0, -50, 0)); }},
+      {"a target", [&] { cam->currentLookAtTarget = target->transform(); }},
+      {"the target moved",
+       [&] {
+         target->transform()->SetPosition({0, 100, 1});
+       }},
+      {"the camera moved",
+       [&] {
+         cam->transform()->SetPosition({300, 100, 1});
+       }},
+  };
+  settle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    platform.Step();  // a target gives a new facing on the first step
+    const float before = off();
+    ASSERT_GT(before, 1.f);
+    platform.RunFrames(4);
+    EXPECT_LT(off(), before);
+    settle();
+    EXPECT_LT(off(), 0.1f);
+  }
+  // Snapping turns at once.
+  cam->doSnapRotation = true;
+  cam->OverrideDesiredRotation(Quaternion::Euler(0, 10, 0));
+  platform.Step();
+  EXPECT_LT(off(), 1e-2f);
 }

@@ -79,3 +79,19 @@ TEST_F(PropRoom, APropWithoutASoundStillCoolsDown) {
   prop->OnInteractedWith();
   EXPECT_EQ(prop->actions, 2);
 }
+
+TEST_F(PropRoom, EveryTapAfterARestStartsAFreshCooldown) {
+  w.platform.RunSeconds(3.f);  // long at rest
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    prop->OnInteractedWith();
+    EXPECT_EQ(prop->actions, 2 * round - 1);
+    w.platform.RunSeconds(0.5f);
+    prop->OnInteractedWith();  // within the cool-down
+    EXPECT_EQ(prop->actions, 2 * round - 1);
+    w.platform.RunSeconds(0.75f);
+    prop->OnInteractedWith();  // after it
+    EXPECT_EQ(prop->actions, 2 * round);
+    w.platform.RunSeconds(2.f);
+  }
+}

@@ -9,7 +9,9 @@
 #include "core/game_status.h"
 #include "core/globals.h"
 #include "engine/engine.h"
+#include "presentation/quorin_animation_manager.h"
 #include "tests/presentation/audio_test_support.h"
+#include "tests/presentation/character_rig_test_support.h"
 #include "tests/ui/fake_activities.h"
 #include "tests/ui/menu_test_support.h"
 #include "ui/activity_start_screen.h"
@@ -127,6 +129,34 @@ TEST_F(MainHudTest, EachRoomGetsItsOwnControls) {
     EXPECT_EQ(hud->brainCoinDisplay->CurentTransitionState(),
               c.movesIn ? State::MOVING_IN : State::OUT);
     EXPECT_EQ(MoveInSounds() - soundsBefore, c.movesIn ? 1 : 0);
+  }
+}
+
+TEST_F(MainHudTest, TheInstructionsButtonIsInOnlyWhileAnIdleGuideAwaitsAnAnswer) {
+  rig_test::MakeRig();
+  QuorinAnimationManager* guide =
+      engine::CreateGameObject("QuorinAnimationManager")->AddComponent<QuorinAnimationManager>();
+  test_support::FakeActivity* lesson = activities.Add("TellingTime", 3);
+  ShowIn("TellingTime");
+  game.platform.RunSeconds(1.f);
+  struct Case {
+    const char* what;
+    bool awaits, idle, in;
+  };
+  const Case cases[] = {
+      {"awaited, idle", true, true, true},       {"awaited, busy", true, false, false},
+      {"not awaited, idle", false, true, false}, {"not awaited, busy", false, false, false},
+      {"awaited again, idle", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lesson->awaitsAnswer = c.awaits;
+    if (c.idle)
+      guide->EndExternalControl();
+    else
+      guide->StartExternalControl();
+    game.platform.RunSeconds(2.f);
+    EXPECT_EQ(hud->instructionsButton->IsShowing(), c.in);
   }
 }
 

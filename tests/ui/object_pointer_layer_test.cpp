@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,63 @@ TEST_F(ObjectPointerLayerTest, TheIconSitsOverItsObjectAndTheTeardropPointsAlong
   EXPECT_NEAR(TeardropTurn(IconOf(overlay, right)), -90.f, 0.5f);
   EXPECT_NEAR(SymbolsTurn(IconOf(overlay, right)), 90.f, 0.5f);
   EXPECT_NEAR(TeardropTurn(IconOf(overlay, facing)), 0.f, 1e-3f);
+}
+
+TEST_F(ObjectPointerLayerTest, TheIconFollowsEveryChangeOfWhatItIsProjectedFrom) {
+  ObjectPointerLayer* overlay = MakeOverlay();
+  ObjectToPointTo* marker = Marker("Lever", EObjectInteractionType::TAP, {1, 1, 0});
+  overlay->OnShow();
+  platform.RunFrames(2);
+  ObjectIcon* icon = IconOf(overlay, marker);
+  engine::Transform* target = marker->transform();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}},
+      {"the marker moved",
+       [&] {
+         target->SetPosition({-2, 1.5f, 3});
+       }},
+      {"the marker turned",
+       [&] {
+         target->SetEulerAngles({0, 0, 40});
+       }},
+      {"the camera moved",
+       [&] {
+         sceneCamera->transform()->SetPosition({1, -1, -12});
+       }},
+      {"the field of view changed", [&] { sceneCamera->fieldOfView = 35.f; }},
+      {"the camera became orthographic", [&] { sceneCamera->orthographic = true; }},
+      {"the orthographic size changed", [&] { sceneCamera->orthographicSize = 2.f; }},
+      {"the screen changed", [] { engine::Screen::SetSize(800, 600); }},
+      {"the icon was moved",
+       [&] {
+         icon->transform()->SetPosition({7, 7, 0});
+       }},
+      {"the teardrop was turned",
+       [&] {
+         icon->teardropImage->transform()->SetLocalEulerAngles({0, 0, 123});
+       }},
+      {"the symbols were turned",
+       [&] {
+         icon->interactionTypeIconsContainer->transform()->SetLocalEulerAngles({0, 0, 45});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    platform.RunFrames(1);
+    const engine::Vector3 v = sceneCamera->WorldToViewportPoint(target->position());
+    const engine::Vector3 u = sceneCamera->WorldToViewportPoint(target->position() + target->up());
+    const engine::Vector3 screen = uiCamera->ViewportToScreenPoint({v.x, v.y, 0.f});
+    const float angle = ObjectIcon::TeardropAngle({u.x - v.x, u.y - v.y});
+    EXPECT_NEAR(icon->transform()->position().x, screen.x, 1e-3f);
+    EXPECT_NEAR(icon->transform()->position().y, screen.y, 1e-3f);
+    EXPECT_NEAR(TeardropTurn(icon), engine::Mathf::DeltaAngle(0.f, angle), 1e-2f);
+    EXPECT_NEAR(SymbolsTurn(icon), engine::Mathf::DeltaAngle(0.f, -angle), 1e-2f);
+  }
 }
 
 TEST(ObjectIconAngle, IsSignedFromUpAndZeroForNoDirection) {

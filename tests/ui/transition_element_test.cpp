@@ -297,6 +297,24 @@ TEST_F(TransitionTest, FadeTakesItsFullAlphaFromTheSceneAndRestartsWhenReversed)
   EXPECT_EQ(calls.back(), "in:Title");
 }
 
+TEST_F(TransitionTest, AFadeTurnedBackInItsDelayRunsOnlyTheLaterFade) {
+  engine::GameObject* go = engine::CreateGameObject("Hint");
+  auto* label = go->AddComponent<engine::Label>();
+  auto* fade = go->AddComponent<FadeIn>();
+  fade->startDelayIn = 1.f;
+  fade->transitionTimeIn = 0.5f;
+  fade->startDelayOut = 0.25f;
+  fade->transitionTimeOut = 0.5f;
+  fade->SetToInPosition();
+  fade->MoveIn(Record("in"));
+  platform.RunFrames(1);
+  fade->MoveOut(Record("out"));  // the fade in has not begun
+  platform.RunFrames(8);
+  EXPECT_EQ(fade->currentState, State::OUT);
+  EXPECT_EQ(label->alpha(), 0.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"out:Hint"}));
+}
+
 TEST_F(TransitionTest, FadePrefersTheCanvasGroupAndCanInvert) {
   engine::GameObject* go = engine::CreateGameObject("Group");
   auto* group = go->AddComponent<engine::CanvasGroup>();
@@ -320,4 +338,63 @@ TEST_F(TransitionTest, FadeWithoutTargetsNeverCallsBack) {
   platform.RunFrames(10);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(fade->currentState, State::MOVING_IN);
+}
+
+namespace {
+
+// Shows whether the frame walk passes the element by.
+class RestingScale : public ScaleIn {
+ public:
+  bool Resting() const { return updateQuiet(); }
+};
+
+}  // namespace
+
+TEST_F(TransitionTest, AnElementAtRestIsPassedByAndEveryRunWakesIt) {
+  auto* e = engine::CreateGameObject("E")->AddComponent<RestingScale>();
+  auto* next = engine::CreateGameObject("Next")->AddComponent<RestingScale>();
+  for (RestingScale* r : {e, next}) {
+    r->transitionTimeIn = 0.5f;
+    r->transitionTimeOut = 0.5f;
+    r->easingIn = Easing::Linear;
+    r->SetToOutPosition();
+  }
+  e->chainTransitionInElements = {next};
+  EXPECT_TRUE(e->Resting());
+  platform.RunFrames(3);
+
+  // Moving in wakes it; arriving puts it to rest and wakes the chained element.
+  e->MoveIn();
+  EXPECT_FALSE(e->Resting());
+  platform.RunFrames(2);
+  EXPECT_EQ(e->currentState, State::IN);
+  EXPECT_TRUE(e->Resting());
+  EXPECT_FALSE(next->Resting());
+  platform.RunFrames(2);
+  EXPECT_EQ(next->currentState, State::IN);
+  EXPECT_EQ(next->transform()->localScale(), engine::Vector3::one());
+  EXPECT_TRUE(next->Resting());
+
+  // A run started by its own arrival keeps it awake until that run ends too.
+  e->MoveOut([](TransitionElement* self) { self->MoveIn(); });
+  platform.RunFrames(2);
+  EXPECT_EQ(e->currentState, State::MOVING_IN);
+  EXPECT_FALSE(e->Resting());
+  platform.RunFrames(2);
+  EXPECT_EQ(e->currentState, State::IN);
+  EXPECT_EQ(e->transform()->localScale(), engine::Vector3::one());
+  EXPECT_TRUE(e->Resting());
+
+  // Placed mid-run: the run is over. Disabled and enabled while moving: it goes on.
+  e->MoveOut();
+  platform.RunFrames(1);
+  e->SetToInPosition();
+  EXPECT_TRUE(e->Resting());
+  e->MoveOut();
+  e->SetEnabled(false);
+  e->SetEnabled(true);
+  platform.RunFrames(2);
+  EXPECT_EQ(e->currentState, State::OUT);
+  EXPECT_EQ(e->transform()->localScale(), engine::Vector3::zero());
+  EXPECT_TRUE(e->Resting());
 }
