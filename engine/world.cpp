@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/borrowed_vector.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -300,9 +301,10 @@ void World::RunDeferredDestroys() {
   }
   // Destruction hooks may destroy more: loop until nothing is queued.
   while (!destroyQueue_.empty()) {
-    std::vector<Ref<Object>> batch;
-    batch.swap(destroyQueue_);
-    for (auto& r : batch)
+    thread_local std::vector<Ref<Object>> spare;  // the batch's storage, kept between frames
+    BorrowedVector<Ref<Object>> batch(spare);
+    batch->swap(destroyQueue_);
+    for (auto& r : *batch)
       if (Object* o = r.get()) Teardown(o);
   }
 }
