@@ -130,6 +130,13 @@ GameObject* World::Instantiate(const Template& t, Vector3 position, Quaternion r
 
 GameObject* World::Build(const Template& t, Transform* parent, bool keepName,
                          const std::function<void(GameObject&)>& place) {
+  if (t.reuse && !keepName && buildDepth_ == 0) {
+    if (GameObject* kept = t.reuse(parent)) {
+      if (place) place(*kept);
+      kept->SetActive(true);
+      return kept;
+    }
+  }
   ++buildDepth_;
   Scene* savedTarget = buildTarget_;
   if (!buildTarget_) buildTarget_ = activeScene_;
