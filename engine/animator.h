@@ -233,6 +233,14 @@ class Animator : public Component {
   // The value of the Bool parameter of that name; false, and no warning, when the controller's
   // first parameter of the name is not a Bool or there is none.
   bool GetBoolIfPresent(const AnimatorParameterName& name) const;
+  // Whether SetBool(name, value) would find its parameter already holding `value` (so would
+  // change nothing and warn of nothing); no warning either way.
+  bool HoldsBool(const AnimatorParameterName& name, bool value) const;
+  // Where the parameters stand: the table taken with the controller (drawn anew, unique across
+  // animators, by every SetController) and a count bumped by every change of a value. While
+  // both read as before, every parameter holds what it held.
+  uint64_t parameterTable() const { return paramTable_; }
+  uint64_t parametersVersion() const { return paramsVersion_; }
 
   // Unknown names and wrong types are logged as warnings and read as 0 / false.
   void SetFloat(std::string_view name, float value);

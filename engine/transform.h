@@ -72,6 +72,9 @@ class Transform : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
   bool IsChildOf(const Transform* other) const;
+  // The latest change of this transform or of any ancestor (stamps only grow): while it reads
+  // the same, the world pose and every conversion through the chain are as they were.
+  uint64_t chainChangeStamp() const { return ChainChanged(); }
 
  protected:
   bool TakesPartInFrames() const override { return false; }

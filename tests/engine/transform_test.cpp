@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <tuple>
 
@@ -268,4 +269,29 @@ TEST(ScriptedInput, TouchPhasesAndTheMouseMirror) {
   platform.Step();
   EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST(Transform, TheChainStampMovesOnWithEveryChangeUpTheChainAndOnlyThen) {
+  World world;
+  auto [g, p, ch, other] = BuildChain();
+  Transform* sibling = CreateGameObject("S", p)->transform();
+  Transform* below = CreateGameObject("B", ch)->transform();
+  auto moves = [&](const std::function<void()>& change) {
+    const uint64_t before = ch->chainChangeStamp();
+    change();
+    return ch->chainChangeStamp() != before;
+  };
+  EXPECT_TRUE(moves([&] { ch->SetLocalPosition({0.5f, 0, 2}); }));
+  EXPECT_FALSE(moves([&] { ch->SetLocalPosition({0.5f, 0, 2}); }));  // the same position
+  EXPECT_TRUE(moves([&] { p->SetLocalEulerAngles({0, 0, 30}); }));
+  EXPECT_TRUE(moves([&] { g->SetLocalScale({2, 2, 2}); }));
+  EXPECT_FALSE(moves([&] { sibling->SetLocalPosition({9, 9, 9}); }));
+  EXPECT_FALSE(moves([&] { below->SetLocalPosition({9, 9, 9}); }));
+  EXPECT_FALSE(moves([&] { other->SetLocalPosition({9, 9, 9}); }));
+  EXPECT_FALSE(moves([&] {  // reading, converting
+    (void)ch->position();
+    (void)p->InverseTransformPoint({1, 1, 1});
+  }));
+  EXPECT_TRUE(moves([&] { ch->SetParent(other); }));
+  EXPECT_TRUE(moves([&] { other->SetLocalPosition({0, 0, 0}); }));  // the new parent
 }
