@@ -3,8 +3,15 @@
 #include <utility>
 
 #include "engine/gameobject.h"
+#include "engine/small_pool.h"
 #include "engine/time.h"
 #include "engine/world.h"
+
+void* GrowAndShrink::operator new(std::size_t size) { return engine::SmallAllocate(size); }
+
+void GrowAndShrink::operator delete(void* block, std::size_t size) noexcept {
+  engine::SmallFree(block, size);
+}
 
 GrowAndShrink* GrowAndShrink::Prepare(engine::GameObject* target, float duration,
                                       engine::Vector3 fullSize, std::function<void()> onComplete,

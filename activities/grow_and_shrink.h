@@ -5,6 +5,7 @@
 //   GrowAndShrink::Grow(tab, 0.5f, Vector3::one() * 1.75f, nullptr);
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "engine/component.h"
@@ -29,6 +30,11 @@ class GrowAndShrink : public engine::Component {
   float currentProgress = 0.f;
   std::function<void()> OnCompleteCallback;
   bool isDone = false;
+
+  // Added and removed again each time a hand's tab grows or shrinks: its storage is recycled
+  // rather than taken from the heap each time.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
  protected:
   void Update() override;

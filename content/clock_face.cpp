@@ -19,6 +19,7 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/template_pool.h"
 #include "engine/text3d.h"
 #include "engine/transform.h"
 #include "engine/ui_widgets.h"
@@ -40,14 +41,25 @@ std::shared_ptr<engine::Material> Coloured(const char* name, engine::Color c) {
   return material;
 }
 
-// A one-off particle burst that clears itself away once it has played.
-engine::Template Burst(const char* name, float seconds) {
-  return engine::Template{name, [seconds](engine::GameObject& root) {
-                            auto* particles = root.AddComponent<engine::ParticleSystem>();
-                            particles->duration = seconds;
-                            particles->Play();
-                            engine::Destroy(&root, seconds + 0.5f);
-                          }};
+// A one-off particle burst, gone half a second after it has played. Bursts play at every answer:
+// each is kept and played again (one made up front under the object it bursts from).
+engine::TemplatePool Burst(const char* name, float seconds, engine::Transform* at) {
+  engine::TemplatePool pool(
+      name,
+      [seconds](engine::GameObject& root) {
+        auto* particles = root.AddComponent<engine::ParticleSystem>();
+        particles->duration = seconds;
+        particles->Play();
+      },
+      [](engine::GameObject& root) {
+        if (auto* particles = root.GetComponent<engine::ParticleSystem>()) {
+          particles->Stop();
+          particles->Play();
+        }
+      },
+      seconds + 0.5f);
+  pool.Prebuild(at);
+  return pool;
 }
 
 ClockHandControl* AddHand(engine::GameObject& face, const char* name, TimePeriod kind, float length,
@@ -128,7 +140,7 @@ ClockNumberControl* AddNumber(engine::GameObject& ring, int index,
   auto* number = go->AddComponent<ClockNumberControl>();
   number->isMinutes = minutes;
   number->pieIndicator = engine::Ref<PieIndicator>(pie);
-  number->numberExplosionPrefab = Burst("NumberBurst", 1.f);
+  number->numberExplosionPrefab = Burst("NumberBurst", 1.f, go->transform()).Template();
   return number;
 }
 
@@ -182,7 +194,7 @@ ClockFace BuildClockFace(engine::Transform* parent) {
   auto* clock = root->AddComponent<ClockControl>();
   clock->numbers = std::move(numbers);
   clock->indicatorsParent = engine::Ref<engine::GameObject>(ring);
-  clock->ExplosionPrefab = Burst("ClockCelebration", 2.f);
+  clock->ExplosionPrefab = Burst("ClockCelebration", 2.f, root->transform()).Template();
   face.clock = clock;
   return face;
 }

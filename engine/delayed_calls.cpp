@@ -1,6 +1,8 @@
 #include "engine/delayed_calls.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace engine {
@@ -8,19 +10,33 @@ namespace engine {
 namespace {
 // Stale keys (of cancelled calls) are purged once they outnumber the live calls by this much.
 constexpr size_t kPurgeSlack = 64;
+
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameTable = std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>>;
+
+NameTable& Names() {
+  static NameTable names;  // ids from 1
+  return names;
+}
+
 }  // namespace
 
 uint32_t DelayedCalls::Intern(std::string_view name) {
-  auto it = names_.find(name);
-  if (it != names_.end()) return it->second;
-  const auto id = static_cast<uint32_t>(names_.size() + 1);
-  names_.emplace(std::string(name), id);
+  NameTable& names = Names();
+  auto it = names.find(name);
+  if (it != names.end()) return it->second;
+  const auto id = static_cast<uint32_t>(names.size() + 1);
+  names.emplace(std::string(name), id);
   return id;
 }
 
-uint32_t DelayedCalls::Lookup(std::string_view name) const {
-  auto it = names_.find(name);
-  return it == names_.end() ? 0 : it->second;
+uint32_t DelayedCalls::Lookup(std::string_view name) {
+  const NameTable& names = Names();
+  auto it = names.find(name);
+  return it == names.end() ? 0 : it->second;
 }
 
 void DelayedCalls::Add(Component* owner, std::string_view name, double due, float repeat,

@@ -14,7 +14,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
@@ -72,15 +71,12 @@ class DelayedCalls {
     std::vector<Key> incoming;  // requested since the last pass, in request order
     std::vector<Key> scratch;   // merge buffer, kept for its storage
   };
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-
   static int Index(TimeMode mode) { return mode == TimeMode::Scaled ? 0 : 1; }
-  uint32_t Intern(std::string_view name);
+  // Names are interned for the whole process: a name keeps its id from one world to the next,
+  // so a fresh world does not build the table again.
+  static uint32_t Intern(std::string_view name);
   // The interned id of a name already seen, or 0.
-  uint32_t Lookup(std::string_view name) const;
+  static uint32_t Lookup(std::string_view name);
   uint32_t Insert(Component* owner, std::string_view name, double due, float repeat, TimeMode mode);
   bool Stale(const Key& k) const;
   void Free(uint32_t slot);
@@ -91,8 +87,7 @@ class DelayedCalls {
 
   std::vector<Call> calls_;
   std::vector<uint32_t> freeSlots_;
-  Queue queues_[2];                                                             // scaled, unscaled
-  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> names_;  // ids from 1
+  Queue queues_[2];  // scaled, unscaled
   uint64_t seq_ = 0;
   int live_ = 0;
   size_t keys_ = 0;  // keys in all queues; those beyond the live calls are stale

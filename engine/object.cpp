@@ -1,12 +1,17 @@
 #include "engine/object.h"
 
+#include "engine/small_pool.h"
+
 namespace engine {
 
 namespace {
 uint64_t g_nextInstanceId = 0;
 }
 
-Object::Object() : life_(std::make_shared<Lifetime>()), id_(++g_nextInstanceId) {
+// Lifetime blocks come from recycled storage: objects made and dropped in steady frames (bursts,
+// run-time components) then reach the heap only while the storage grows.
+Object::Object()
+    : life_(std::allocate_shared<Lifetime>(SmallAllocator<Lifetime>())), id_(++g_nextInstanceId) {
   life_->target = this;
 }
 

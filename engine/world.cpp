@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/borrowed_vector.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -129,6 +130,13 @@ GameObject* World::Instantiate(const Template& t, Vector3 position, Quaternion r
 
 GameObject* World::Build(const Template& t, Transform* parent, bool keepName,
                          const std::function<void(GameObject&)>& place) {
+  if (t.reuse && !keepName && buildDepth_ == 0) {
+    if (GameObject* kept = t.reuse(parent)) {
+      if (place) place(*kept);
+      kept->SetActive(true);
+      return kept;
+    }
+  }
   ++buildDepth_;
   Scene* savedTarget = buildTarget_;
   if (!buildTarget_) buildTarget_ = activeScene_;
@@ -300,9 +308,10 @@ void World::RunDeferredDestroys() {
   }
   // Destruction hooks may destroy more: loop until nothing is queued.
   while (!destroyQueue_.empty()) {
-    std::vector<Ref<Object>> batch;
-    batch.swap(destroyQueue_);
-    for (auto& r : batch)
+    thread_local std::vector<Ref<Object>> spare;  // the batch's storage, kept between frames
+    BorrowedVector<Ref<Object>> batch(spare);
+    batch->swap(destroyQueue_);
+    for (auto& r : *batch)
       if (Object* o = r.get()) Teardown(o);
   }
 }

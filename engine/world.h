@@ -28,6 +28,9 @@ namespace engine {
 struct Template {
   std::string name;
   std::function<void(GameObject& root)> build;
+  // Optional: a kept instance to hand out under `parent` instead of building one, inactive and
+  // ready to wake (engine/template_pool.h); none, and the template is built as usual.
+  std::function<GameObject*(Transform* parent)> reuse = nullptr;
 };
 
 struct TimeState {

@@ -335,11 +335,12 @@ void AudioManager::StopAllVoiceAudio() { StopAllVoiceAudioExcept(nullptr); }
 // sequence it belongs to.
 void AudioManager::StopAllVoiceAudioExcept(const AudioEventInfo* starting) {
   if (DO_DEBUG) LogUtil::NoticeJoined(LOG_PREFIX, "Stopping *ALL* voice audio.");
+  // Ending a sequence changes only the sequence and the list in progress: the global events are
+  // walked in place, the list in progress from a snapshot.
+  for (const auto& e : globalAudioEvents)
+    if (e && e->IsSpokenAudio && e.get() != starting) e->StopSequence();
   {
     engine::BorrowedVector events(eventScratch_);
-    events->assign(globalAudioEvents.begin(), globalAudioEvents.end());
-    for (const auto& e : *events)
-      if (e && e->IsSpokenAudio && e.get() != starting) e->StopSequence();
     events->assign(eventsInProgress.begin(), eventsInProgress.end());
     for (const auto& e : *events)
       if (e && e->IsSpokenAudio && e.get() != starting) e->StopSequence();

@@ -17,6 +17,7 @@
 #include "engine/animator.h"
 #include "engine/event.h"
 #include "engine/gameobject.h"
+#include "engine/small_pool.h"
 #include "presentation/animation_change.h"
 #include "presentation/animation_event_info.h"
 #include "presentation/character_anim_globals.h"
@@ -89,6 +90,14 @@ class CharacterAnimationManager : public MonoSingleton<T> {
   void StartExternalControl();
   void EndExternalControl();
   AnimationEventPtr GetGlobalAnimationEventInfo(const std::string& animEventId) const;
+  // A new event, or change, in recycled storage: the guide makes a few at every answer. Each is
+  // a new object as make_shared's would be (handles to an earlier one never reach it).
+  static AnimationEventPtr NewAnimationEvent() {
+    return std::allocate_shared<AnimationEventInfo>(engine::SmallAllocator<AnimationEventInfo>());
+  }
+  static std::shared_ptr<AnimationChange> NewAnimationChange() {
+    return std::allocate_shared<AnimationChange>(engine::SmallAllocator<AnimationChange>());
+  }
   int GetAnimHash(const std::string& animName);
   virtual void SetRandomExplainNumnber();
 

@@ -107,10 +107,10 @@ void CharacterAnimationManager<T>::QueueAnimation(const std::string& animId,
     QueueAnimation(configured);
     return;
   }
-  auto e = std::make_shared<AnimationEventInfo>();
+  auto e = NewAnimationEvent();
   e->EventId = "Dynamic-" + animId;
   e->onComplete = std::move(onComplete);
-  auto change = std::make_shared<AnimationChange>();
+  auto change = NewAnimationChange();
   change->AnimId = animId;
   e->Changes.push_back(change);
   for (const auto& p : body->parameters()) {
@@ -131,9 +131,9 @@ void CharacterAnimationManager<T>::QueueAnimation(const std::string& animId,
 template <class T>
 void CharacterAnimationManager<T>::QueueAnimation(const std::string& triggerId, bool value,
                                                   AnimationCallback onComplete) {
-  auto e = std::make_shared<AnimationEventInfo>();
+  auto e = NewAnimationEvent();
   e->EventId = "Dynamic-" + triggerId + ":" + engine::FormatBool(value);
-  auto change = std::make_shared<AnimationChange>();
+  auto change = NewAnimationChange();
   change->ChangeType = AnimationChange::EAnimationEventType::SET_BOOL;
   change->AnimId = triggerId;
   change->BoolValue = value;

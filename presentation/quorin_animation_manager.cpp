@@ -208,13 +208,16 @@ void QuorinAnimationManager::QueueStopExplanationTrigger() {
 }
 
 void QuorinAnimationManager::QueueExplainOff(AnimationCallback onComplete) {
-  auto off = std::make_shared<AnimationEventInfo>();
+  auto off = NewAnimationEvent();
   off->EventId = "Dynamic-explain:False";
-  auto change = std::make_shared<AnimationChange>();
-  change->ChangeType = EType::SET_BOOL;
-  change->AnimId = EXPLANATION_TRIGGER;
-  change->BoolValue = false;
-  off->Changes.push_back(change);
+  // Every such event makes the same change: they share it, as clones share theirs.
+  if (!explainOffChange_) {
+    explainOffChange_ = NewAnimationChange();
+    explainOffChange_->ChangeType = EType::SET_BOOL;
+    explainOffChange_->AnimId = EXPLANATION_TRIGGER;
+    explainOffChange_->BoolValue = false;
+  }
+  off->Changes.push_back(explainOffChange_);
   off->AnimEventDuration = 0.01f;
   off->onComplete = std::move(onComplete);
   QueueAnimation(off);
@@ -239,7 +242,8 @@ void QuorinAnimationManager::PlayTaskInstruction(const std::string& activityType
   const QuorinTaskContext context = QuorinActivityLookups::TaskContext(activityType, task);
   ClipArray clips;
   if (task)
-    clips = std::make_shared<const std::vector<engine::AudioClipPtr>>(task->GetInstructionAudio());
+    clips = std::allocate_shared<const std::vector<engine::AudioClipPtr>>(
+        engine::SmallAllocator<std::vector<engine::AudioClipPtr>>(), task->GetInstructionAudio());
   if (IsSpeaking(clips)) return;
   LogUtil::NoticeJoined("QueueTaskInstruction called. Instruction Clips [", CountText(clips),
                         "] and idx [", std::to_string(context.activityTasksCompleted),
@@ -281,12 +285,13 @@ void QuorinAnimationManager::PlayExplanation(const ClipArray& sequentialAudio,
 
 void QuorinAnimationManager::SpeakWithGesture(const std::string& gesture, const ClipArray& clips) {
   StopCurrentAnimAndClearQueue(true);
-  auto audio = std::make_shared<AudioManager::AudioEventInfo>(
-      "Dynamic", *clips, AudioManager::EAudioListUsage::ALL_SEQUENTIAL);
+  auto audio = std::allocate_shared<AudioManager::AudioEventInfo>(
+      engine::SmallAllocator<AudioManager::AudioEventInfo>(), "Dynamic", *clips,
+      AudioManager::EAudioListUsage::ALL_SEQUENTIAL);
   audio->IsSpokenAudio = true;
   audio->VolumeMultiplier = 2.f;
 
-  auto speech = std::make_shared<AnimationEventInfo>();
+  auto speech = NewAnimationEvent();
   if (AnimationEventPtr configured = GetGlobalAnimationEventInfo(gesture)) {
     speech->CloneFrom(*configured);
     // The copy speaks these clips, and carries no callback an earlier request left behind.
@@ -295,7 +300,7 @@ void QuorinAnimationManager::SpeakWithGesture(const std::string& gesture, const 
   } else {
     speech->EventId = "Dynamic-" + gesture;
     if (!gesture.empty()) {
-      auto trigger = std::make_shared<AnimationChange>();
+      auto trigger = NewAnimationChange();
       trigger->ChangeType = EType::TRIGGER;
       trigger->AnimId = gesture;
       speech->Changes.push_back(trigger);

@@ -146,4 +146,5 @@ class QuorinAnimationManager : public CharacterAnimationManager<QuorinAnimationM
 
   ClipArray spokenClips_;  // the array of the gesture event below
   std::weak_ptr<AnimationEventInfo> spokenEvent_;
+  std::shared_ptr<AnimationChange> explainOffChange_;  // shared by every explain-off event
 };

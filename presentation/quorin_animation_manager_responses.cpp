@@ -140,9 +140,9 @@ bool QuorinAnimationManager::PlayTrivia(int hour, bool doGenricWellDone,
   }
   if (doGenricWellDone) PlayGenericWellDone(nullptr);
 
-  auto trivia = std::make_shared<AnimationEventInfo>();
+  auto trivia = NewAnimationEvent();
   trivia->EventId = "Dynamic-" + audioId;
-  auto explain = std::make_shared<AnimationChange>();
+  auto explain = NewAnimationChange();
   explain->ChangeType = EType::SET_BOOL;
   explain->AnimId = EXPLANATION_TRIGGER;
   explain->BoolValue = true;
@@ -195,9 +195,9 @@ void QuorinAnimationManager::PlayCelebrationAnim(float danceDuration) {
       hasOwnTrack ? specificCelebrationAudio[static_cast<size_t>(n)] : defaultCelebrationAudio;
   if (BackgroundMusic* music = BackgroundMusic::Instance()) music->PlayNewBackgroundMusic(track, 0);
 
-  auto dance = std::make_shared<AnimationEventInfo>();
+  auto dance = NewAnimationEvent();
   dance->EventId = "Dynamic-celebrate";
-  auto state = std::make_shared<AnimationChange>();
+  auto state = NewAnimationChange();
   state->ChangeType = EType::STATE_ID;
   state->AnimId = "Success " + TwoDigits(n);
   state->FloatValue = 0.f;
@@ -210,9 +210,9 @@ void QuorinAnimationManager::PlayCelebrationAnim(float danceDuration) {
   }
   QueueAnimation(dance);
 
-  auto idle = std::make_shared<AnimationEventInfo>();
+  auto idle = NewAnimationEvent();
   idle->EventId = "Dynamic-ForceIdle";
-  auto force = std::make_shared<AnimationChange>();
+  auto force = NewAnimationChange();
   force->ChangeType = EType::TRIGGER;
   force->AnimId = PARAM_FORCE_IDLE;
   idle->Changes.push_back(force);

@@ -61,65 +61,64 @@ void ActivityEvents::Celebrate(Text activityType) {
 }
 
 void ActivityEvents::LevelStarted(Text activityType, Level* level) {
-  LogUtil::EventJoined("LevelStarted activity ", activityType, " level: " + LevelText(level));
+  LogUtil::EventJoined("LevelStarted activity ", activityType, " level: ", LevelText(level));
   LevelStartedEvent.Raise(activityType, level);
 }
 
 void ActivityEvents::RequestTutorial(Text activityType, Level* level) {
-  LogUtil::EventJoined("RequestTutorial ", activityType, " for level: " + LevelText(level));
+  LogUtil::EventJoined("RequestTutorial ", activityType, " for level: ", LevelText(level));
   RequestTutorialEvent.Raise(activityType, level);
 }
 
 void ActivityEvents::StartTutorial(TutorialItem* tutorialInfo, Level* level) {
   const std::string name = tutorialInfo ? tutorialInfo->ActvitiyName : "";
-  LogUtil::EventJoined("StartTutorial ", name, " for level: " + LevelText(level));
+  LogUtil::EventJoined("StartTutorial ", name, " for level: ", LevelText(level));
   StartTutorialEvent.Raise(tutorialInfo, level);
 }
 
 void ActivityEvents::RequestTutorialPause(Text activityType, Level* level) {
-  LogUtil::EventJoined("RequestTutorialPause ", activityType, " for level: " + LevelText(level));
+  LogUtil::EventJoined("RequestTutorialPause ", activityType, " for level: ", LevelText(level));
   RequestTutorialPauseEvent.Raise(activityType, level);
 }
 
 void ActivityEvents::RequestTutorialRestart(Text activityType, Level* level) {
-  LogUtil::EventJoined("RequestTutorialRestart ", activityType, " for level: " + LevelText(level));
+  LogUtil::EventJoined("RequestTutorialRestart ", activityType, " for level: ", LevelText(level));
   RequestTutorialRestartEvent.Raise(activityType, level);
 }
 
 void ActivityEvents::EndTutorial(Text activityType, Level* level) {
-  LogUtil::EventJoined("EndTutorial ", activityType, " for level: " + LevelText(level));
+  LogUtil::EventJoined("EndTutorial ", activityType, " for level: ", LevelText(level));
   EndTutorialEvent.Raise(activityType, level);
 }
 
 void ActivityEvents::LevelCompleted(Text activityType, Level* level, int totalCoinsEarned,
                                     int starsEarned) {
-  LogUtil::EventJoined("LevelCompletedEvent ", activityType, " for level: " + LevelText(level),
-                       " totalCoinsEarned " + std::to_string(totalCoinsEarned));
+  LogUtil::EventJoined("LevelCompletedEvent ", activityType, " for level: ", LevelText(level),
+                       " totalCoinsEarned ", std::to_string(totalCoinsEarned));
   LevelCompletedEvent.Raise(activityType, level, totalCoinsEarned, starsEarned);
 }
 
 void ActivityEvents::LevelCelebrationCompleted(Text activityType, Level* level,
                                                int totalCoinsEarned, int starsEarned) {
-  LogUtil::EventJoined("LevelCelebrationCompleted ", activityType,
-                       " for level: " + LevelText(level),
-                       " totalCoinsEarned " + std::to_string(totalCoinsEarned));
+  LogUtil::EventJoined("LevelCelebrationCompleted ", activityType, " for level: ", LevelText(level),
+                       " totalCoinsEarned ", std::to_string(totalCoinsEarned));
   LevelCompletedCelebrationCompleteEvent.Raise(activityType, level, totalCoinsEarned, starsEarned);
 }
 
 void ActivityEvents::NextTask(Text activityType, Task* task) {
-  LogUtil::EventJoined("NextTask ", activityType, " question " + TaskText(task));
+  LogUtil::EventJoined("NextTask ", activityType, " question ", TaskText(task));
   NextTaskEvent.Raise(activityType, task);
 }
 
 void ActivityEvents::TaskCompleted(Text activityType, Task* task, int coins) {
-  LogUtil::EventJoined("TaskCompleted ", activityType, " task " + TaskText(task),
-                       " with coins: " + std::to_string(coins));
+  LogUtil::EventJoined("TaskCompleted ", activityType, " task ", TaskText(task),
+                       " with coins: ", std::to_string(coins));
   TaskCompletedEvent.Raise(activityType, task, coins);
 }
 
 void ActivityEvents::SubTaskCompleted(Text activityType, Task* task, int coins) {
-  LogUtil::EventJoined("SubTaskCompleted ", activityType, " task " + TaskText(task),
-                       " with coins: " + std::to_string(coins));
+  LogUtil::EventJoined("SubTaskCompleted ", activityType, " task ", TaskText(task),
+                       " with coins: ", std::to_string(coins));
   TaskCompletedEvent.Raise(activityType, task, coins);
 }
 
@@ -139,8 +138,8 @@ void ActivityEvents::LevelSelected(const LevelItem& levelItem) {
 }
 
 void ActivityEvents::RefreshProgress(Text activityType, int level, int tasks) {
-  LogUtil::EventJoined("RefreshProgress for activity  ", activityType,
-                       " lvl " + std::to_string(level), " total tasks " + std::to_string(tasks));
+  LogUtil::EventJoined("RefreshProgress for activity  ", activityType, " lvl ",
+                       std::to_string(level), " total tasks ", std::to_string(tasks));
   RefreshProgressEvent.Raise(activityType, level, tasks);
 }
 

@@ -20,7 +20,6 @@ void PlayerEvents::UpdateUI() {
 }
 
 void PlayerEvents::CoinsChanged(int oldValue, int newValue) {
-  LogUtil::EventJoined("CoinsChanged ", std::to_string(oldValue),
-                       " => " + std::to_string(newValue));
+  LogUtil::EventJoined("CoinsChanged ", std::to_string(oldValue), " => ", std::to_string(newValue));
   OnCoinsChangedEvent.Raise(oldValue, newValue);
 }

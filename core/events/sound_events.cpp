@@ -4,6 +4,6 @@
 #include "engine/text_format.h"
 
 void SoundEvents::PlayPropSound(const std::string& sound, float delay) {
-  LogUtil::EventJoined("PlayPropSound ", sound, " delay " + engine::FormatFloat(delay));
+  LogUtil::EventJoined("PlayPropSound ", sound, " delay ", engine::FormatFloat(delay));
   PlayPropSoundEvent.Raise(sound, delay);
 }

@@ -249,3 +249,25 @@ TEST_F(SchedulingTest, ClockCountsFramesAndTime) {
   EXPECT_NEAR(Time::time(), 1.f, 1e-5f);
   EXPECT_NEAR(Time::realtimeSinceStartup(), 1.f, 1e-5f);
 }
+
+// Call names are interned once for the process; a later world must still tell them apart.
+TEST(DelayedCallNames, KeepTheirMeaningFromOneWorldToTheNext) {
+  {
+    test_support::HeadlessGame first;
+    Ticker* t = CreateGameObject("T")->AddComponent<Ticker>();
+    t->Invoke("First", 1.f, [] {});
+    EXPECT_TRUE(t->IsInvoking("First"));
+  }
+  test_support::HeadlessGame second;
+  Ticker* t = CreateGameObject("T")->AddComponent<Ticker>();
+  EXPECT_FALSE(t->IsInvoking("First"));
+  int first = 0, later = 0;
+  t->Invoke("Later", 0.1f, [&] { ++later; });
+  EXPECT_FALSE(t->IsInvoking("First"));
+  t->Invoke("First", 0.1f, [&] { ++first; });
+  t->CancelInvoke("First");
+  EXPECT_TRUE(t->IsInvoking("Later"));
+  second.platform.RunFrames(5);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(later, 1);
+}

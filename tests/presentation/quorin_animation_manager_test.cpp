@@ -68,6 +68,24 @@ TEST_F(QuorinDirector, ANextTaskIsSpokenClipByClipWithATalkingGestureAndLipSync)
   EXPECT_TRUE(guide->IsIdle());
 }
 
+TEST_F(QuorinDirector, EachSpeechQueuesAFreshExplainOffEventSharingOneChange) {
+  NextTask();
+  ASSERT_EQ(guide->animationQueue.size(), 1u);
+  const auto first = guide->animationQueue.back();
+  NextTask();
+  ASSERT_EQ(guide->animationQueue.size(), 1u);
+  const auto second = guide->animationQueue.back();
+  EXPECT_NE(first, second);  // a new event each time: handles to the first never reach it
+  EXPECT_EQ(second->EventId, "Dynamic-explain:False");
+  ASSERT_EQ(second->Changes.size(), 1u);
+  ASSERT_EQ(first->Changes.size(), 1u);
+  EXPECT_EQ(first->Changes[0], second->Changes[0]);
+  EXPECT_EQ(second->Changes[0]->ChangeType,
+            QuorinAnimationManager::AnimationChange::EAnimationEventType::SET_BOOL);
+  EXPECT_EQ(second->Changes[0]->AnimId, "explain");
+  EXPECT_FALSE(second->Changes[0]->BoolValue);
+}
+
 TEST(QuorinDirectorEvents, ReactAsTheTableSays) {
   struct Case {
     const char* what;
