@@ -218,8 +218,9 @@ class World {
   void AddToFrames(Component* c);
   void RemoveFromFrames(Component* c);
   void CompactFrames();
-  // The flags beside a hook's list, if it keeps any.
-  std::vector<uint8_t>* HookFlags(int hook);
+  // Whether a hook's walk calls the component in its entry; RefreshRuns after it changes.
+  static uint8_t RunsIn(const Component* c, int hook);
+  void RefreshRuns(Component* c);
   void RunStarts();
   void RunInvokes();
   void RunRoutines(bool endOfFrame);
@@ -302,9 +303,10 @@ class World {
   int frameTombstones_ = 0;
   std::vector<Component*> hookLists_[Component::kFrameHooks];
   int hookTombstones_[Component::kFrameHooks] = {};
-  // Beside the Update list, entry for entry: 1 where the component asked to be passed by, so
-  // that the walk skips it without reaching into it.
-  std::vector<uint8_t> updateQuiet_;
+  // Beside each hook's list, entry for entry: 1 where the walk calls the component (enabled,
+  // started and, for Update, not asking to be passed by), so that it skips the others without
+  // reaching into them.
+  std::vector<uint8_t> hookRuns_[Component::kFrameHooks];
   int walking_ = 0;  // > 0 while a loop walks the lists
   std::vector<Ref<Component>> startList_;
   std::vector<Ref<Component>> startBatch_;  // the starts being run
