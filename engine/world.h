@@ -192,6 +192,11 @@ class World {
   void OnActiveChanged(GameObject* go);
   void OnEnabledChanged(Component* c);
   void UpdateQuietChanged(Component* c);
+  // The clocks of sleeping components (see Component::SleepWithClocks).
+  bool HoldClocks(Component* owner, const SleepClock* clocks, size_t count);
+  void ReleaseClocks(Component* owner);
+  float HeldClockNow(const Component* owner, const float* time) const;
+  int heldClockCount() const { return static_cast<int>(heldClocks_.size()); }
   // An object moved in the hierarchy (new parent, sibling place or scene).
   void OnHierarchyChanged() { listedDirty_ = true; }
   bool building() const { return buildDepth_ > 0; }
@@ -239,6 +244,12 @@ class World {
   void ForFrameComponents(F&& f, bool startedOnly = true);
   template <class F>
   void RunFrameHook(int hook, F&& call);
+  // Before the Update walk: adds this frame's steps to the held clocks, and wakes the owners of
+  // those that cannot take theirs.
+  void StepHeldClocks();
+  // The walked value of a held clock: before its owner's place in the Update walk, the time
+  // without this frame's step.
+  float HeldValue(size_t index) const;
 
   // Visits the objects of the loaded scenes, then the persistent bucket, in hierarchy order
   // until `visit` answers false; objects pending destruction (and their subtrees) are skipped,
@@ -308,6 +319,23 @@ class World {
   // reaching into them.
   std::vector<uint8_t> hookRuns_[Component::kFrameHooks];
   int walking_ = 0;  // > 0 while a loop walks the lists
+  // The Update walk's place: kNotWalkingUpdate outside it, -1 before its first entry, else the
+  // entry being called.
+  static constexpr long kNotWalkingUpdate = -2;
+  long updateWalkAt_ = kNotWalkingUpdate;
+
+  // Held clocks, in the order handed over; the frame's pass reads only the first table.
+  struct HeldClock {
+    float time;    // with this frame's step once the frame's pass has run
+    float before;  // without it
+    float step;
+    float until;
+    float deltaTime;  // the scaled frame time the step is for
+  };
+  std::vector<HeldClock> heldClocks_;
+  std::vector<float*> heldHomes_;
+  std::vector<Component*> heldOwners_;
+  std::vector<Component*> clockWakes_;  // the pass's owners to wake, kept for its storage
   std::vector<Ref<Component>> startList_;
   std::vector<Ref<Component>> startBatch_;  // the starts being run
 

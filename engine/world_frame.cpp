@@ -73,12 +73,17 @@ void World::AddToFrames(Component* c) {
 }
 
 void World::RemoveFromFrames(Component* c) {
+  if (c->clocksHeld_) ReleaseClocks(c);  // while its place in the walk is known
   Vacate(frameList_, nullptr, frameTombstones_, c->frameSlot_);
   for (int h = 0; h < Component::kFrameHooks; ++h)
     Vacate(hookLists_[h], &hookRuns_[h], hookTombstones_[h], c->hookSlots_[h]);
 }
 
-void World::UpdateQuietChanged(Component* c) { RefreshRuns(c); }
+void World::UpdateQuietChanged(Component* c) {
+  // Walked again: the clocks it left go back to it first.
+  if (!c->updateQuiet_ && c->clocksHeld_) ReleaseClocks(c);
+  RefreshRuns(c);
+}
 
 void World::CompactFrames() {
   if (walking_ > 0) return;
@@ -110,6 +115,7 @@ void World::RunFrameHook(int hook, F&& call) {
     // Only the flag is read for the entries passed by.
     if (!runs[i]) continue;
     Component* c = list[i];
+    if (hook == Component::kUpdateHook) updateWalkAt_ = static_cast<long>(i);
     call(c);
     // The class left the hook to the default: it leaves this list for good.
     if (list[i] == c && (c->unusedHooks_ & (1u << hook)))
@@ -163,7 +169,10 @@ void World::Tick(float realDelta) {
   }
 
   RunStarts();
+  updateWalkAt_ = -1;
+  StepHeldClocks();
   RunFrameHook(Component::kUpdateHook, [](Component* c) { c->Update(); });
+  updateWalkAt_ = kNotWalkingUpdate;
   RunInvokes();
   RunRoutines(false);
   RunFrameHook(Component::kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
