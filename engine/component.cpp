@@ -34,11 +34,11 @@ bool Component::SleepWithClocks(const SleepClock* clocks, size_t count) {
 }
 
 void Component::WakeClocks() {
-  if (clocksHeld_ && world_) world_->ReleaseClocks(this);
+  if (clocksHeld() && world_) world_->ReleaseClocks(this);
 }
 
 float Component::ClockNow(const float& time) const {
-  return clocksHeld_ && world_ ? world_->HeldClockNow(this, &time) : time;
+  return clocksHeld() && world_ ? world_->HeldClockNow(this, &time) : time;
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -121,7 +121,7 @@ class Component : public Object {
   // walk that holds none may hand over clocks, with this frame's steps taken, from its Update
   // or later in the frame; it answers whether they were taken.
   bool SleepWithClocks(const SleepClock* clocks, size_t count);
-  bool clocksHeld() const { return clocksHeld_; }
+  bool clocksHeld() const { return heldClocks_ >= 0; }
   void WakeClocks();
   // The time of one of the owner's clocks as it stands, held or not.
   float ClockNow(const float& time) const;
@@ -147,7 +147,6 @@ class Component : public Object {
   bool enableCalled_ = false;                  // OnEnable ran and OnDisable has not run since
   bool destroyed_ = false;                     // OnDestroy ran
   bool updateQuiet_ = false;                   // the frame walk passes its Update by
-  bool clocksHeld_ = false;                    // the world moves some of its clocks on
   int frameSlot_ = -1;                         // index in the world's frame list while enabled
   int hookSlots_[kFrameHooks] = {-1, -1, -1};  // index in each hook's list while enabled
   uint8_t unusedHooks_ = 0;                    // a bit per FrameHook left to the default
@@ -155,6 +154,9 @@ class Component : public Object {
   int32_t delayedCalls_ = -1;  // the first of its pending delayed calls in the world's table
   int runningRoutines_ = 0;    // its routines not yet done
   uint8_t listedKinds_ = 0;    // a bit per ListedKind
+  // While the world moves some of its clocks on: where they start in its table, how many.
+  int32_t heldClocks_ = -1;
+  uint8_t heldClockCount_ = 0;
 };
 
 }  // namespace engine

@@ -196,7 +196,7 @@ class World {
   bool HoldClocks(Component* owner, const SleepClock* clocks, size_t count);
   void ReleaseClocks(Component* owner);
   float HeldClockNow(const Component* owner, const float* time) const;
-  int heldClockCount() const { return static_cast<int>(heldClocks_.size()); }
+  int heldClockCount() const { return static_cast<int>(heldClocks_.size()) - heldHoles_; }
   // An object moved in the hierarchy (new parent, sibling place or scene).
   void OnHierarchyChanged() { listedDirty_ = true; }
   bool building() const { return buildDepth_ > 0; }
@@ -250,6 +250,7 @@ class World {
   // The walked value of a held clock: before its owner's place in the Update walk, the time
   // without this frame's step.
   float HeldValue(size_t index) const;
+  void CloseClockHoles();
 
   // Visits the objects of the loaded scenes, then the persistent bucket, in hierarchy order
   // until `visit` answers false; objects pending destruction (and their subtrees) are skipped,
@@ -324,7 +325,8 @@ class World {
   static constexpr long kNotWalkingUpdate = -2;
   long updateWalkAt_ = kNotWalkingUpdate;
 
-  // Held clocks, in the order handed over; the frame's pass reads only the first table.
+  // Held clocks, in the order handed over, each owner's together; the frame's pass reads only
+  // the first table. Let go clocks leave holes (no owner) until the next pass closes them.
   struct HeldClock {
     float time;    // with this frame's step once the frame's pass has run
     float before;  // without it
@@ -336,6 +338,7 @@ class World {
   std::vector<float*> heldHomes_;
   std::vector<Component*> heldOwners_;
   std::vector<Component*> clockWakes_;  // the pass's owners to wake, kept for its storage
+  int heldHoles_ = 0;
   std::vector<Ref<Component>> startList_;
   std::vector<Ref<Component>> startBatch_;  // the starts being run
 

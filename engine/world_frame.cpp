@@ -73,7 +73,7 @@ void World::AddToFrames(Component* c) {
 }
 
 void World::RemoveFromFrames(Component* c) {
-  if (c->clocksHeld_) ReleaseClocks(c);  // while its place in the walk is known
+  if (c->clocksHeld()) ReleaseClocks(c);  // while its place in the walk is known
   Vacate(frameList_, nullptr, frameTombstones_, c->frameSlot_);
   for (int h = 0; h < Component::kFrameHooks; ++h)
     Vacate(hookLists_[h], &hookRuns_[h], hookTombstones_[h], c->hookSlots_[h]);
@@ -81,7 +81,7 @@ void World::RemoveFromFrames(Component* c) {
 
 void World::UpdateQuietChanged(Component* c) {
   // Walked again: the clocks it left go back to it first.
-  if (!c->updateQuiet_ && c->clocksHeld_) ReleaseClocks(c);
+  if (!c->updateQuiet_ && c->clocksHeld()) ReleaseClocks(c);
   RefreshRuns(c);
 }
 

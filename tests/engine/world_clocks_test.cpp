@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -47,14 +48,16 @@ class Ticker : public Component {
   }
 };
 
-// Runs `act` in its place in the walk on the frames it is armed for.
+// Runs `act` in its place in the walk every frame, and `once` on the next frame only.
 class Actor : public Component {
  public:
   std::function<void()> act;
+  std::function<void()> once;
 
  private:
   void Update() override {
     if (act) act();
+    if (auto run = std::exchange(once, nullptr)) run();
   }
 };
 
@@ -144,10 +147,9 @@ TEST_F(WorldClocksTest, EveryWakeHandsBackTheTimeAsTheOwnerWouldHaveItAndWalksIt
       ASSERT_TRUE(w.sleeper->sleeping());
       Actor* actor = early ? w.first : w.last;
       const int updates = w.sleeper->updates;
-      actor->act = [&] {
+      actor->once = [&] {
         c.wake(*w.sleeper);
         c.wake(*w.twin);
-        actor->act = nullptr;
       };
       platform.Step();
       // Woken before its place and still walked, it ran this frame and went back to sleep.
@@ -188,10 +190,35 @@ TEST_F(WorldClocksTest, OnlyAStartedComponentInTheWalkMayHandOverClocksAndOnlyOn
   EXPECT_EQ(world.heldClockCount(), 1);
   // Before its place in the walk it would miss this frame's step; after it, it is taken.
   bool fromBefore = true, fromAfter = false;
-  w.first->act = [&] { fromBefore = w.twin->TrySleep(); };
-  w.last->act = [&] { fromAfter = w.twin->TrySleep(); };
+  w.first->once = [&] { fromBefore = w.twin->TrySleep(); };
+  w.last->once = [&] { fromAfter = w.twin->TrySleep(); };
   platform.Step();
   EXPECT_FALSE(fromBefore);
   EXPECT_TRUE(fromAfter);
   EXPECT_EQ(world.heldClockCount(), 2);
+}
+
+// Owners woken here and there leave holes in the world's table: the others' clocks must come
+// through the closing of the holes unchanged, and each still wakes its own owner.
+TEST_F(WorldClocksTest, OwnersWokenAmongOthersLeaveTheRestAsTheyWere) {
+  Walk walks[4];
+  for (int i = 0; i < 4; ++i) {
+    walks[i].sleeper->rate = walks[i].twin->rate = 0.5f + 0.37f * static_cast<float>(i);
+  }
+  for (int frame = 0; frame < 600; ++frame) {
+    // A different one woken every few frames, from outside the walk or from inside it.
+    if (frame % 7 == 0) walks[frame % 4].sleeper->Wake();
+    if (frame % 11 == 0) {
+      Walk& w = walks[(frame / 11) % 4];
+      w.first->once = [&w] { w.sleeper->Wake(); };
+    }
+    platform.Step();
+    SCOPED_TRACE(frame);
+    for (const Walk& w : walks) w.ExpectSame();
+    if (HasFatalFailure()) return;
+  }
+  int asleep = 0;
+  for (const Walk& w : walks) asleep += w.sleeper->sleeping() ? 1 : 0;
+  EXPECT_EQ(world.heldClockCount(), asleep);
+  for (const Walk& w : walks) EXPECT_GT(w.twin->wraps, 5);
 }
