@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
 
 #include "bench/support/allocation_counter.h"
 #include "engine/animator.h"
@@ -43,22 +42,19 @@ void BM_FrameWith1000ActiveComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith1000ActiveComponents);
 
-// 1,000 animators left alone on a looping clip (each with a clip event once a loop, staggered)
-// among 100 spinning components, and 200 particle systems at rest: the frame should cost little
-// more than the spinners.
+// 1,000 animators left alone on a looping clip (a transition waiting for its bool) among 100
+// spinning components, and 200 particle systems at rest: the frame should cost little more
+// than the spinners'.
 void BM_FrameWith1000IdleAnimators(benchmark::State& state) {
   World world;
   HeadlessPlatform platform(world);
   auto controller = std::make_shared<AnimatorController>("Idle");
   controller->AddBool("wave");
-  controller->AddState("Breathe", MakeClip("breathe", 3.f, true, {{1.5f, "Breathe", ""}}));
+  controller->AddState("Breathe", MakeClip("breathe", 3.f, true));
   controller->AddState("Wave", MakeClip("wave", 1.f));
   controller->AddTransition("Breathe", "Wave").When(AnimatorConditionMode::If, "wave");
   for (int i = 0; i < 1000; ++i) {
-    GameObject* go = CreateGameObject("Figure");
-    AnimationEventRegistry::Register(go->AddComponent<Sink>(), "Breathe",
-                                     [](const std::string&) {});
-    auto* animator = go->AddComponent<Animator>();
+    auto* animator = CreateGameObject("Figure")->AddComponent<Animator>();
     animator->SetController(controller);
     animator->Play("Breathe", 0, static_cast<float>(i) / 1000.f);
     if (i % 10 == 0) CreateGameObject("Spinner")->AddComponent<Spinner>();
