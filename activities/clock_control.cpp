@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,17 +24,6 @@ namespace {
 
 constexpr int kRingSize = 24;
 constexpr int kHourCount = 12;
-
-// Writes "h:m" of a hand's own seconds into `out`. Done every frame: the text is built in place
-// and the string is written only when it differs.
-void ReadOut(float seconds, std::string& out) {
-  char text[32];
-  char* end = std::to_chars(text, text + 12, ClockUtil::GetHour24(seconds)).ptr;
-  *end++ = ':';
-  end = std::to_chars(end, text + sizeof text, ClockUtil::SecondsToClockMinutes(seconds)).ptr;
-  const std::string_view now(text, static_cast<size_t>(end - text));
-  if (out != now) out.assign(now);
-}
 
 // hours * 3600 + minutes * 60, worked out in floating point: a request from the hub may carry
 // any integers, and the integer product could overflow.
@@ -92,9 +82,26 @@ void ClockControl::StepFrame() {
   EventManager::ClockEvents().UpdateTime(clockTime);
   for (auto& h : hands) {
     if (!h) continue;
-    if (h->HandType == TimePeriod::Minutes) ReadOut(h->Seconds(), minuteHand);
-    if (h->HandType == TimePeriod::Hours) ReadOut(h->Seconds(), hourHand);
+    if (h->HandType == TimePeriod::Minutes) ReadOut(h->Seconds(), minuteReadOut_, minuteHand);
+    if (h->HandType == TimePeriod::Hours) ReadOut(h->Seconds(), hourReadOut_, hourHand);
   }
+}
+
+// Writes "h:m" of a hand's own seconds into `out`. Done every frame: the text is built in place,
+// only for seconds other than last time's, and the string is written only when it differs.
+void ClockControl::ReadOut(float seconds, HandReadOut& last, std::string& out) {
+  if (!last.known || std::memcmp(&seconds, &last.seconds, sizeof seconds) != 0) {
+    char* end = std::to_chars(last.text, last.text + 12, ClockUtil::GetHour24(seconds)).ptr;
+    *end++ = ':';
+    end =
+        std::to_chars(end, last.text + sizeof last.text, ClockUtil::SecondsToClockMinutes(seconds))
+            .ptr;
+    last.size = static_cast<size_t>(end - last.text);
+    last.seconds = seconds;
+    last.known = true;
+  }
+  const std::string_view now(last.text, last.size);
+  if (out != now) out.assign(now);
 }
 
 // --- Time

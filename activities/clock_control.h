@@ -159,4 +159,14 @@ class ClockControl : public engine::Component {
   void AnimateTo(float target, float duration);
   bool IgnoresHandEvents() const { return animating && !DoAllowEventsWhileAnimating; }
   ClockNumberControl* NumberAt(int index) const;
+
+  // The last read-out text of a kind of hand and the seconds it was made from.
+  struct HandReadOut {
+    float seconds = 0.f;
+    bool known = false;
+    size_t size = 0;
+    char text[32] = {};
+  };
+  static void ReadOut(float seconds, HandReadOut& last, std::string& out);
+  HandReadOut hourReadOut_, minuteReadOut_;
 };

@@ -1,6 +1,9 @@
 #include "activities/clock_util.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -10,16 +13,41 @@ double Reduce(double value, double length) {
   return r < 0.0 ? 0.0 : (r > length ? length : r);
 }
 
+// One answer of a function of a time, with the time's bits it was worked out for.
+template <class Answer>
+struct Remembered {
+  bool Has(float t) const { return known && std::memcmp(&t, &time, sizeof t) == 0; }
+  Answer Keep(float t, Answer value) {
+    time = t;
+    answer = value;
+    known = true;
+    return value;
+  }
+  float time = 0.f;
+  Answer answer{};
+  bool known = false;
+};
+
+// Writes one character into `text` unless it already is exactly that.
+void AssignChar(std::string& text, char c) {
+  if (text.size() != 1 || text[0] != c) text.assign(1, c);
+}
+
 }  // namespace
 
 float ClockUtil::SecondsToClockSeconds(float t) {
-  return static_cast<float>(Reduce(t, SECONDS_IN_DAY));
+  thread_local Remembered<float> last;
+  if (last.Has(t)) return last.answer;
+  return last.Keep(t, static_cast<float>(Reduce(t, SECONDS_IN_DAY)));
 }
 
 int ClockUtil::GetHour24(float t) {
+  // Every listener of the clock asks for the same time each frame: the last answer is kept.
+  thread_local Remembered<int> last;
+  if (last.Has(t)) return last.answer;
   int h = static_cast<int>(std::floor(SecondsToClockSeconds(t) / 3600.0));
   // R(t) may be exactly one day (the clamp); that is midnight again.
-  return h >= 24 ? 0 : h;
+  return last.Keep(t, h >= 24 ? 0 : h);
 }
 
 int ClockUtil::SecondsToClockHours(float t, bool use24Format) {
@@ -30,9 +58,11 @@ int ClockUtil::SecondsToClockHours(float t, bool use24Format) {
 }
 
 int ClockUtil::SecondsToClockMinutes(float t) {
+  thread_local Remembered<int> last;
+  if (last.Has(t)) return last.answer;
   const double minutes = SecondsToClockSeconds(t) / 60.0;
   int m = static_cast<int>(Reduce(minutes, 60.0));
-  return m >= 60 ? 0 : m;
+  return last.Keep(t, m >= 60 ? 0 : m);
 }
 
 bool ClockUtil::InsideInterval(int hour, int min, int fromH, int fromM, int toH, int toM) {
@@ -48,12 +78,15 @@ bool ClockUtil::IsOnInterval(int hour, int min, int fromH, int fromM, int toH, i
 }
 
 void ClockUtil::SetTime(std::string& t1, std::string& t2, int time) {
-  const std::string text = std::to_string(time);
-  if (text.size() == 1) {
-    t1.assign(1, '0');
-    t2 = text;
+  // The decimal text of any int, as std::to_string writes it, built in place: the digital
+  // clock shows it every frame.
+  char text[16];
+  const char* end = std::to_chars(text, text + sizeof text, time).ptr;
+  if (end - text == 1) {
+    AssignChar(t1, '0');
+    AssignChar(t2, text[0]);
     return;
   }
-  t1 = text.substr(0, 1);
-  t2 = text.substr(1, 1);
+  AssignChar(t1, text[0]);
+  AssignChar(t2, text[1]);
 }

@@ -1,6 +1,7 @@
 #include "activities/cloud_clock_sync.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "activities/clock_util.h"
 #include "core/events/event_manager.h"
@@ -26,14 +27,33 @@ void CloudClockSync::OnDisable() {
   clock.HandReleasedEvent.Remove(this, &CloudClockSync::OnHandRelease);
 }
 
-void CloudClockSync::MoveCloud(float value) {
+float CloudClockSync::PathX(float value) {
+  const PathInputs now{value, speed, initialPos, pathLenght, edge};
+  if (pathKnown_ && std::memcmp(&now, &pathFor_, sizeof now) == 0) return pathX_;
   const float u = ClockUtil::SecondsToClockSeconds(speed * value) / ClockUtil::SECONDS_IN_DAY;
-  const float x = engine::Mathf::Repeat(initialPos + pathLenght * u, pathLenght) - edge;
+  pathX_ = engine::Mathf::Repeat(initialPos + pathLenght * u, pathLenght) - edge;
+  pathFor_ = now;
+  pathKnown_ = true;
+  return pathX_;
+}
+
+void CloudClockSync::MoveCloud(float value) {
+  const float x = PathX(value);
   // Before the path is measured (or for a time that is no number) the cloud stays where it is.
   if (std::isnan(x)) return;
-  engine::Vector3 p = transform()->position();
+  engine::Transform* t = transform();
+  // The same place on an unchanged chain, after a placing that moved nothing, moves nothing.
+  if (placeSettled_ && std::memcmp(&x, &placedX_, sizeof x) == 0 &&
+      t->chainChangeStamp() == placedAt_)
+    return;
+  const engine::Vector3 before = t->localPosition();
+  engine::Vector3 p = t->position();
   p.x = x;
-  transform()->SetPosition(p);
+  t->SetPosition(p);
+  const engine::Vector3 after = t->localPosition();
+  placeSettled_ = std::memcmp(&before, &after, sizeof before) == 0;
+  placedX_ = x;
+  placedAt_ = t->chainChangeStamp();
 }
 
 void CloudClockSync::OnHandTouch(ClockHandControl*) { isUserControlling = true; }

@@ -2,6 +2,8 @@
 // speed), along the world x axis from -edge to +edge and round again.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/component.h"
 
 class ClockHandControl;
@@ -24,4 +26,19 @@ class CloudClockSync : public engine::Component {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // The cloud's world x on its path for a time (a number or not), worked out again only for
+  // other inputs: the clock's time stands still between a child's moves.
+  float PathX(float value);
+  struct PathInputs {
+    float value, speed, initialPos, pathLenght, edge;
+  };
+  PathInputs pathFor_{};
+  float pathX_ = 0.f;
+  bool pathKnown_ = false;
+  // The last placing: its x, the chain's change stamp after it, and whether it moved nothing.
+  float placedX_ = 0.f;
+  uint64_t placedAt_ = 0;
+  bool placeSettled_ = false;
 };

@@ -7,7 +7,6 @@
 #include "activities/texture_crossfader.h"
 #include "activities/unlit_tinter.h"
 #include "core/events/event_manager.h"
-#include "core/game_object_extensions.h"
 #include "core/list_extensions.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
@@ -75,8 +74,11 @@ void DayNightCycler::UpdateSky(float s) {
   if (UnlitTinter* t = tinter.get()) t->SetBlend(blend);
   if (TextureCrossfader* sky = skyCrossfader.get()) sky->SetBlend(blend);
   if (engine::MeshRenderer* r = floorMeshRenderer.get())
-    if (std::shared_ptr<engine::Material> m = r->material())
+    if (std::shared_ptr<engine::Material> m = r->material();
+        m && !floorWritten_.Holds(m.get(), floor)) {
       m->SetColor("_Color", engine::Color::HSVToRGB(0.f, 0.f, floor));
+      floorWritten_.Remember(m.get(), floor);
+    }
   SetSound(ListExtensions::Random(*ambience));
 }
 
@@ -87,7 +89,7 @@ void DayNightCycler::UpdateSun(float s) {
     const float progress = span > 0.f ? (s - sunRise()) / span : 0.f;
     angle = sunRiseAngle + progress * (sunSetAngle - sunRiseAngle);
   }
-  if (engine::Transform* pivot = sunPivot.get()) GameObjectExtensions::TurnToLocalZ(pivot, angle);
+  if (engine::Transform* pivot = sunPivot.get()) sunTurn_.Turn(*pivot, angle);
 }
 
 void DayNightCycler::UpdateMoon(float s) {
@@ -98,7 +100,7 @@ void DayNightCycler::UpdateMoon(float s) {
         s >= duskEnd() ? (s - duskEnd()) / night : (SecondsInDay - duskEnd() + s) / night;
     angle = sunRiseAngle + (sunSetAngle - sunRiseAngle) * progress;
   }
-  if (engine::Transform* pivot = moonPivot.get()) GameObjectExtensions::TurnToLocalZ(pivot, angle);
+  if (engine::Transform* pivot = moonPivot.get()) moonTurn_.Turn(*pivot, angle);
 }
 
 bool DayNightCycler::IsDayClip(const engine::AudioClipPtr& clip) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/written_values.h"
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/object.h"
@@ -84,4 +85,9 @@ class DayNightCycler : public engine::Component {
   void StartFadeOut();
   void StartFadeIn();
   bool IsDayClip(const engine::AudioClipPtr& clip) const;
+
+  // The sky, the sun and the moon are set every frame; what they were left with is passed by.
+  WrittenMaterialValue<float> floorWritten_;  // keyed by the floor's brightness
+  WrittenLocalTurn sunTurn_;
+  WrittenLocalTurn moonTurn_;
 };

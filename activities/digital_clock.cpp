@@ -10,11 +10,10 @@
 
 namespace {
 
+// Written straight into the labels (a missing one into a spare text): shown every frame.
 void ShowTwoDigits(engine::Label* first, engine::Label* second, int value) {
-  std::string a, b;
-  ClockUtil::SetTime(a, b, value);
-  if (first) first->text = a;
-  if (second) second->text = b;
+  std::string spareFirst, spareSecond;
+  ClockUtil::SetTime(first ? first->text : spareFirst, second ? second->text : spareSecond, value);
 }
 
 }  // namespace

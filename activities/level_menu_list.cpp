@@ -11,6 +11,7 @@
 #include "engine/gameobject.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
 #include "ui/move_element_in.h"
 #include "ui/transition_element.h"
 
@@ -103,6 +104,8 @@ void LevelMenuList::LoadMenuItems(const std::string& activityType) {
   DestroyTiles();
   tilesActivity_ = activityType;
 
+  // Every tile reads its level's stars: one look at the store for them all.
+  engine::Preferences::ReadBatch reads;
   const int unlocked = PlayerStatus::GetInstance().GetUnlockedLevel(activityType);
   TellingTimeActivity* tellingTime =
       activityType == kTellingTime && ActivityManager::Exists()

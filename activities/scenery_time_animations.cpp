@@ -10,8 +10,10 @@ bool SpecialAnimationItem::IsTimeToPlay(int hour, int min) const {
 
 void SpecialAnimationItem::SetAnimatorBool(bool state) {
   static const engine::AnimatorParameterName kPlay{PARAM_PLAY};  // set every frame
-  for (const auto& ref : animators)
-    if (engine::Animator* animator = ref.get()) animator->SetBool(kPlay, state);
+  if (playWritten.size() < animators.size()) playWritten.resize(animators.size());
+  for (size_t i = 0; i < animators.size(); ++i)
+    if (engine::Animator* animator = animators[i].get())
+      playWritten[i].Set(*animator, kPlay, state);
 }
 
 void SpecialAnimationItem::PlaySound(float delay) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/written_values.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/component.h"
@@ -36,6 +37,9 @@ struct SpecialAnimationItem {
   std::string GetSoundTT() const { return ToString(soundTT); }
   void PlaySound(float delay);
   std::vector<engine::GameObject*> GetGameObjects() const;
+
+  // Beside `animators`: what was left on each (the bool is set every frame).
+  std::vector<WrittenAnimatorBool> playWritten;
 };
 
 class SpecialAnimationsBG : public engine::Component {

@@ -23,6 +23,8 @@ void SkyAnimator::OnTimeUpdate(float time) {
   const int m = ClockUtil::SecondsToClockMinutes(time);
   const bool inside =
       ClockUtil::IsOnInterval(h, m, starsFromHour, starsFromMinutes, starsToHour, starsToMinutes);
-  for (const engine::Ref<engine::Animator>& star : starsAnimators)
-    if (engine::Animator* a = star.get()) a->SetBool(PLAY_KEY, inside);
+  static const engine::AnimatorParameterName kPlay{PLAY_KEY};
+  if (starsWritten.size() < starsAnimators.size()) starsWritten.resize(starsAnimators.size());
+  for (size_t i = 0; i < starsAnimators.size(); ++i)
+    if (engine::Animator* a = starsAnimators[i].get()) starsWritten[i].Set(*a, kPlay, inside);
 }

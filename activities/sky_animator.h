@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "activities/written_values.h"
 #include "engine/animator.h"
 #include "engine/component.h"
 #include "engine/gameobject.h"
@@ -22,6 +23,8 @@ class SkyAnimator : public engine::Component {
 
   // Every state machine under starsParent, collected when the component starts.
   std::vector<engine::Ref<engine::Animator>> starsAnimators;
+  // Beside starsAnimators: what was left on each (the bool is set every frame).
+  std::vector<WrittenAnimatorBool> starsWritten;
 
  protected:
   void Start() override;

@@ -2,6 +2,7 @@
 // on its renderer's own material.
 #pragma once
 
+#include "activities/written_values.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/render.h"
@@ -12,6 +13,9 @@ class TextureCrossfader : public engine::Component {
   void SetBlend(float value);
 
   engine::Ref<engine::Renderer> renderer;  // its own object's, taken on creation
+
+ private:
+  WrittenMaterialValue<float> blendWritten_;  // set every frame of the room
 
  protected:
   void Awake() override { renderer = GetComponent<engine::Renderer>(); }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "activities/written_values.h"
 #include "engine/gameobject.h"
 
 namespace {
@@ -28,15 +29,30 @@ void UnlitTinter::SetBlend(float value) {
 void UnlitTinter::ResetMaterial() { Apply(engine::Color::white(), waterColor1); }
 
 void UnlitTinter::Apply(engine::Color tint, engine::Color water) {
-  for (const auto& ref : renderers) {
-    engine::Renderer* r = ref.get();
-    // Every frame of the room: the first shared material, read without taking a share of it.
+  const bool sameWrite = written_values::SameBits(tint, appliedTint_) &&
+                         written_values::SameBits(water, appliedWater_) &&
+                         shaderName == appliedShaderName_ &&
+                         waterShaderName == appliedWaterShaderName_;
+  if (!sameWrite) {
+    appliedTint_ = tint;
+    appliedWater_ = water;
+    appliedShaderName_ = shaderName;
+    appliedWaterShaderName_ = waterShaderName;
+  }
+  if (left_.size() < renderers.size()) left_.resize(renderers.size());
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    engine::Renderer* r = renderers[i].get();
+    // The first shared material, read without taking a share of it.
     const auto& slots = r ? r->sharedMaterials() : kNoMaterials;
     engine::Material* m = slots.empty() ? nullptr : slots.front().get();
-    if (!m) continue;
-    if (m->shaderName() == shaderName)
-      m->SetColor("_Tint", tint);
-    else if (m->shaderName() == waterShaderName)
-      m->SetColor("_WaterColor", water);
+    Left& left = left_[i];
+    if (sameWrite && m == left.material && (!m || m->stamp() == left.stamp)) continue;
+    if (m) {
+      if (m->shaderName() == shaderName)
+        m->SetColor("_Tint", tint);
+      else if (m->shaderName() == waterShaderName)
+        m->SetColor("_WaterColor", water);
+    }
+    left = {m, m ? m->stamp() : 0};
   }
 }

@@ -3,6 +3,7 @@
 // them back when it is disabled or the game quits.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,4 +34,14 @@ class UnlitTinter : public engine::Component {
  private:
   // Sets the tint on the unlit materials and the water colour on the water ones.
   void Apply(engine::Color tint, engine::Color water);
+
+  // What the last Apply wrote, and beside `renderers` the material each one had and its stamp
+  // after the write: a material that still holds it is passed by (the blend is set every frame).
+  struct Left {
+    const engine::Material* material = nullptr;
+    uint64_t stamp = 0;
+  };
+  engine::Color appliedTint_, appliedWater_;
+  std::string appliedShaderName_, appliedWaterShaderName_;
+  std::vector<Left> left_;
 };

@@ -381,6 +381,16 @@ bool Animator::GetBoolIfPresent(const AnimatorParameterName& name) const {
   return p && p->type == AnimatorControllerParameterType::Bool && GetBool(name);
 }
 
+bool Animator::HoldsBool(const AnimatorParameterName& name, bool value) const {
+  // As SetBool finds it: the name in this animator's table, a Bool or a Trigger.
+  const int i = ParamIndex(name);
+  if (i < 0) return false;
+  const AnimatorControllerParameterType type = params_[static_cast<size_t>(i)].type;
+  return (type == AnimatorControllerParameterType::Bool ||
+          type == AnimatorControllerParameterType::Trigger) &&
+         params_[static_cast<size_t>(i)].b == value;
+}
+
 std::string Animator::HashLabel(int hash) const {
   if (controller_)
     for (auto& p : controller_->parameters())

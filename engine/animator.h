@@ -237,6 +237,14 @@ class Animator : public Component {
   // The value of the Bool parameter of that name; false, and no warning, when the controller's
   // first parameter of the name is not a Bool or there is none.
   bool GetBoolIfPresent(const AnimatorParameterName& name) const;
+  // Whether SetBool(name, value) would find its parameter already holding `value` (so would
+  // change nothing and warn of nothing); no warning either way.
+  bool HoldsBool(const AnimatorParameterName& name, bool value) const;
+  // Where the parameters stand: the table taken with the controller (drawn anew, unique across
+  // animators, by every SetController) and a count bumped by every change of a value. While
+  // both read as before, every parameter holds what it held.
+  uint64_t parameterTable() const { return paramTable_; }
+  uint64_t parametersVersion() const { return paramsVersion_; }
 
   // Unknown names and wrong types are logged as warnings and read as 0 / false.
   void SetFloat(std::string_view name, float value);
@@ -271,6 +279,16 @@ class Animator : public Component {
   void CrossFade(int stateHash, float normalizedTransitionDuration, int layer = -1,
                  float normalizedTimeOffset = 0.f);
   bool HasState(int layer, int stateHash) const;
+
+  // Moves whenever a parameter may have come to hold another value (one set to a new value, a
+  // trigger used up, another controller); while it reads the same, every parameter still holds
+  // the value it held.
+  struct ParameterStamp {
+    uint64_t table = 0;
+    uint64_t version = 0;
+    bool operator==(const ParameterStamp&) const = default;
+  };
+  ParameterStamp parameterStamp() const { return {paramTable_, paramsVersion_}; }
 
   // During a transition the current state is the one being left and the next the one entered.
   // A bad layer reads as an empty info (hash 0).

@@ -30,9 +30,15 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
-  Quaternion qx = AngleAxis(ex, Vector3::right());
-  Quaternion qy = AngleAxis(ey, Vector3::up());
-  Quaternion qz = AngleAxis(ez, Vector3::forward());
+  // AngleAxis about each unit axis, whose normalisation changes nothing: the axis' zeros still
+  // multiply the sine, so a negative sine gives the same negative zeros.
+  const float hx = ex * Mathf::Deg2Rad * 0.5f;
+  const float hy = ey * Mathf::Deg2Rad * 0.5f;
+  const float hz = ez * Mathf::Deg2Rad * 0.5f;
+  const float sx = std::sin(hx), sy = std::sin(hy), sz = std::sin(hz);
+  const Quaternion qx{sx, 0.f * sx, 0.f * sx, std::cos(hx)};
+  const Quaternion qy{0.f * sy, sy, 0.f * sy, std::cos(hy)};
+  const Quaternion qz{0.f * sz, 0.f * sz, sz, std::cos(hz)};
   return (qy * qx * qz).normalized();
 }
 
@@ -112,7 +118,8 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
 
 namespace {
 float Wrap360(float deg) {
-  float r = std::fmod(deg, 360.f);
+  // The remainder of a value already inside a turn is the value itself.
+  float r = std::fabs(deg) < 360.f ? deg : std::fmod(deg, 360.f);
   if (r < 0.f) r += 360.f;
   if (r >= 360.f) r -= 360.f;
   // Values within float noise of a full turn read as 0.
@@ -171,12 +178,18 @@ Color Color::HSVToRGB(float h, float s, float v) {
   float q = v * (1.f - s * f);
   float t = v * (1.f - s * (1.f - f));
   switch (sector) {
-    case 0: return {v, t, p, 1};
-    case 1: return {q, v, p, 1};
-    case 2: return {p, v, t, 1};
-    case 3: return {p, q, v, 1};
-    case 4: return {t, p, v, 1};
-    default: return {v, p, q, 1};
+    case 0:
+      return {v, t, p, 1};
+    case 1:
+      return {q, v, p, 1};
+    case 2:
+      return {p, v, t, 1};
+    case 3:
+      return {p, q, v, 1};
+    case 4:
+      return {t, p, v, 1};
+    default:
+      return {v, p, q, 1};
   }
 }
 

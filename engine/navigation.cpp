@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <queue>
 #include <utility>
 
@@ -225,7 +226,87 @@ std::vector<Vector3> Funnel(const std::vector<std::pair<Vector3, Vector3>>& port
   return out;
 }
 
+// --- What the mesh is made of
+
+uint64_t g_meshVersion = 0;
+
+// Every surface in existence, whether it counts or not.
+std::vector<const NavMeshSurface*>& AllSurfaces() {
+  static std::vector<const NavMeshSurface*> surfaces;
+  return surfaces;
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SamePolygons(const std::vector<NavMeshPolygon>& a, const std::vector<NavMeshPolygon>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].area != b[i].area || a[i].vertices.size() != b[i].vertices.size()) return false;
+    // Bit for bit: a vertex at -0 turns out other bits than one at 0.
+    if (!a[i].vertices.empty() && std::memcmp(a[i].vertices.data(), b[i].vertices.data(),
+                                              a[i].vertices.size() * sizeof(Vector3)) != 0)
+      return false;
+  }
+  return true;
+}
+
+void PlaceInHierarchy(const Transform* t, std::vector<int>& place) {
+  place.clear();
+  for (; t; t = t->parent()) place.push_back(t->GetSiblingIndex());
+}
+
 }  // namespace
+
+NavMeshSurface::NavMeshSurface() {
+  AllSurfaces().push_back(this);
+  ++g_meshVersion;
+}
+
+NavMeshSurface::~NavMeshSurface() {
+  auto& all = AllSurfaces();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  ++g_meshVersion;
+}
+
+// Switching on or off is a change even before the next look: a path planned meanwhile must not
+// be taken for one planned before.
+void NavMeshSurface::OnEnable() { ++g_meshVersion; }
+void NavMeshSurface::OnDisable() { ++g_meshVersion; }
+void NavMeshSurface::OnDestroy() { ++g_meshVersion; }
+
+bool NavMeshSurface::ChangedSinceSeen(bool ordered) const {
+  const bool counted = Counts();
+  bool changed = !seen_.valid || counted != seen_.counted;
+  // A surface that does not count changes nothing until it counts again, which is a change.
+  if (counted) {
+    const Transform* t = transform();
+    const uint64_t pose = t->chainChangeStamp();
+    if (pose != seen_.pose) {
+      seen_.pose = pose;
+      changed = true;
+    }
+    if (!SamePolygons(polygons, seen_.polygons)) {
+      seen_.polygons = polygons;
+      changed = true;
+    }
+    if (ordered) {
+      // Looked at only with another surface to order it against.
+      const void* scene = gameObject()->scene();
+      PlaceInHierarchy(t, seen_.scratch);
+      if (scene != seen_.scene || seen_.scratch != seen_.place) {
+        seen_.scene = scene;
+        seen_.place.swap(seen_.scratch);
+        changed = true;
+      }
+    } else if (!seen_.place.empty()) {
+      seen_.place.clear();  // looked at afresh once order matters again
+      changed = true;
+    }
+  }
+  seen_.valid = true;
+  seen_.counted = counted;
+  return changed;
+}
 
 // --- NavMesh
 
@@ -254,6 +335,16 @@ bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance,
     }
   }
   return hit.hit;
+}
+
+uint64_t NavMesh::MeshVersion() {
+  const std::vector<const NavMeshSurface*>& all = AllSurfaces();
+  int counted = 0;
+  for (const NavMeshSurface* surface : all) counted += surface->Counts() ? 1 : 0;
+  bool changed = false;
+  for (const NavMeshSurface* surface : all) changed |= surface->ChangedSinceSeen(counted > 1);
+  if (changed) ++g_meshVersion;
+  return g_meshVersion;
 }
 
 bool NavMesh::IsOnMesh(Vector3 point, int areaMask, Vector3* ground) {
@@ -381,15 +472,25 @@ bool NavMeshAgent::Warp(Vector3 position) {
 bool NavMeshAgent::SetDestination(Vector3 target) {
   destination_ = target;
   if (!isOnNavMesh()) return false;
-  NavMeshPath path;
-  if (!NavMesh::CalculatePath(transform()->position(), target, areaMask, path)) {
-    corners_.clear();
-    status_ = NavMeshPathStatus::PathInvalid;
-    return false;
+  const Vector3 from = transform()->position();
+  const uint64_t mesh = NavMesh::MeshVersion();
+  // The same request from the same spot over the same mesh plans the same path.
+  if (!plan_.valid || !SameBits(from, plan_.from) || !SameBits(target, plan_.to) ||
+      areaMask != plan_.areaMask || mesh != plan_.meshVersion) {
+    NavMeshPath path;
+    plan_.found = NavMesh::CalculatePath(from, target, areaMask, path);
+    plan_.status = plan_.found ? path.status : NavMeshPathStatus::PathInvalid;
+    plan_.corners.clear();
+    if (plan_.found) plan_.corners.assign(path.corners.begin() + 1, path.corners.end());
+    plan_.from = from;
+    plan_.to = target;
+    plan_.areaMask = areaMask;
+    plan_.meshVersion = mesh;
+    plan_.valid = true;
   }
-  corners_.assign(path.corners.begin() + 1, path.corners.end());
-  status_ = path.status;
-  return true;
+  corners_.assign(plan_.corners.begin(), plan_.corners.end());
+  status_ = plan_.status;
+  return plan_.found;
 }
 
 Vector3 NavMeshAgent::pathEndPosition() const {

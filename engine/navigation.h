@@ -30,10 +30,35 @@ struct NavMeshPolygon {
 // Walkable polygons. Only enabled surfaces on active objects count.
 class NavMeshSurface : public Component {
  public:
+  NavMeshSurface();
+  ~NavMeshSurface() override;
   std::vector<NavMeshPolygon> polygons;
 
  protected:
   bool TakesPartInFrames() const override { return false; }
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class NavMesh;
+  // Counted by the queries: enabled, on an active object, not being destroyed.
+  bool Counts() const { return isActiveAndEnabled() && !IsDestroying(); }
+  // Whether anything a path is planned over changed since the last look (the first look counts
+  // as a change); `ordered`: where the surface stands in the walk of the world matters too.
+  bool ChangedSinceSeen(bool ordered) const;
+
+  // What the surface was when last looked at.
+  struct Seen {
+    bool valid = false;
+    bool counted = false;  // active and enabled
+    uint64_t pose = 0;
+    std::vector<NavMeshPolygon> polygons;
+    const void* scene = nullptr;
+    std::vector<int> place;  // sibling places from the surface up to its root
+    std::vector<int> scratch;
+  };
+  mutable Seen seen_;
 };
 
 struct NavMeshHit {
@@ -72,6 +97,11 @@ class NavMesh {
   static bool CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path);
   // Whether `point` lies on a polygon of the mask; `ground` is then the point on its ground.
   static bool IsOnMesh(Vector3 point, int areaMask, Vector3* ground = nullptr);
+  // Changes whenever what paths are planned over may have: a surface made, destroyed, switched
+  // on or off (itself or through its objects), moved (itself or an ancestor), its polygons
+  // edited, or the order of two surfaces in the world changed. The same answer: the same
+  // polygons in the same order, so the same request plans the same path.
+  static uint64_t MeshVersion();
 };
 
 // Walks its object over the mesh. Enabling it places it on the mesh when it stands on (or
@@ -116,6 +146,20 @@ class NavMeshAgent : public Component {
   NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
   Vector3 velocity_;
   float currentSpeed_ = 0.f;
+
+  // The last path planned, with what it was planned from: rigs ask for the same destination
+  // every frame, mostly from where they already stand.
+  struct Plan {
+    bool valid = false;
+    Vector3 from;
+    Vector3 to;
+    int areaMask = 0;
+    uint64_t meshVersion = 0;
+    bool found = false;
+    NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+    std::vector<Vector3> corners;  // after the start
+  };
+  Plan plan_;
 };
 
 }  // namespace engine

@@ -208,6 +208,8 @@ sqlite3* Connect(const std::string& path, const file::Inspection& inspection, st
   // In WAL mode NORMAL commits to the log without a sync: a crash or kill of the process keeps
   // every commit; only a power cut can undo those since the last sync point.
   rc = RunAndRead(db, "PRAGMA synchronous=NORMAL", nullptr);
+  // A log started again after a sync point is cut down to what its first commit wrote.
+  if (rc == SQLITE_OK) rc = RunAndRead(db, "PRAGMA journal_size_limit=0", nullptr);
   if (rc == SQLITE_OK && inspection.verdict == Verdict::Unmarked) {
     const std::string mark =
         "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(file::kApplicationId) +
@@ -316,6 +318,7 @@ SqlitePreferences::SqlitePreferences(std::string path, sqlite3* db, Statements s
     : path_(std::move(path)), db_(db), stmts_(statements), lock_(std::move(lock)) {}
 
 SqlitePreferences::~SqlitePreferences() {
+  StopReading();
   Finalize(stmts_.get);
   Finalize(stmts_.set);
   Finalize(stmts_.has);
@@ -325,7 +328,36 @@ SqlitePreferences::~SqlitePreferences() {
   sqlite3_close(db_);
 }
 
+void SqlitePreferences::BeginReads() { ++readDepth_; }
+
+void SqlitePreferences::EndReads() {
+  if (readDepth_ > 0 && --readDepth_ == 0) StopReading();
+}
+
+void SqlitePreferences::StartReading() {
+  if (readDepth_ == 0 || reading_) return;
+  // Deferred: the first read takes the look at the store the following ones share.
+  const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  reading_ = rc == SQLITE_OK;
+  if (!reading_)
+    Log::Warning("Preferences: Unable to share a look at the store [" + path_ +
+                 "] between reads: " + Message(db_, rc));
+}
+
+void SqlitePreferences::StopReading() {
+  if (!reading_) return;
+  reading_ = false;
+  if (sqlite3_get_autocommit(db_)) return;  // already ended by SQLite itself
+  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    Log::Warning("Preferences: Unable to end a look at the store [" + path_ +
+                 "] shared between reads: " + Message(db_, rc));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 bool SqlitePreferences::FindTyped(std::string_view key, int type) {
+  StartReading();
   Bind(stmts_.get, 1, key);
   int rc = sqlite3_step(stmts_.get);
   if (rc == SQLITE_ROW) return sqlite3_column_int(stmts_.get, 0) == type;
@@ -375,6 +407,7 @@ std::string SqlitePreferences::GetString(std::string_view key, std::string_view 
 }
 
 std::optional<StoredPreference> SqlitePreferences::Find(std::string_view key) {
+  StartReading();
   StatementReset reset{stmts_.get};
   Bind(stmts_.get, 1, key);
   int rc = sqlite3_step(stmts_.get);
@@ -421,6 +454,7 @@ std::optional<StoredPreference> SqlitePreferences::Find(std::string_view key) {
 }
 
 void SqlitePreferences::Store(sqlite3_stmt* stmt, std::string_view key, const char* what) {
+  StopReading();  // the write commits on its own, now
   changedSinceSync_ = true;
   if (sqlite3_step(stmt) != SQLITE_DONE) {
     Log::Error(std::string("Preferences: Unable to ") + what + " [" + std::string(key) +
@@ -453,6 +487,7 @@ void SqlitePreferences::SetString(std::string_view key, std::string_view value) 
 }
 
 bool SqlitePreferences::HasKey(std::string_view key) {
+  StartReading();
   StatementReset reset{stmts_.has};
   Bind(stmts_.has, 1, key);
   int rc = sqlite3_step(stmts_.has);
@@ -470,6 +505,7 @@ void SqlitePreferences::DeleteKey(std::string_view key) {
 }
 
 void SqlitePreferences::DeleteAll() {
+  StopReading();
   changedSinceSync_ = true;
   StatementReset reset{stmts_.clear};
   if (sqlite3_step(stmts_.clear) != SQLITE_DONE) {
@@ -478,9 +514,13 @@ void SqlitePreferences::DeleteAll() {
 }
 
 void SqlitePreferences::Sync() {
+  StopReading();  // a reader of our own would keep the log from starting again
   if (!changedSinceSync_) return;
+  // RESTART rather than TRUNCATE: the same three syncs (the log, the file, the next log's
+  // header), but the log is not first cut to nothing, the slowest step of a sync point on ext4,
+  // and the next header is synced in place; the commit below then cuts the log to its first frame.
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(RESTART)", -1, &stmt, nullptr);
   int busy = 0;
   if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     busy = sqlite3_column_int(stmt, 0);
@@ -495,7 +535,8 @@ void SqlitePreferences::Sync() {
   }
   changedSinceSync_ = false;
   // Starting the next log syncs its header: done here, the write after a sync point does not
-  // wait for the disk. The value written is the one already there.
+  // wait for the disk. The value written is the one already there; its commit truncates the
+  // log to this one frame (journal_size_limit).
   const std::string start = "PRAGMA user_version = " + std::to_string(file::kSchemaVersion);
   rc = sqlite3_exec(db_, start.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)
@@ -556,5 +597,11 @@ std::optional<StoredPreference> Preferences::Find(std::string_view key) {
   return Store().Find(key);
 }
 void Preferences::Sync() { Store().Sync(); }
+
+Preferences::ReadBatch::ReadBatch() : store_(&Store()) { store_->BeginReads(); }
+
+Preferences::ReadBatch::~ReadBatch() {
+  if (Current().get() == store_) store_->EndReads();
+}
 
 }  // namespace engine

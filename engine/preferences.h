@@ -46,6 +46,11 @@ class PreferenceStore {
   // Makes every change so far survive a power cut. Changes already survive a crash or kill of
   // the process when their call returns; this is the slower step, for the moments that allow it.
   virtual void Sync() {}
+  // Reads between these share one look at the store instead of taking one each, for a stretch of
+  // many reads (a list of levels and their stars). A write, a delete or a sync point in between is
+  // still done in full before its call returns. Pairs may nest.
+  virtual void BeginReads() {}
+  virtual void EndReads() {}
 };
 
 // Lives only as long as the process; for tests and as the fallback.
@@ -104,9 +109,13 @@ class SqlitePreferences : public PreferenceStore {
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   std::optional<StoredPreference> Find(std::string_view key) override;
-  // A checkpoint that truncates the log, with a full sync; nothing to do when nothing changed
-  // since the last one.
+  // A checkpoint with a full sync that starts the log again, truncated to its first frame;
+  // nothing to do when nothing changed since the last one.
   void Sync() override;
+  // The reads between share one read transaction, begun at the first of them and ended before
+  // any write, delete or sync point (and at the end).
+  void BeginReads() override;
+  void EndReads() override;
 
   const std::string& path() const { return path_; }
   // The connection's PRAGMA synchronous: 1 (NORMAL) while the store is open.
@@ -124,12 +133,17 @@ class SqlitePreferences : public PreferenceStore {
   // Runs the prepared lookup; answers false when the key is missing or stored with another type.
   bool FindTyped(std::string_view key, int type);
   void Store(sqlite3_stmt* stmt, std::string_view key, const char* what);
+  // Within BeginReads/EndReads: the read transaction the reads share.
+  void StartReading();
+  void StopReading();
 
   std::string path_;
   sqlite3* db_;
   Statements stmts_;
   FileLock lock_;
   bool changedSinceSync_ = true;
+  int readDepth_ = 0;     // BeginReads not yet ended
+  bool reading_ = false;  // the shared read transaction is open
 };
 
 // The folder for the user's application data: $XDG_DATA_HOME when it is an absolute path, else
@@ -154,6 +168,19 @@ class Preferences {
   static std::optional<StoredPreference> Find(std::string_view key);
   // A sync point: see PreferenceStore::Sync.
   static void Sync();
+
+  // A stretch of reads of the current store sharing one look at it, for the object's life (see
+  // PreferenceStore::BeginReads). A store set meanwhile is not affected.
+  class ReadBatch {
+   public:
+    ReadBatch();
+    ~ReadBatch();
+    ReadBatch(const ReadBatch&) = delete;
+    ReadBatch& operator=(const ReadBatch&) = delete;
+
+   private:
+    PreferenceStore* store_;
+  };
 };
 
 }  // namespace engine

@@ -1,8 +1,38 @@
 #include "engine/render.h"
 
+#include <cstring>
+
 #include "engine/log.h"
 
 namespace engine {
+
+namespace {
+
+uint64_t g_materialStamps = 0;
+
+// A parameter counts as unchanged only when it keeps its very bits.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+Material::Material(std::string name) : name_(std::move(name)), stamp_(++g_materialStamps) {}
+
+void Material::Changed() { stamp_ = ++g_materialStamps; }
+
+void Material::SetName(std::string n) {
+  if (n == name_) return;
+  name_ = std::move(n);
+  Changed();
+}
+
+void Material::SetShaderName(std::string s) {
+  if (s == shaderName_) return;
+  shaderName_ = std::move(s);
+  Changed();
+}
 
 bool Material::HasProperty(std::string_view name) const { return HasColor(name) || HasFloat(name); }
 bool Material::HasColor(std::string_view name) const { return colors_.find(name) != colors_.end(); }
@@ -19,10 +49,13 @@ Color Material::GetColor(std::string_view name) const {
 
 void Material::SetColor(std::string_view name, Color value) {
   auto it = colors_.find(name);
-  if (it == colors_.end())
+  if (it == colors_.end()) {
     colors_.emplace(std::string(name), value);
-  else
+  } else {
+    if (SameBits(it->second, value)) return;
     it->second = value;
+  }
+  Changed();
 }
 
 float Material::GetFloat(std::string_view name) const {
@@ -36,10 +69,13 @@ float Material::GetFloat(std::string_view name) const {
 
 void Material::SetFloat(std::string_view name, float value) {
   auto it = floats_.find(name);
-  if (it == floats_.end())
+  if (it == floats_.end()) {
     floats_.emplace(std::string(name), value);
-  else
+  } else {
+    if (SameBits(it->second, value)) return;
     it->second = value;
+  }
+  Changed();
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {

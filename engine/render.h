@@ -8,6 +8,7 @@
 //   renderer->material()->SetColor("_Color", faded);  // this renderer's own copy only
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,13 +24,18 @@ namespace engine {
 // they exist from then on), the way a shader declares its properties.
 class Material {
  public:
-  explicit Material(std::string name = "Material") : name_(std::move(name)) {}
+  explicit Material(std::string name = "Material");
 
   const std::string& name() const { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
+  void SetName(std::string n);
   // The name of the shader it is drawn with (content); instances keep their original's.
   const std::string& shaderName() const { return shaderName_; }
-  void SetShaderName(std::string s) { shaderName_ = std::move(s); }
+  void SetShaderName(std::string s);
+
+  // Drawn anew, unique across materials, on creation and by every change of the name, the
+  // shader or a parameter (setting a value it already has changes nothing); a copy takes its
+  // original's. Equal stamps mean equal content, so a writer may pass by a value it left there.
+  uint64_t stamp() const { return stamp_; }
 
   // Whether a colour or float parameter of that name exists.
   bool HasProperty(std::string_view name) const;
@@ -47,8 +53,11 @@ class Material {
   void SetColor(Color value) { SetColor("_Color", value); }
 
  private:
+  void Changed();
+
   std::string name_;
   std::string shaderName_;
+  uint64_t stamp_ = 0;
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, float, std::less<>> floats_;
 };

@@ -29,6 +29,7 @@ Vector3 CatmullRomTangent(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float 
 
 float Wrap(float v, float length) {
   if (length <= 0.f) return 0.f;
+  if (v >= 0.f && v < length) return v;  // what the remainder would give
   float r = std::fmod(v, length);
   if (r < 0.f) r += length;
   return r >= length ? 0.f : r;
@@ -44,7 +45,13 @@ int SplinePath::SegmentCount() const {
 
 Vector3 SplinePath::Waypoint(int index) const {
   const int n = static_cast<int>(waypoints.size());
-  if (looped) return waypoints[static_cast<size_t>(((index % n) + n) % n)];
+  if (looped) {
+    // Segments ask for at most one point past either end.
+    if (index < 0 && index >= -n) return waypoints[static_cast<size_t>(index + n)];
+    if (index >= n && index < 2 * n) return waypoints[static_cast<size_t>(index - n)];
+    if (index >= 0 && index < n) return waypoints[static_cast<size_t>(index)];
+    return waypoints[static_cast<size_t>(((index % n) + n) % n)];
+  }
   if (index < 0) return waypoints[0] * 2.f - waypoints[1];
   if (index > n - 1)
     return waypoints[static_cast<size_t>(n - 1)] * 2.f - waypoints[static_cast<size_t>(n - 2)];

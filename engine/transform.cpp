@@ -1,6 +1,7 @@
 #include "engine/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/gameobject.h"
 #include "engine/scene.h"
@@ -10,6 +11,17 @@ namespace engine {
 
 namespace {
 uint64_t g_poseStamp = 0;  // counts every change of every transform
+
+// Most levels of a scene are not turned. Turning a point by the identity adds only products
+// with its zero axis, which leave a finite, non-zero coordinate exactly as it was; a zero
+// coordinate could come out with the other sign, and infinities make NaN, so those take the
+// full sums.
+bool Unturned(const Quaternion& q) { return q.x == 0.f && q.y == 0.f && q.z == 0.f && q.w == 1.f; }
+bool KeptByIdentity(float a) { return a != 0.f && std::isfinite(a); }
+Vector3 Turned(const Quaternion& q, Vector3 v) {
+  if (Unturned(q) && KeptByIdentity(v.x) && KeptByIdentity(v.y) && KeptByIdentity(v.z)) return v;
+  return q * v;
+}
 }  // namespace
 
 uint64_t Transform::NextStamp() { return ++g_poseStamp; }
@@ -39,26 +51,29 @@ Vector3 Transform::localEulerAngles() const {
 }
 
 void Transform::MarkMoved() {
-  if (worldStale_) return;
-  worldStale_ = eulerStale_ = true;
+  if (placementStale_ && rotationStale_) return;
+  placementStale_ = rotationStale_ = eulerStale_ = true;
   for (Transform* c : children_) c->MarkMoved();
 }
 
-void Transform::Refresh() const {
+void Transform::RefreshRotation() const {
+  worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+  rotationStale_ = false;
+}
+
+void Transform::RefreshPlacement() const {
   if (parent_) {
-    worldRotation_ = (parent_->rotation() * localRotation_).normalized();
     worldPosition_ = parent_->TransformPointThroughChain(localPosition_);
     worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
   } else {
-    worldRotation_ = localRotation_;
     worldPosition_ = localPosition_;
     worldScale_ = localScale_;
   }
-  worldStale_ = false;
+  placementStale_ = false;
 }
 
 Vector3 Transform::position() const {
-  if (worldStale_) Refresh();
+  if (placementStale_) RefreshPlacement();
   return worldPosition_;
 }
 
@@ -67,7 +82,7 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-  if (worldStale_) Refresh();
+  if (rotationStale_) RefreshRotation();
   return worldRotation_;
 }
 
@@ -85,7 +100,7 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::lossyScale() const {
-  if (worldStale_) Refresh();
+  if (placementStale_) RefreshPlacement();
   return worldScale_;
 }
 
@@ -108,13 +123,13 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::TransformPointThroughChain(Vector3 local) const {
-  Vector3 v = localRotation_ * Vector3::Scale(local, localScale_) + localPosition_;
+  Vector3 v = Turned(localRotation_, Vector3::Scale(local, localScale_)) + localPosition_;
   return parent_ ? parent_->TransformPointThroughChain(v) : v;
 }
 
 Vector3 Transform::InverseTransformPointThroughChain(Vector3 world) const {
   Vector3 v = parent_ ? parent_->InverseTransformPointThroughChain(world) : world;
-  v = Quaternion::Inverse(localRotation_) * (v - localPosition_);
+  v = Turned(Quaternion::Inverse(localRotation_), v - localPosition_);
   auto div = [](float a, float s) { return s != 0.f ? a / s : 0.f; };
   return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
 }

@@ -72,6 +72,9 @@ class Transform : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
   bool IsChildOf(const Transform* other) const;
+  // The latest change of this transform or of any ancestor (stamps only grow): while it reads
+  // the same, the world pose and every conversion through the chain are as they were.
+  uint64_t chainChangeStamp() const { return ChainChanged(); }
 
  protected:
   bool TakesPartInFrames() const override { return false; }
@@ -81,10 +84,13 @@ class Transform : public Component {
   friend class GameObject;
   std::vector<Transform*>& siblings();
   // A local value of this transform or of an ancestor changed, or the parent did: the world
-  // pose of this subtree is worked out again when next read. Stops at subtrees already stale
-  // (a stale transform's descendants are always stale too).
+  // pose of this subtree is worked out again when next read. Stops at subtrees already wholly
+  // stale (a stale part of a transform is stale in all its descendants too).
   void MarkMoved();
-  void Refresh() const;
+  // The world rotation, and the world position with the scale, are worked out apart: a turn
+  // read alone leaves the position's sums through the chain undone, and the other way round.
+  void RefreshRotation() const;
+  void RefreshPlacement() const;
 
   // Setting a value a transform already has changes nothing, so it moves nothing. Compared bit
   // for bit: -0 and 0, or two NaNs of different bits, count as a change.
@@ -129,7 +135,8 @@ class Transform : public Component {
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_;
   mutable Vector3 worldEuler_;
-  mutable bool worldStale_ = true;
+  mutable bool placementStale_ = true;  // worldPosition_ and worldScale_
+  mutable bool rotationStale_ = true;
   mutable bool eulerStale_ = true;
 
   uint64_t changed_ = NextStamp();  // a new transform is newer than any memo

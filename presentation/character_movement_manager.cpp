@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/animator.h"
 #include "engine/gameobject.h"
@@ -41,9 +42,9 @@ const engine::AnimatorParameterName& MoveSpeedZ() {
   return name;
 }
 
-void SetOnBoth(const engine::AnimatorParameterName& name, float value) {
-  if (engine::Animator* body = CharacterAnimGlobals::CharAnimator()) body->SetFloat(name, value);
-  if (engine::Animator* head = CharacterAnimGlobals::HeadAnimator()) head->SetFloat(name, value);
+bool HasFloat(const engine::Animator& animator, const engine::AnimatorParameterName& name) {
+  const engine::AnimatorControllerParameter* p = animator.FindParameter(name);
+  return p && p->type == engine::AnimatorControllerParameterType::Float;
 }
 
 float Yaw(const engine::Transform* t) { return t->eulerAngles().y; }
@@ -287,9 +288,8 @@ void CharacterMovementManager::UpdateLerping() {
 void CharacterMovementManager::UpdateWalkingParameters(engine::NavMeshAgent& agent) {
   const engine::Transform* self = agent.transform();
   const float speed = agent.velocity().magnitude() * MOVE_SPEED_MULTI;
-  SetOnBoth(MoveSpeed(), speed);
   if (!ENABLE_8_WAY_MOVEMENT) {
-    SetOnBoth(MoveSpeedZ(), speed);
+    WriteWalkingParameters(speed, 0.f, speed);
     return;
   }
   const engine::Vector3 position = self->position();
@@ -304,8 +304,47 @@ void CharacterMovementManager::UpdateWalkingParameters(engine::NavMeshAgent& age
   rotDelta = dt > 0.f && agent.angularSpeed != 0.f
                  ? engine::Mathf::Clamp(turned / dt / agent.angularSpeed, -1.f, 1.f)
                  : 0.f;
-  SetOnBoth(MoveSpeedX(), relativePos.x + rotDelta);
-  SetOnBoth(MoveSpeedZ(), relativePos.z);
+  WriteWalkingParameters(speed, relativePos.x + rotDelta, relativePos.z);
+}
+
+// Speed, then (eight-way) sideways and forward speed, or (forward only) the speed as forward
+// speed, on the body and then the head, as they have always been set; an animator already
+// holding those very values is passed by.
+void CharacterMovementManager::WriteWalkingParameters(float speed, float speedX, float speedZ) {
+  const bool eightWay = ENABLE_8_WAY_MOVEMENT;
+  engine::Animator* animators[2] = {CharacterAnimGlobals::CharAnimator(),
+                                    CharacterAnimGlobals::HeadAnimator()};
+  const float values[3] = {speed, speedX, speedZ};
+  bool write[2] = {false, false};
+  for (int i = 0; i < 2; ++i) {
+    const WalkingWrite& w = walkingWritten_[i];
+    write[i] = animators[i] && !(w.valid && w.animator == animators[i] && w.eightWay == eightWay &&
+                                 w.stamp == animators[i]->parameterStamp() &&
+                                 std::memcmp(w.values, values, sizeof values) == 0);
+  }
+  auto set = [&](const engine::AnimatorParameterName& name, float value) {
+    for (int i = 0; i < 2; ++i)
+      if (write[i]) animators[i]->SetFloat(name, value);
+  };
+  set(MoveSpeed(), speed);
+  if (eightWay) {
+    set(MoveSpeedX(), speedX);
+    set(MoveSpeedZ(), speedZ);
+  } else {
+    set(MoveSpeedZ(), speedZ);
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (!write[i]) continue;
+    engine::Animator& animator = *animators[i];
+    WalkingWrite& w = walkingWritten_[i];
+    // Only writes that went through are remembered: a missing parameter warns every time.
+    w.valid = HasFloat(animator, MoveSpeed()) && HasFloat(animator, MoveSpeedZ()) &&
+              (!eightWay || HasFloat(animator, MoveSpeedX()));
+    w.animator = engine::Ref<engine::Animator>(&animator);
+    w.stamp = animator.parameterStamp();
+    w.eightWay = eightWay;
+    std::memcpy(w.values, values, sizeof values);
+  }
 }
 
 void CharacterMovementManager::UpdateNavMeshMovement() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/mono_singleton.h"
+#include "engine/animator.h"
 #include "engine/math.h"
 #include "engine/navigation.h"
 #include "engine/object.h"
@@ -124,6 +125,19 @@ class CharacterMovementManager : public MonoSingleton<CharacterMovementManager> 
   void UpdateLerping();
   void UpdateNavMeshMovement();
   void UpdateWalkingParameters(engine::NavMeshAgent& agent);
+  void WriteWalkingParameters(float speed, float speedX, float speedZ);
   void ApplyMaskWhileWalking();
   static void RebaseOnto(engine::Transform* root, engine::Transform* child);
+
+  // The walking parameters as last written to the body's and the head's animator: while the
+  // animator's parameter stamp stands and the values have the same bits, writing them again
+  // would change nothing.
+  struct WalkingWrite {
+    engine::Ref<engine::Animator> animator;
+    engine::Animator::ParameterStamp stamp;
+    bool eightWay = false;
+    float values[3] = {};
+    bool valid = false;
+  };
+  WalkingWrite walkingWritten_[2];
 };

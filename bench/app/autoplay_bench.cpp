@@ -48,6 +48,8 @@ class TimedStore : public engine::PreferenceStore {
   std::optional<engine::StoredPreference> Find(std::string_view k) override {
     return inner_->Find(k);
   }
+  void BeginReads() override { inner_->BeginReads(); }
+  void EndReads() override { inner_->EndReads(); }
   void Sync() override {
     const auto start = Clock::now();
     inner_->Sync();

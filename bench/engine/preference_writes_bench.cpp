@@ -1,7 +1,7 @@
 // What the preference store costs the frame thread: a committed write (WAL, synchronous=NORMAL:
 // no wait for the disk), the first write after a sync point, and a sync point itself (a
-// checkpoint with a full sync). Each benchmark reports the median, 99th percentile and largest
-// single call in microseconds.
+// checkpoint with a full sync) after a few writes and after a lesson's worth. Each benchmark
+// reports the median, 99th percentile and largest single call in microseconds.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -105,5 +105,23 @@ void BM_PreferenceSyncPoint(benchmark::State& state) {
   ReportSpread(state, micros);
 }
 BENCHMARK(BM_PreferenceSyncPoint)->UseManualTime()->Iterations(200);
+
+// A sync point after a lesson's worth of writes (about forty between two completed levels, to a
+// score of keys): the log to sync before the checkpoint is as long as in play.
+void BM_PreferenceSyncPointAfterALesson(benchmark::State& state) {
+  BenchStore bench;
+  engine::SqlitePreferences* store = bench.get();
+  if (!store) return state.SkipWithError("the store did not open");
+  std::vector<std::string> keys;
+  for (int k = 0; k < 20; ++k) keys.push_back("Key" + std::to_string(k));
+  std::vector<double> micros;
+  int i = 0;
+  for (auto _ : state) {
+    for (int w = 0; w < 40; ++w) store->SetInt(keys[static_cast<size_t>(w) % keys.size()], ++i);
+    TimeCall(state, micros, [&] { store->Sync(); });
+  }
+  ReportSpread(state, micros);
+}
+BENCHMARK(BM_PreferenceSyncPointAfterALesson)->UseManualTime()->Iterations(100);
 
 }  // namespace

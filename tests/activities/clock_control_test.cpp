@@ -417,3 +417,14 @@ TEST_F(ClockControlTest, DisabledClockStopsListeningToTheHubs) {
   EventManager::ClockEvents().GotoTime(6, 0, 0.f);
   EXPECT_FLOAT_EQ(clock->clockTime, 43200.f);
 }
+
+TEST_F(ClockControlTest, TheHandReadOutsFollowTheHandsAndAreRewrittenEveryFrame) {
+  Settle();
+  clock->SetTime24(7, 30);
+  platform.RunFrames(1);
+  EXPECT_EQ(clock->hourHand, "7:30");
+  EXPECT_EQ(clock->minuteHand, "0:30");
+  clock->hourHand = "overwritten";  // the same hands next frame still rewrite the text
+  platform.RunFrames(1);
+  EXPECT_EQ(clock->hourHand, "7:30");
+}

@@ -72,3 +72,41 @@ TEST(ClockUtil, SetTimeSplitsIntoTwoCharacters) {
     EXPECT_EQ(b, c.second);
   }
 }
+
+TEST(ClockUtil, AnswersStayRightWhateverTimeWasAskedBefore) {
+  // Readers keep their last answer: alternate times, and the same value of other bits, must
+  // each be worked out for themselves.
+  struct Case {
+    float t, reduced;
+    int hour, minute;
+  };
+  const Case cases[] = {
+      {43200.f, 43200.f, 12, 0}, {43200.f, 43200.f, 12, 0}, {-300.f, 86100.f, 23, 55},
+      {43200.f, 43200.f, 12, 0}, {0.f, 0.f, 0, 0},          {-0.f, 0.f, 0, 0},
+      {86400.f, 0.f, 0, 0},      {3599.f, 3599.f, 0, 59},   {3600.f, 3600.f, 1, 0},
+      {3599.f, 3599.f, 0, 59},   {86399.f, 86399.f, 23, 59}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClockUtil::SecondsToClockSeconds(c.t), c.reduced) << c.t;
+    EXPECT_EQ(ClockUtil::GetHour24(c.t), c.hour) << c.t;
+    EXPECT_EQ(ClockUtil::SecondsToClockMinutes(c.t), c.minute) << c.t;
+  }
+}
+
+TEST(ClockUtil, SetTimeOverwritesWhateverTheTextsHeld) {
+  struct Case {
+    const char* heldFirst;
+    const char* heldSecond;
+    int time;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {{"0", "7", 7, "0", "7"},    {"", "", 5, "0", "5"},
+                        {"12", "34", 42, "4", "2"}, {"4", "2", 4, "0", "4"},
+                        {"0", "4", -5, "-", "5"},   {"-", "5", 1000, "1", "0"}};
+  for (const Case& c : cases) {
+    std::string a = c.heldFirst, b = c.heldSecond;
+    ClockUtil::SetTime(a, b, c.time);
+    EXPECT_EQ(a, c.first) << c.time;
+    EXPECT_EQ(b, c.second) << c.time;
+  }
+}

@@ -37,3 +37,50 @@ TEST_F(CloudClockSyncTest, TheCloudCrossesTheSkyOncePerDayAndWrapsAtMidnight) {
   EventManager::ClockEvents().HandReleased(nullptr);
   EXPECT_FALSE(cloud->isUserControlling);
 }
+
+TEST_F(CloudClockSyncTest, TheSameTimeAgainStillPlacesTheCloudAndFollowsItsSettings) {
+  engine::GameObject* go = engine::CreateGameObject("Cloud");
+  go->transform()->SetPosition({0, 5, 3});
+  auto* cloud = go->AddComponent<CloudClockSync>();
+  platform.RunFrames(1);
+  const float noon = 12 * 3600.f;
+  EventManager::ClockEvents().UpdateTime(noon);
+  go->transform()->SetPosition({50.f, 5, 3});  // moved by someone else
+  EventManager::ClockEvents().UpdateTime(noon);
+  EXPECT_NEAR(go->transform()->position().x, 0.f, 1e-2f);
+  struct Change {
+    const char* label;
+    void (*apply)(CloudClockSync&);
+    float x;
+  };
+  const Change changes[] = {
+      {"speed", [](CloudClockSync& c) { c.speed = 0.5f; }, -100.f},
+      {"edge", [](CloudClockSync& c) { c.edge = 100.f; }, 0.f},
+      {"path", [](CloudClockSync& c) { c.pathLenght = 200.f; }, -50.f},
+      {"start", [](CloudClockSync& c) { c.initialPos = 50.f; }, 0.f},
+  };
+  for (const Change& c : changes) {
+    c.apply(*cloud);
+    EventManager::ClockEvents().UpdateTime(noon);
+    EXPECT_NEAR(go->transform()->position().x, c.x, 1e-2f) << c.label;
+  }
+}
+
+TEST_F(CloudClockSyncTest, TheSameTimeAgainKeepsTheCloudOnItsPathWhenItsParentMoves) {
+  engine::GameObject* sky = engine::CreateGameObject("Sky");
+  engine::GameObject* go = engine::CreateGameObject("Cloud", sky->transform());
+  go->transform()->SetPosition({0, 5, 3});
+  go->AddComponent<CloudClockSync>();
+  platform.RunFrames(1);
+  const float noon = 12 * 3600.f;
+  EventManager::ClockEvents().UpdateTime(noon);
+  EventManager::ClockEvents().UpdateTime(noon);
+  sky->transform()->SetPosition({30.f, 1.f, 0.f});  // carries the cloud off its path
+  EXPECT_NEAR(go->transform()->position().x, 30.f, 1e-2f);
+  EventManager::ClockEvents().UpdateTime(noon);
+  EXPECT_NEAR(go->transform()->position().x, 0.f, 1e-2f);
+  EXPECT_NEAR(go->transform()->position().y, 6.f, 1e-2f);  // only x follows the path
+  sky->transform()->SetLocalEulerAngles({0.f, 0.f, 90.f});
+  EventManager::ClockEvents().UpdateTime(noon);
+  EXPECT_NEAR(go->transform()->position().x, 0.f, 1e-2f);
+}

@@ -8,8 +8,10 @@
 #include "activities/texture_crossfader.h"
 #include "activities/unlit_tinter.h"
 #include "core/events/event_manager.h"
+#include "core/game_object_extensions.h"
 #include "core/level_item.h"
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "presentation/background_music.h"
 #include "tests/support/headless_game.h"
 
@@ -193,4 +195,37 @@ TEST(DayNightCyclerSetUp, MissingRequiredReferencesAreReportedAndNothingBreaks) 
   EventManager::ClockEvents().UpdateTime(At(12, 0));
   game.platform.RunFrames(2);
   EXPECT_EQ(cycler->audioSource.get(), nullptr);
+}
+
+TEST_F(DayNightCyclerTest, TheSameTimeAgainPutsBackTheSkyTheFloorAndThePivotsChangedSince) {
+  Show(At(12, 0));
+  platform.RunFrames(1);
+  sky->material()->SetFloat("_Blend", 1.5f);
+  floor->material()->SetColor("_Color", engine::Color::black());
+  hills->SetColor("_Tint", engine::Color::black());
+  GameObjectExtensions::TurnToLocalZ(sun, 33.f);
+  GameObjectExtensions::TurnToLocalZ(moon, 33.f);
+  Show(At(12, 0));
+  EXPECT_EQ(SkyBlend(), 0.f);
+  EXPECT_NEAR(FloorValue(), 1.f, 1e-6f);
+  EXPECT_EQ(hills->GetColor("_Tint"), engine::Color::white());
+  EXPECT_NEAR(Turn(sun), 0.f, 1e-2f);
+  EXPECT_NEAR(Turn(moon), -80.f, 1e-2f);
+
+  // A floor given a new material is darkened like the old one.
+  auto fresh = std::make_shared<engine::Material>("Floor2");
+  floor->SetSharedMaterial(fresh);
+  Show(At(12, 0));
+  EXPECT_NEAR(FloorValue(), 1.f, 1e-6f);
+}
+
+TEST_F(DayNightCyclerTest, EveryTimeUpdateDrawsTheAmbienceAfreshEvenForTheSameTime) {
+  // The draw of the ambience clip is part of the game's random sequence.
+  cycler->dayAmbienceSounds = {day, std::make_shared<engine::AudioClip>("Day2", 10.f)};
+  engine::Random::Seed(9);
+  for (int i = 0; i < 5; ++i) Show(At(12, 0));
+  const float next = engine::Random::Value();
+  engine::Random::Seed(9);
+  for (int i = 0; i < 5; ++i) (void)engine::Random::Range(0, 2);
+  EXPECT_EQ(engine::Random::Value(), next);
 }

@@ -81,3 +81,26 @@ TEST(DigitalClock, AMissingLabelIsReportedAndSwitchesTheDisplayOff) {
   EventManager::ClockEvents().UpdateTime(7 * 3600.f + 300.f);
   EXPECT_EQ(display->textMeshProHour2->text, "");
 }
+
+TEST(DigitalClock, TheSameTimeAgainPutsBackADigitWrittenOverSince) {
+  engine::World world;
+  DigitalClock* display = nullptr;
+  engine::Template t{"Digital", [&](engine::GameObject& root) {
+                       auto* animator = root.AddComponent<engine::Animator>();
+                       display = root.AddComponent<DigitalClock>();
+                       display->animator = engine::Ref<engine::Animator>(animator);
+                       display->textMeshProHour1 = AddLabel(root, "H1");
+                       display->textMeshProHour2 = AddLabel(root, "H2");
+                       display->textMeshProMin1 = AddLabel(root, "M1");
+                       display->textMeshProMin2 = AddLabel(root, "M2");
+                     }};
+  engine::World::Get().Instantiate(t, nullptr, true);
+  const float time = 13 * 3600.f + 1800.f;
+  EventManager::ClockEvents().UpdateTime(time);
+  display->textMeshProHour2->text = "9";
+  display->textMeshProMin1->text = "";
+  EventManager::ClockEvents().UpdateTime(time);
+  EXPECT_EQ(display->textMeshProHour1->text + display->textMeshProHour2->text + ":" +
+                display->textMeshProMin1->text + display->textMeshProMin2->text,
+            "13:30");
+}

@@ -128,3 +128,35 @@ TEST(SpecialAnimationItems, WithoutAnimatorsOrASourceDoNothing) {
   item.soundTT = SoundTT::TrainLeft;
   EXPECT_EQ(item.GetSoundTT(), "TrainLeft");
 }
+
+TEST_F(SpecialAnimationsBGTest, TheSameTimeAgainReachesAPlayBoolChangedSince) {
+  EventManager::SceneEvents().IntroFinished();
+  EndTutorial();
+  Show(At(22, 0));
+  ASSERT_TRUE(Playing(0));
+  engine::Animator* owl = scenery->specialAnimationItems[0].animators[0].get();
+  owl->SetBool("play", false);  // someone else's write
+  Show(At(22, 0));
+  EXPECT_TRUE(Playing(0));
+  owl->SetController(controller);  // a fresh controller: back to its defaults
+  Show(At(22, 0));
+  EXPECT_TRUE(Playing(0));
+  // A new animator in the item's list is set at once.
+  auto* second = engine::CreateGameObject("Owl2")->AddComponent<engine::Animator>();
+  second->SetController(controller);
+  scenery->specialAnimationItems[0].animators.emplace_back(second);
+  Show(At(22, 0));
+  EXPECT_TRUE(second->GetBool("play"));
+  Show(At(6, 0));
+  EXPECT_FALSE(Playing(0));
+  EXPECT_FALSE(second->GetBool("play"));
+}
+
+TEST_F(SpecialAnimationsBGTest, AnItemWithoutThePlayBoolWarnsOnEveryTimeUpdate) {
+  EventManager::SceneEvents().IntroFinished();
+  EndTutorial();
+  auto bare = std::make_shared<engine::AnimatorController>("Bare");
+  scenery->specialAnimationItems[1].animators[0]->SetController(bare);
+  for (int i = 0; i < 3; ++i) Show(At(7, 0));
+  EXPECT_EQ(log->Count("Animator: Parameter [play] does not exist on [Birds]"), 3);
+}

@@ -76,3 +76,36 @@ TEST_F(UnlitTinterTest, DisablingOrQuittingPutsTheMaterialsBack) {
   platform.Quit();
   EXPECT_EQ(unlit->GetColor("_Tint"), engine::Color::white());
 }
+
+TEST_F(UnlitTinterTest, TheSameBlendAgainReachesEveryChangeMadeSince) {
+  const engine::Color night{0, 0, 0.5f, 0.5f}, nightWater{0, 0, 0, 1};
+  tinter->SetBlend(2.f);
+  unlit->SetColor("_Tint", engine::Color::white());  // written over by someone else
+  tinter->SetBlend(2.f);
+  EXPECT_EQ(unlit->GetColor("_Tint"), night);
+  EXPECT_EQ(water->GetColor("_WaterColor"), nightWater);
+
+  // Put back on disable, tinted again by the same blend.
+  tinter->SetEnabled(false);
+  tinter->SetEnabled(true);
+  tinter->SetBlend(2.f);
+  EXPECT_EQ(unlit->GetColor("_Tint"), night);
+  EXPECT_EQ(water->GetColor("_WaterColor"), nightWater);
+
+  // A renderer given a new material, and a material given another shader.
+  auto fresh = Material("Hills2", "Unlit/Tint");
+  tinter->renderers[0]->SetSharedMaterial(fresh);
+  tinter->SetBlend(2.f);
+  EXPECT_EQ(fresh->GetColor("_Tint"), night);
+  other->SetShaderName("Water");
+  tinter->SetBlend(2.f);
+  EXPECT_EQ(other->GetColor("_WaterColor"), nightWater);
+
+  // New colours or shader names on the tinter itself.
+  tinter->color3 = engine::Color::red();
+  tinter->SetBlend(2.f);
+  EXPECT_EQ(fresh->GetColor("_Tint"), engine::Color::red());
+  tinter->shaderName = "Water";  // now the water materials take the tint
+  tinter->SetBlend(2.f);
+  EXPECT_EQ(water->GetColor("_Tint"), engine::Color::red());
+}

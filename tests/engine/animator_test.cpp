@@ -612,3 +612,40 @@ TEST_F(Animator, ANamedParameterIsFoundAfreshForEachAnimatorAndController) {
   animator->SetController(third);
   EXPECT_FALSE(animator->GetBoolIfPresent(open));
 }
+
+TEST_F(Animator, HoldsBoolAnswersWhatSetBoolWouldFindAndTheStampsFollowEveryChange) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("play");
+  c->AddTrigger("jump");
+  c->AddFloat("speed");
+  c->AddState("Idle", MakeClip("Idle", 1.f));
+  const engine::AnimatorParameterName play("play"), jump("jump"), speed("speed"),
+      missing("missing");
+  EXPECT_FALSE(animator->HoldsBool(play, false));  // no controller: nothing to find
+  animator->SetController(c);
+  const uint64_t table = animator->parameterTable();
+
+  EXPECT_TRUE(animator->HoldsBool(play, false));
+  EXPECT_FALSE(animator->HoldsBool(play, true));
+  EXPECT_TRUE(animator->HoldsBool(jump, false));    // a trigger is set through SetBool too
+  EXPECT_FALSE(animator->HoldsBool(speed, false));  // another type: SetBool would warn
+  EXPECT_FALSE(animator->HoldsBool(missing, false));
+  EXPECT_FALSE(log->Contains("Animator: Parameter"));  // asking warns of nothing
+
+  uint64_t version = animator->parametersVersion();
+  animator->SetBool(play, false);  // the value it holds: nothing changes
+  EXPECT_EQ(animator->parametersVersion(), version);
+  animator->SetBool(play, true);
+  EXPECT_NE(animator->parametersVersion(), version);
+  EXPECT_TRUE(animator->HoldsBool(play, true));
+  version = animator->parametersVersion();
+  animator->SetFloat(speed, 2.f);
+  EXPECT_NE(animator->parametersVersion(), version);
+
+  animator->SetController(c);  // parameters back to their defaults, in a table of its own
+  EXPECT_NE(animator->parameterTable(), table);
+  EXPECT_TRUE(animator->HoldsBool(play, false));
+  auto* second = CreateGameObject("Second")->AddComponent<engine::Animator>();
+  second->SetController(c);
+  EXPECT_NE(second->parameterTable(), animator->parameterTable());
+}

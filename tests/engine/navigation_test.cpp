@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -199,4 +200,111 @@ TEST(NavMeshAgent, AcceleratesFromRest) {
   platform.Step();
   EXPECT_NEAR(agent->transform()->position().x, 0.85f, 1e-4f);
   EXPECT_NEAR(agent->velocity().x, 2.f, 1e-4f);
+}
+
+// The agent keeps its last plan while nothing it plans over changes. After any change, the same
+// request (or a new one) must give exactly the path planned afresh.
+struct PlanChange {
+  const char* name;
+  std::function<void(NavMeshSurface& floor, Transform& stage, NavMeshAgent& agent, Vector3& target)>
+      change;
+};
+
+TEST(NavMeshAgent, AKeptPlanGivesWayToEveryChangeItWouldSee) {
+  const PlanChange cases[] = {
+      {"nothing", [](NavMeshSurface&, Transform&, NavMeshAgent&, Vector3&) {}},
+      {"its path walked or dropped meanwhile",
+       [](NavMeshSurface&, Transform&, NavMeshAgent& a, Vector3&) { a.ResetPath(); }},
+      {"another destination",
+       [](NavMeshSurface&, Transform&, NavMeshAgent&, Vector3& t) {
+         t = {0.5f, 0.f, 0.9f};
+       }},
+      {"a reachable destination",
+       [](NavMeshSurface&, Transform&, NavMeshAgent&, Vector3& t) {
+         t = {1.5f, 0.f, 1.5f};
+       }},
+      {"the agent moved",
+       [](NavMeshSurface&, Transform&, NavMeshAgent& a, Vector3&) {
+         a.transform()->SetPosition({0.25f, 0.f, 0.75f});
+       }},
+      {"the agent warped",
+       [](NavMeshSurface&, Transform&, NavMeshAgent& a, Vector3&) {
+         a.Warp({1.5f, 0.f, 0.5f});
+       }},
+      {"the agent moved off the mesh",
+       [](NavMeshSurface&, Transform&, NavMeshAgent& a, Vector3&) {
+         a.transform()->SetPosition({3.f, 0.f, 3.f});
+       }},
+      {"a narrower mask",
+       [](NavMeshSurface&, Transform&, NavMeshAgent& a, Vector3&) { a.areaMask = 1; }},
+      {"a vertex moved",
+       [](NavMeshSurface& f, Transform&, NavMeshAgent&, Vector3&) {
+         f.polygons[1].vertices[1] = {2.5f, 0.f, 0.f};
+       }},
+      {"a vertex at -0 instead of 0", [](NavMeshSurface& f, Transform&, NavMeshAgent&,
+                                         Vector3&) { f.polygons[0].vertices[0].y = -0.f; }},
+      {"a polygon moved to an area the agent may not walk",
+       [](NavMeshSurface& f, Transform&, NavMeshAgent&, Vector3&) { f.polygons[1].area = 5; }},
+      {"a polygon added, joining the island",
+       [](NavMeshSurface& f, Transform&, NavMeshAgent&, Vector3&) {
+         f.polygons.push_back(Square(2, 0, 5, 1));
+       }},
+      {"the polygons removed",
+       [](NavMeshSurface& f, Transform&, NavMeshAgent&, Vector3&) { f.polygons.clear(); }},
+      {"the surface moved",
+       [](NavMeshSurface& f, Transform&, NavMeshAgent&, Vector3&) {
+         f.transform()->SetLocalPosition({0.2f, 0.f, 0.f});
+       }},
+      {"the surface's parent turned",
+       [](NavMeshSurface&, Transform& s, NavMeshAgent&, Vector3&) {
+         s.SetLocalEulerAngles({0.f, 10.f, 0.f});
+       }},
+      {"the surface switched off",
+       [](NavMeshSurface& f, Transform&, NavMeshAgent&, Vector3&) { f.SetEnabled(false); }},
+      {"the surface's parent deactivated", [](NavMeshSurface&, Transform& s, NavMeshAgent&,
+                                              Vector3&) { s.gameObject()->SetActive(false); }},
+      {"the surface destroyed",
+       [](NavMeshSurface& f, Transform&, NavMeshAgent&, Vector3&) { DestroyImmediate(&f); }},
+      {"another surface added, joining the island",
+       [](NavMeshSurface&, Transform&, NavMeshAgent&, Vector3&) {
+         CreateGameObject("Bridge")->AddComponent<NavMeshSurface>()->polygons = {
+             Square(2, 0, 5, 1)};
+       }},
+      {"a second surface put before the first in the world",
+       [](NavMeshSurface& f, Transform& s, NavMeshAgent&, Vector3&) {
+         auto* twin = CreateGameObject("Twin", &s)->AddComponent<NavMeshSurface>();
+         twin->polygons = f.polygons;
+         twin->polygons[1].vertices[0].y = 0.1f;  // a slightly raised copy of the middle square
+         twin->transform()->SetAsFirstSibling();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    Transform* stage = CreateGameObject("Stage")->transform();
+    auto* floor = CreateGameObject("Floor", stage)->AddComponent<NavMeshSurface>();
+    floor->polygons = {Square(0, 0, 1, 1), Square(1, 0, 2, 1), Square(1, 1, 2, 2, 3),
+                       Square(5, 0, 6, 1)};
+    NavMeshAgent* agent = Agent({0.5f, 0.f, 0.5f});
+    agent->areaMask = ~(1 << 5);
+    Vector3 target{5.5f, 0.f, 0.5f};  // the island: the path ends nearest it
+    ASSERT_TRUE(agent->SetDestination(target));
+    ASSERT_TRUE(agent->SetDestination(target));  // asked again: kept
+    c.change(*floor, *stage, *agent, target);
+    for (int again = 0; again < 2; ++again) {
+      const Vector3 from = agent->transform()->position();
+      const bool planned = agent->SetDestination(target);
+      NavMeshPath fresh;
+      const bool expected =
+          agent->isOnNavMesh() && NavMesh::CalculatePath(from, target, agent->areaMask, fresh);
+      EXPECT_EQ(planned, expected);
+      if (!agent->isOnNavMesh()) continue;
+      EXPECT_EQ(agent->pathStatus(), fresh.status);
+      const std::vector<Vector3> corners =
+          fresh.corners.empty()
+              ? std::vector<Vector3>{}
+              : std::vector<Vector3>(fresh.corners.begin() + 1, fresh.corners.end());
+      EXPECT_EQ(agent->pathCorners(), corners);
+    }
+  }
 }

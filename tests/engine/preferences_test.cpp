@@ -331,6 +331,87 @@ TEST(SqlitePreferences, ASyncPointPutsEveryCommittedChangeIntoTheFile) {
   EXPECT_EQ(QueryOther(path, query), "700");
 }
 
+// Each sync point, not only the first after opening, leaves the file holding everything and the
+// log cut down to the start of the next one, however long the log had grown.
+TEST(SqlitePreferences, EverySyncPointLeavesTheLogCutDown) {
+  TempDir dir;
+  const std::string path = dir / "preferences.sqlite";
+  auto store = SqlitePreferences::Open(path);
+  ASSERT_NE(store, nullptr);
+  const auto page = std::stoul(QueryOther(path, "PRAGMA page_size"));
+  const std::string query = "SELECT value FROM preferences WHERE key = 'PlayerCoins'";
+  int coins = 0;
+  for (int writes : {1, 60, 5, 200}) {
+    SCOPED_TRACE(writes);
+    for (int i = 0; i < writes; ++i) {
+      store->SetInt("PlayerCoins", ++coins);
+      store->SetString("Key" + std::to_string(i % 7), std::to_string(coins));
+    }
+    ASSERT_GT(fs::file_size(path + "-wal"), 32u + 24u + page);
+    store->Sync();
+    EXPECT_EQ(store_files::QueryFileAlone(path, query), std::to_string(coins));
+    EXPECT_LE(fs::file_size(path + "-wal"), 32u + 24u + page);
+    EXPECT_EQ(QueryOther(path, query), std::to_string(coins));
+  }
+  store->SetInt("PlayerCoins", ++coins);
+  EXPECT_EQ(QueryOther(path, query), std::to_string(coins));
+  EXPECT_EQ(QueryOther(path, "PRAGMA integrity_check"), "ok");
+}
+
+// Reads sharing one look at the store: they see everything, writes and sync points among them are
+// done in full before their calls return, and once the reads end the store holds nothing open
+// (another connection's checkpoint is not kept waiting).
+TEST(SqlitePreferences, ReadsInABatchSeeEveryWriteAndHoldNothingOpenAfterwards) {
+  TempDir dir;
+  const std::string path = dir / "preferences.sqlite";
+  auto store = SqlitePreferences::Open(path);
+  ASSERT_NE(store, nullptr);
+  const std::string coins = "SELECT value FROM preferences WHERE key = 'PlayerCoins'";
+  const std::string checkpoint = "PRAGMA wal_checkpoint(TRUNCATE)";  // busy: "1"
+  store->SetInt("PlayerCoins", 510);
+  store->SetString("PlayerId", "a1b2c3d4");
+  store->BeginReads();
+  EXPECT_EQ(store->GetInt("PlayerCoins"), 510);
+  store->BeginReads();  // nested
+  EXPECT_TRUE(store->HasKey("PlayerId"));
+  store->EndReads();
+  EXPECT_EQ(store->GetString("PlayerId"), "a1b2c3d4");
+  // A write among the reads is committed at once, and the reads after it see it.
+  store->SetInt("PlayerCoins", 680);
+  EXPECT_EQ(QueryOther(path, coins), "680");
+  EXPECT_EQ(store->GetInt("PlayerCoins"), 680);
+  ASSERT_TRUE(store->Find("PlayerCoins"));
+  EXPECT_EQ(std::get<int64_t>(store->Find("PlayerCoins")->value), 680);
+  // So is a delete, and a sync point puts everything into the file.
+  store->DeleteKey("PlayerId");
+  EXPECT_EQ(QueryOther(path, "SELECT count(*) FROM preferences WHERE key = 'PlayerId'"), "0");
+  EXPECT_FALSE(store->HasKey("PlayerId"));
+  store->Sync();
+  EXPECT_EQ(store_files::QueryFileAlone(path, coins), "680");
+  const auto page = std::stoul(QueryOther(path, "PRAGMA page_size"));
+  EXPECT_LE(fs::file_size(path + "-wal"), 32u + 24u + page);
+  EXPECT_EQ(store->GetInt("PlayerCoins"), 680);
+  store->EndReads();
+  EXPECT_EQ(QueryOther(path, checkpoint), "0");
+  store->EndReads();  // one too many: nothing to end
+  EXPECT_EQ(store->GetInt("PlayerCoins"), 680);
+  EXPECT_EQ(QueryOther(path, checkpoint), "0");
+  // The facade's batch ends with its object, on the store it began on.
+  engine::Preferences::SetStore(std::move(store));
+  {
+    engine::Preferences::ReadBatch reads;
+    EXPECT_EQ(engine::Preferences::GetInt("PlayerCoins"), 680);
+  }
+  EXPECT_EQ(QueryOther(path, checkpoint), "0");
+  {
+    engine::Preferences::ReadBatch reads;
+    EXPECT_EQ(engine::Preferences::GetInt("PlayerCoins"), 680);
+    engine::Preferences::SetStore(nullptr);  // the store closes with the reads still open
+    EXPECT_EQ(QueryOther(path, checkpoint), "0");
+  }
+  engine::Preferences::SetStore(nullptr);
+}
+
 TEST(SqlitePreferences, AStoreOfEarlierBuildsIsAdoptedAndMarked) {
   TempDir dir;
   const std::string path = dir / "preferences.sqlite";

@@ -56,3 +56,40 @@ TEST(Render, AMaterialsShaderNameIsKeptByItsInstances) {
   r->SetSharedMaterial(shared);
   EXPECT_EQ(r->material()->shaderName(), "Unlit/Tinted");
 }
+
+TEST(Render, AMaterialsStampChangesWithEveryChangeOfItsContentAndOnlyThen) {
+  World world;
+  auto m = std::make_shared<Material>("Chalk");
+  auto other = std::make_shared<Material>("Chalk");
+  EXPECT_NE(m->stamp(), other->stamp());  // unique from creation on
+  struct Step {
+    const char* label;
+    void (*change)(Material&);
+    bool changes;
+  };
+  const Step steps[] = {
+      {"a new colour", [](Material& x) { x.SetColor("_Tint", Color::red()); }, true},
+      {"the same colour", [](Material& x) { x.SetColor("_Tint", Color::red()); }, false},
+      {"another colour", [](Material& x) { x.SetColor("_Tint", Color::blue()); }, true},
+      {"a new float", [](Material& x) { x.SetFloat("_Blend", 0.f); }, true},
+      {"the same float", [](Material& x) { x.SetFloat("_Blend", 0.f); }, false},
+      {"minus zero", [](Material& x) { x.SetFloat("_Blend", -0.f); }, true},
+      {"a shader", [](Material& x) { x.SetShaderName("Water"); }, true},
+      {"the same shader", [](Material& x) { x.SetShaderName("Water"); }, false},
+      {"a name", [](Material& x) { x.SetName("Slate"); }, true},
+  };
+  for (const Step& s : steps) {
+    const uint64_t before = m->stamp();
+    s.change(*m);
+    EXPECT_EQ(m->stamp() != before, s.changes) << s.label;
+    EXPECT_NE(m->stamp(), other->stamp()) << s.label;
+  }
+  // A renderer's own copy starts with its original's content, then its own name.
+  auto* r = CreateGameObject("Board")->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(m);
+  const uint64_t shared = m->stamp();
+  std::shared_ptr<Material> instance = r->material();
+  EXPECT_EQ(m->stamp(), shared);
+  EXPECT_NE(instance->stamp(), shared);
+  EXPECT_EQ(instance->GetColor("_Tint"), Color::blue());
+}

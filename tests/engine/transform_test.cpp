@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/headless.h"
@@ -63,8 +69,8 @@ struct AncestorChange {
   std::function<void(Transform& grandparent, Transform& parent, Transform& other)> change;
 };
 
-TEST(Transform, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
-  const AncestorChange cases[] = {
+std::vector<AncestorChange> AncestorChanges() {
+  return {
       {"grandparent moved",
        [](Transform& g, Transform&, Transform&) {
          g.SetLocalPosition({3, -1, 2});
@@ -108,7 +114,10 @@ TEST(Transform, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
       {"parent made a root",
        [](Transform&, Transform& p, Transform&) { p.SetParent(nullptr, false); }},
   };
-  for (const auto& c : cases) {
+}
+
+TEST(Transform, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
+  for (const auto& c : AncestorChanges()) {
     SCOPED_TRACE(c.name);
     World world;
     auto [g, p, ch, other] = BuildChain();
@@ -124,6 +133,90 @@ TEST(Transform, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
     EXPECT_EQ(ch->rotation(), c2->rotation());
     EXPECT_EQ(ch->eulerAngles(), c2->eulerAngles());
     EXPECT_EQ(ch->lossyScale(), c2->lossyScale());
+  }
+}
+
+// The world rotation and the world position are kept apart: with only one of them read, a
+// change up the chain must still reach both.
+TEST(Transform, APartOfTheWorldPoseReadAloneFollowsEveryChangeUpTheChain) {
+  const std::pair<const char*, std::function<void(const Transform&)>> reads[] = {
+      {"position", [](const Transform& t) { (void)t.position(); }},
+      {"rotation", [](const Transform& t) { (void)t.rotation(); }},
+      {"euler angles", [](const Transform& t) { (void)t.eulerAngles(); }},
+      {"scale", [](const Transform& t) { (void)t.lossyScale(); }},
+  };
+  for (const auto& [what, read] : reads) {
+    for (const auto& c : AncestorChanges()) {
+      SCOPED_TRACE(std::string(what) + " read, " + c.name);
+      World world;
+      auto [g, p, ch, other] = BuildChain();
+      read(*ch);
+      auto [g2, p2, c2, other2] = BuildChain();
+      c.change(*g, *p, *other);
+      c.change(*g2, *p2, *other2);
+      // The part read first, then the others; and a second change after those reads.
+      read(*ch);
+      EXPECT_EQ(ch->position(), c2->position());
+      EXPECT_EQ(ch->rotation(), c2->rotation());
+      EXPECT_EQ(ch->eulerAngles(), c2->eulerAngles());
+      EXPECT_EQ(ch->lossyScale(), c2->lossyScale());
+      read(*ch);
+      c.change(*g, *p, *other);
+      c.change(*g2, *p2, *other2);
+      g->SetLocalEulerAngles({0, 0, 41});
+      g2->SetLocalEulerAngles({0, 0, 41});
+      read(*ch);
+      EXPECT_EQ(ch->position(), c2->position());
+      EXPECT_EQ(ch->rotation(), c2->rotation());
+      EXPECT_EQ(ch->eulerAngles(), c2->eulerAngles());
+      EXPECT_EQ(ch->lossyScale(), c2->lossyScale());
+    }
+  }
+}
+
+// Unturned levels of a chain pass points through without the turn's sums: the answers must be
+// bit for bit those of the full sums, signed zeros, infinities and NaN included.
+TEST(Transform, UnturnedLevelsConvertPointsBitForBitAsTheFullSums) {
+  World world;
+  Transform* root = CreateGameObject("Root")->transform();  // identity, at the origin
+  Transform* moved = CreateGameObject("Moved", root)->transform();
+  moved->SetLocalPosition({1.5f, -0.f, 0.25f});
+  Transform* turned = CreateGameObject("Turned", moved)->transform();
+  turned->SetLocalEulerAngles({0, 180, 0});
+  turned->SetLocalScale({2.f, 1.f, 0.5f});
+  Transform* leaf = CreateGameObject("Leaf", turned)->transform();  // identity again
+  leaf->SetLocalPosition({0.f, 3.3f, 0.f});
+
+  auto forward = [](const Transform* t, Vector3 v) {
+    for (; t; t = t->parent())
+      v = t->localRotation() * Vector3::Scale(v, t->localScale()) + t->localPosition();
+    return v;
+  };
+  std::function<Vector3(const Transform*, Vector3)> backward = [&](const Transform* t, Vector3 v) {
+    if (t->parent()) v = backward(t->parent(), v);
+    v = Quaternion::Inverse(t->localRotation()) * (v - t->localPosition());
+    const Vector3 s = t->localScale();
+    auto div = [](float a, float d) { return d != 0.f ? a / d : 0.f; };
+    return Vector3{div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+  };
+  auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Vector3 points[] = {{0.5f, -1.f, 2.f}, {0.f, 0.f, 0.f},     {-0.f, -0.f, -0.f},
+                            {0.f, -0.f, 1.f},  {-0.f, 2.f, 0.f},    {1e-40f, -1e-40f, 3.f},
+                            {inf, 1.f, -1.f},  {1.f, -inf, 0.f},    {nan, 1.f, 2.f},
+                            {-3.f, 0.f, -0.f}, {1e30f, -1e30f, 7.f}};
+  for (const Vector3& p : points) {
+    SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
+    for (const Transform* t : {root, moved, turned, leaf}) {
+      EXPECT_TRUE(same(t->TransformPoint(p), forward(t, p)));
+      EXPECT_TRUE(same(t->InverseTransformPoint(p), backward(t, p)));
+    }
+    Transform* probe = CreateGameObject("Probe", leaf)->transform();
+    probe->SetPosition(p);
+    EXPECT_TRUE(same(probe->localPosition(), backward(leaf, p)));
+    probe->SetLocalPosition(p);
+    EXPECT_TRUE(same(probe->position(), forward(leaf, p)));
   }
 }
 
@@ -268,4 +361,29 @@ TEST(ScriptedInput, TouchPhasesAndTheMouseMirror) {
   platform.Step();
   EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST(Transform, TheChainStampMovesOnWithEveryChangeUpTheChainAndOnlyThen) {
+  World world;
+  auto [g, p, ch, other] = BuildChain();
+  Transform* sibling = CreateGameObject("S", p)->transform();
+  Transform* below = CreateGameObject("B", ch)->transform();
+  auto moves = [&](const std::function<void()>& change) {
+    const uint64_t before = ch->chainChangeStamp();
+    change();
+    return ch->chainChangeStamp() != before;
+  };
+  EXPECT_TRUE(moves([&] { ch->SetLocalPosition({0.5f, 0, 2}); }));
+  EXPECT_FALSE(moves([&] { ch->SetLocalPosition({0.5f, 0, 2}); }));  // the same position
+  EXPECT_TRUE(moves([&] { p->SetLocalEulerAngles({0, 0, 30}); }));
+  EXPECT_TRUE(moves([&] { g->SetLocalScale({2, 2, 2}); }));
+  EXPECT_FALSE(moves([&] { sibling->SetLocalPosition({9, 9, 9}); }));
+  EXPECT_FALSE(moves([&] { below->SetLocalPosition({9, 9, 9}); }));
+  EXPECT_FALSE(moves([&] { other->SetLocalPosition({9, 9, 9}); }));
+  EXPECT_FALSE(moves([&] {  // reading, converting
+    (void)ch->position();
+    (void)p->InverseTransformPoint({1, 1, 1});
+  }));
+  EXPECT_TRUE(moves([&] { ch->SetParent(other); }));
+  EXPECT_TRUE(moves([&] { other->SetLocalPosition({0, 0, 0}); }));  // the new parent
 }

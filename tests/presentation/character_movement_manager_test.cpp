@@ -358,3 +358,55 @@ TEST_F(CharacterMovementManagerTest, NothingMovesWithoutARig) {
   platform.RunFrames(8);
   EXPECT_EQ(arrived, 0);
 }
+
+// At rest the walking parameters are the same every frame, and an animator already holding
+// them is passed by; whatever else sets them, or a new controller, must see them set again.
+TEST_F(CharacterMovementManagerTest, TheWalkingParametersAreSetAgainAfterEveryChangeToThem) {
+  root->transform()->SetPosition({-3, 0, 0});
+  platform.RunFrames(3);
+  for (engine::Animator* animator : {rig.body, rig.head}) {
+    for (const char* name : {"moveSpeed", "moveSpeedX", "moveSpeedZ"}) {
+      SCOPED_TRACE(name);
+      animator->SetFloat(name, 0.5f);
+      platform.Step();
+      EXPECT_EQ(animator->GetFloat(name), 0.f);
+    }
+    // Another controller, whose parameters start away from rest.
+    auto moving = std::make_shared<engine::AnimatorController>("Moving");
+    moving->AddFloat("moveSpeed", 0.7f);
+    moving->AddFloat("moveSpeedX", 0.3f);
+    moving->AddFloat("moveSpeedZ", -0.2f);
+    moving->AddState("Idle", engine::MakeClip("idle", 1.f, true));
+    animator->SetController(moving);
+    platform.Step();
+    EXPECT_EQ(animator->GetFloat("moveSpeed"), 0.f);
+    EXPECT_EQ(animator->GetFloat("moveSpeedX"), 0.f);
+    EXPECT_EQ(animator->GetFloat("moveSpeedZ"), 0.f);
+  }
+  // A walk changes them on both.
+  movement->MoveCharacterTo({-1, 0, 0}, Quaternion::identity(), 1.f, nullptr);
+  platform.RunFrames(2);
+  EXPECT_NEAR(rig.body->GetFloat("moveSpeed"), 0.26f, 1e-4f);
+  EXPECT_NEAR(rig.head->GetFloat("moveSpeed"), 0.26f, 1e-4f);
+}
+
+// A parameter the head's machine lacks is warned about on every frame, as it always was.
+TEST_F(CharacterMovementManagerTest, AMissingWalkingParameterIsWarnedAboutEveryFrame) {
+  auto partial = std::make_shared<engine::AnimatorController>("Partial");
+  partial->AddFloat("moveSpeed");
+  partial->AddFloat("moveSpeedZ");
+  partial->AddState("Idle", engine::MakeClip("idle", 1.f, true));
+  rig.head->SetController(partial);
+  root->transform()->SetPosition({-3, 0, 0});
+  auto warnings = [&] {
+    int n = 0;
+    for (const std::string& text : log->Texts())
+      n += text.rfind("Animator: Parameter [moveSpeedX] does not exist", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  platform.Step();
+  const int before = warnings();
+  EXPECT_GT(before, 0);
+  platform.RunFrames(4);
+  EXPECT_EQ(warnings(), before + 4);
+}

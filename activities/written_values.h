@@ -1,0 +1,71 @@
+// What a writer that runs every frame left on its target, so that writing the same value again
+// can be passed by while the target provably still holds it. Each one serves one target and
+// one parameter; a different target, a different value or any change on the target since
+// (by anyone) makes the next write go through.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/animator.h"
+#include "engine/math.h"
+#include "engine/render.h"
+#include "engine/transform.h"
+
+namespace written_values {
+// Unchanged only bit for bit: -0 and 0, or NaNs of different bits, count as different.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace written_values
+
+// A bool parameter of an animator.
+class WrittenAnimatorBool {
+ public:
+  // SetBool(name, value), unless the animator's parameters stand exactly as the last call left
+  // them with the parameter found holding `value`. A missing parameter is always written, so
+  // its warning comes every time as before.
+  void Set(engine::Animator& animator, const engine::AnimatorParameterName& name, bool value);
+
+ private:
+  const engine::Animator* animator_ = nullptr;  // none: nothing known to be held
+  uint64_t table_ = 0;
+  uint64_t version_ = 0;
+  bool value_ = false;
+};
+
+// A value written to a material parameter (keyed by the value it was worked out from).
+template <class V>
+class WrittenMaterialValue {
+ public:
+  // Whether `material` still holds what the last Remember left for `value`.
+  bool Holds(const engine::Material* material, const V& value) const {
+    return material && material == material_ && material->stamp() == stamp_ &&
+           written_values::SameBits(value, value_);
+  }
+  // Call right after writing `value` to `material`.
+  void Remember(const engine::Material* material, const V& value) {
+    material_ = material;
+    stamp_ = material ? material->stamp() : 0;
+    value_ = value;
+  }
+
+ private:
+  const engine::Material* material_ = nullptr;
+  uint64_t stamp_ = 0;
+  V value_{};
+};
+
+// A turn about the local view axis (GameObjectExtensions::TurnToLocalZ). Its result depends
+// only on the transform's local rotation and the angle; once a turn leaves the rotation as it
+// found it, the same angle on the same rotation does nothing.
+class WrittenLocalTurn {
+ public:
+  void Turn(engine::Transform& transform, float angle);
+
+ private:
+  const engine::Transform* settled_ = nullptr;  // none: the last turn moved it (or none ran)
+  float angle_ = 0.f;
+  engine::Quaternion rotation_;
+};
