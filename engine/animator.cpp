@@ -224,6 +224,7 @@ Animator::Animator() { PassWhenIdle(); }
 Animator::~Animator() = default;
 
 void Animator::SetController(AnimatorControllerPtr controller) {
+  WakeClocks();
   ++generation_;
   if (callbackDepth_ > 0) {
     // One of the old behaviours may be running right now.
@@ -419,7 +420,7 @@ int Animator::Check(int index, ParamLabel label, AnimatorControllerParameterType
 void Animator::SetFloatAt(int index, ParamLabel label, float v) {
   int i = Check(index, label, AnimatorControllerParameterType::Float, false);
   if (i < 0) return;
-  if (params_[i].f != v) ++paramsVersion_;
+  if (params_[i].f != v) Changed();
   params_[i].f = v;
 }
 float Animator::GetFloatAt(int index, ParamLabel label) const {
@@ -429,7 +430,7 @@ float Animator::GetFloatAt(int index, ParamLabel label) const {
 void Animator::SetIntAt(int index, ParamLabel label, int v) {
   int i = Check(index, label, AnimatorControllerParameterType::Int, false);
   if (i < 0) return;
-  if (params_[i].i != v) ++paramsVersion_;
+  if (params_[i].i != v) Changed();
   params_[i].i = v;
 }
 int Animator::GetIntAt(int index, ParamLabel label) const {
@@ -439,13 +440,13 @@ int Animator::GetIntAt(int index, ParamLabel label) const {
 void Animator::SetBoolAt(int index, ParamLabel label, bool v) {
   int i = Check(index, label, AnimatorControllerParameterType::Bool, true);
   if (i < 0) return;
-  if (params_[i].b != v) ++paramsVersion_;
+  if (params_[i].b != v) Changed();
   params_[i].b = v;
 }
 void Animator::SetTriggerAt(int index, ParamLabel label, bool v) {
   int i = Check(index, label, AnimatorControllerParameterType::Trigger, false);
   if (i < 0) return;
-  if (params_[i].b != v) ++paramsVersion_;
+  if (params_[i].b != v) Changed();
   params_[i].b = v;
 }
 bool Animator::GetBoolAt(int index, ParamLabel label) const {
@@ -552,6 +553,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 }
 
 void Animator::PlayAt(int layer, int state, float normalizedTime) {
+  WakeClocks();
   LayerRun& l = layers_[layer];
   bool same = l.current == state && l.next < 0;
   l.next = -1;
@@ -580,6 +582,7 @@ void Animator::CrossFade(int stateHash, float normalizedTransitionDuration, int 
 }
 
 void Animator::CrossFadeAt(int layer, int state, float duration, bool fixedSeconds, float offset) {
+  WakeClocks();
   LayerRun& l = layers_[layer];
   if (l.next >= 0) FinishTransition(l);
   l.quietState = -1;
@@ -632,7 +635,7 @@ AnimatorStateInfo Animator::InfoOf(const LayerRun& l, int state, float time) con
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   if (layer < 0 || layer >= layerCount()) return {};
   const LayerRun& l = layers_[layer];
-  return InfoOf(l, l.current, l.currentTime);
+  return InfoOf(l, l.current, ClockNow(l.currentTime));
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
@@ -763,6 +766,27 @@ void Animator::RunPendingEnters(int layerIndex) {
 // Without a controller and with nothing left to free, Update does nothing: the frame walk may
 // pass it by.
 void Animator::PassWhenIdle() { SetUpdateQuiet(!controller_ && retired_.empty()); }
+
+void Animator::Changed() {
+  WakeClocks();
+  ++paramsVersion_;
+}
+
+void Animator::SetSpeed(float value) {
+  if (value != speed_) WakeClocks();  // the clip steps are worked out for the speed
+  speed_ = value;
+}
+
+// Every layer has just taken its quiet step: until one of them could do more, the world moves
+// the clip times on alone, for as long as the frame time stays the same.
+void Animator::Sleep() {
+  constexpr size_t kMaxSleepingLayers = 8;
+  if (layers_.empty() || layers_.size() > kMaxSleepingLayers || !retired_.empty()) return;
+  SleepClock clocks[kMaxSleepingLayers];
+  for (size_t i = 0; i < layers_.size(); ++i)
+    clocks[i] = {&layers_[i].currentTime, layers_[i].quietStep, layers_[i].quietUntil};
+  SleepWithClocks(clocks, layers_.size());
+}
 
 float Animator::QuietStep(LayerRun& l, float dt) const {
   if (l.current < 0 || l.next >= 0 || l.currentFresh || !l.pendingEnters.empty() ||
@@ -899,6 +923,7 @@ void Animator::Update() {
     }
   if (allQuiet) {
     for (LayerRun& l : layers_) l.currentTime += l.quietStep;
+    Sleep();
     return;
   }
   AnimatorControllerPtr keep = controller_;  // clip events stay valid if a handler swaps it

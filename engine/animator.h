@@ -12,6 +12,10 @@
 //
 // A disabled or inactive animator holds still and keeps its state and parameters.
 //
+// While nothing but clip time can move (no transition can be taken, no clip event fire, no
+// parameter, state or speed change), an animator sleeps: the world moves its clip times on,
+// and any change, or a frame of another length, wakes it first.
+//
 // Build a controller completely before handing it to an animator; the animator resolves names
 // once, when it takes the controller. Controllers may be shared (a body and a head).
 #pragma once
@@ -290,7 +294,7 @@ class Animator : public Component {
   int layerCount() const { return static_cast<int>(layers_.size()); }
 
   float speed() const { return speed_; }
-  void SetSpeed(float value) { speed_ = value; }
+  void SetSpeed(float value);
   bool applyRootMotion() const { return applyRootMotion_; }
   void SetApplyRootMotion(bool value) { applyRootMotion_ = value; }
 
@@ -392,6 +396,9 @@ class Animator : public Component {
                std::vector<const AnimationEvent*>& fired) const;
   void RunPendingEnters(int layerIndex);
   void PassWhenIdle();
+  // A parameter takes a new value.
+  void Changed();
+  void Sleep();
   void UpdateLayer(int layerIndex, float dt);
   // The clip step of a quiet layer this frame, or none (0) when it needs a full update.
   float QuietStep(LayerRun& l, float dt) const;
@@ -414,7 +421,7 @@ class Animator : public Component {
   BehaviourTable retired_;      // replaced while one of them ran; freed on the next update
   uint64_t generation_ = 0;     // bumped by SetController
   uint64_t paramTable_ = 0;     // drawn anew, unique across animators, by every SetController
-  uint64_t paramsVersion_ = 0;  // bumped whenever a parameter changes value
+  uint64_t paramsVersion_ = 0;  // bumped whenever a parameter changes value (awake)
   int callbackDepth_ = 0;
   float speed_ = 1.f;
   bool applyRootMotion_ = false;

@@ -29,6 +29,18 @@ void Component::SetUpdateQuiet(bool quiet) {
   if (world_) world_->UpdateQuietChanged(this);
 }
 
+bool Component::SleepWithClocks(const SleepClock* clocks, size_t count) {
+  return world_ && world_->HoldClocks(this, clocks, count);
+}
+
+void Component::WakeClocks() {
+  if (clocksHeld() && world_) world_->ReleaseClocks(this);
+}
+
+float Component::ClockNow(const float& time) const {
+  return clocksHeld() && world_ ? world_->HeldClockNow(this, &time) : time;
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }

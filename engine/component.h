@@ -29,6 +29,13 @@ inline constexpr size_t kListedKinds = 3;
 // Delayed calls follow scaled game time unless asked to follow unscaled time.
 enum class TimeMode { Scaled, Unscaled };
 
+// A clock a sleeping component leaves to the world (see Component::SleepWithClocks).
+struct SleepClock {
+  float* time;  // the owner's own field, written back when it wakes
+  float step;   // added once per frame
+  float until;  // the clock wakes its owner instead of reaching this
+};
+
 class Component : public Object {
  public:
   Component() = default;
@@ -103,6 +110,21 @@ class Component : public Object {
   // Being passed by changes nothing else: its place in the walk and its other hooks stay.
   void SetUpdateQuiet(bool quiet);
   bool updateQuiet() const { return updateQuiet_; }
+  // A component whose Update would only add a fixed step to some clocks of its own each frame
+  // (an animator's clip times, while nothing else can happen) may hand them to the world and be
+  // passed by. Every frame of the same scaled delta time, the world adds each step where the
+  // owner's Update would have (reads of ClockNow see the sum from the owner's place in the walk
+  // on), the same float sums as the owner's. The first frame a sum would reach its `until` or
+  // the delta time differs, before the walk, and whenever the owner leaves the frame lists or
+  // asks (WakeClocks, SetUpdateQuiet(false)), the times are written back to the owner's fields,
+  // the clocks are let go and the owner is walked again. Only a started component in the Update
+  // walk that holds none may hand over clocks, with this frame's steps taken, from its Update
+  // or later in the frame; it answers whether they were taken.
+  bool SleepWithClocks(const SleepClock* clocks, size_t count);
+  bool clocksHeld() const { return heldClocks_ >= 0; }
+  void WakeClocks();
+  // The time of one of the owner's clocks as it stands, held or not.
+  float ClockNow(const float& time) const;
   // Called from the constructor of a listed kind's base class.
   void ListAs(ListedKind kind) {
     listedKinds_ |= static_cast<uint8_t>(1u << static_cast<unsigned>(kind));
@@ -132,6 +154,9 @@ class Component : public Object {
   int32_t delayedCalls_ = -1;  // the first of its pending delayed calls in the world's table
   int runningRoutines_ = 0;    // its routines not yet done
   uint8_t listedKinds_ = 0;    // a bit per ListedKind
+  // While the world moves some of its clocks on: where they start in its table, how many.
+  int32_t heldClocks_ = -1;
+  uint8_t heldClockCount_ = 0;
 };
 
 }  // namespace engine

@@ -8,18 +8,21 @@ void ParticleSystem::Play() {
   if (!playing_ && !paused_) time_ = 0.f;
   playing_ = true;
   paused_ = false;
+  PassUnlessPlaying();
 }
 
 void ParticleSystem::Pause() {
   if (!playing_) return;
   playing_ = false;
   paused_ = true;
+  PassUnlessPlaying();
 }
 
 void ParticleSystem::Stop() {
   playing_ = false;
   paused_ = false;
   time_ = 0.f;
+  PassUnlessPlaying();
 }
 
 void ParticleSystem::Update() {
@@ -28,6 +31,7 @@ void ParticleSystem::Update() {
   if (!loop && time_ >= duration) {
     playing_ = false;
     time_ = 0.f;
+    PassUnlessPlaying();
   }
 }
 

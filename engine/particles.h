@@ -8,6 +8,8 @@ namespace engine {
 
 class ParticleSystem : public Component {
  public:
+  ParticleSystem() { PassUnlessPlaying(); }
+
   // Starts (or resumes after a pause) emitting. A stopped system restarts from time 0.
   void Play();
   // Freezes the system where it is; Play resumes it.
@@ -30,6 +32,10 @@ class ParticleSystem : public Component {
   void Update() override;
 
  private:
+  // Only a playing system has work in Update: the others ask the frame walk to pass them by,
+  // and Play is the one way back.
+  void PassUnlessPlaying() { SetUpdateQuiet(!playing_); }
+
   bool playing_ = false;
   bool paused_ = false;
   float time_ = 0.f;

@@ -195,6 +195,11 @@ class World {
   void OnActiveChanged(GameObject* go);
   void OnEnabledChanged(Component* c);
   void UpdateQuietChanged(Component* c);
+  // The clocks of sleeping components (see Component::SleepWithClocks).
+  bool HoldClocks(Component* owner, const SleepClock* clocks, size_t count);
+  void ReleaseClocks(Component* owner);
+  float HeldClockNow(const Component* owner, const float* time) const;
+  int heldClockCount() const { return static_cast<int>(heldClocks_.size()) - heldHoles_; }
   // An object moved in the hierarchy (new parent, sibling place or scene).
   void OnHierarchyChanged() { listedDirty_ = true; }
   bool building() const { return buildDepth_ > 0; }
@@ -221,8 +226,9 @@ class World {
   void AddToFrames(Component* c);
   void RemoveFromFrames(Component* c);
   void CompactFrames();
-  // The flags beside a hook's list, if it keeps any.
-  std::vector<uint8_t>* HookFlags(int hook);
+  // Whether a hook's walk calls the component in its entry; RefreshRuns after it changes.
+  static uint8_t RunsIn(const Component* c, int hook);
+  void RefreshRuns(Component* c);
   void RunStarts();
   void RunInvokes();
   void RunRoutines(bool endOfFrame);
@@ -241,6 +247,13 @@ class World {
   void ForFrameComponents(F&& f, bool startedOnly = true);
   template <class F>
   void RunFrameHook(int hook, F&& call);
+  // Before the Update walk: adds this frame's steps to the held clocks, and wakes the owners of
+  // those that cannot take theirs.
+  void StepHeldClocks();
+  // The walked value of a held clock: before its owner's place in the Update walk, the time
+  // without this frame's step.
+  float HeldValue(size_t index) const;
+  void CloseClockHoles();
 
   // Visits the objects of the loaded scenes, then the persistent bucket, in hierarchy order
   // until `visit` answers false; objects pending destruction (and their subtrees) are skipped,
@@ -305,10 +318,30 @@ class World {
   int frameTombstones_ = 0;
   std::vector<Component*> hookLists_[Component::kFrameHooks];
   int hookTombstones_[Component::kFrameHooks] = {};
-  // Beside the Update list, entry for entry: 1 where the component asked to be passed by, so
-  // that the walk skips it without reaching into it.
-  std::vector<uint8_t> updateQuiet_;
+  // Beside each hook's list, entry for entry: 1 where the walk calls the component (enabled,
+  // started and, for Update, not asking to be passed by), so that it skips the others without
+  // reaching into them.
+  std::vector<uint8_t> hookRuns_[Component::kFrameHooks];
   int walking_ = 0;  // > 0 while a loop walks the lists
+  // The Update walk's place: kNotWalkingUpdate outside it, -1 before its first entry, else the
+  // entry being called.
+  static constexpr long kNotWalkingUpdate = -2;
+  long updateWalkAt_ = kNotWalkingUpdate;
+
+  // Held clocks, in the order handed over, each owner's together; the frame's pass reads only
+  // the first table. Let go clocks leave holes (no owner) until the next pass closes them.
+  struct HeldClock {
+    float time;    // with this frame's step once the frame's pass has run
+    float before;  // without it
+    float step;
+    float until;
+    float deltaTime;  // the scaled frame time the step is for
+  };
+  std::vector<HeldClock> heldClocks_;
+  std::vector<float*> heldHomes_;
+  std::vector<Component*> heldOwners_;
+  std::vector<Component*> clockWakes_;  // the pass's owners to wake, kept for its storage
+  int heldHoles_ = 0;
   std::vector<Ref<Component>> startList_;
   std::vector<Ref<Component>> startBatch_;  // the starts being run
 

@@ -12,77 +12,86 @@ namespace engine {
 
 namespace {
 
-// `flags`, when given, runs beside the list entry for entry.
-void Append(std::vector<Component*>& list, Component* c, int& slot,
-            std::vector<uint8_t>* flags = nullptr, uint8_t flag = 0) {
+// `runs` runs beside the list entry for entry.
+void Append(std::vector<Component*>& list, std::vector<uint8_t>& runs, Component* c, int& slot,
+            uint8_t run) {
   slot = static_cast<int>(list.size());
   list.push_back(c);
-  if (flags) flags->push_back(flag);
+  runs.push_back(run);
 }
 
-void Vacate(std::vector<Component*>& list, int& holes, int& slot,
-            std::vector<uint8_t>* flags = nullptr) {
+void Vacate(std::vector<Component*>& list, std::vector<uint8_t>* runs, int& holes, int& slot) {
   if (slot < 0) return;
   list[static_cast<size_t>(slot)] = nullptr;
-  if (flags) (*flags)[static_cast<size_t>(slot)] = 0;
+  if (runs) (*runs)[static_cast<size_t>(slot)] = 0;
   ++holes;
   slot = -1;
 }
 
 // Closes the holes in place once they are many and at least half the list; order is kept.
 template <class SlotOf>
-void Compact(std::vector<Component*>& list, int& holes, SlotOf slotOf,
-             std::vector<uint8_t>* flags = nullptr) {
+void Compact(std::vector<Component*>& list, std::vector<uint8_t>* runs, int& holes, SlotOf slotOf) {
   if (holes < 16 || holes * 2 < static_cast<int>(list.size())) return;
   size_t kept = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
     if (!c) continue;
     slotOf(c) = static_cast<int>(kept);
-    if (flags) (*flags)[kept] = (*flags)[i];
+    if (runs) (*runs)[kept] = (*runs)[i];
     list[kept++] = c;
   }
   list.resize(kept);
-  if (flags) flags->resize(kept);
+  if (runs) runs->resize(kept);
   holes = 0;
 }
 
 }  // namespace
 
-std::vector<uint8_t>* World::HookFlags(int hook) {
-  return hook == Component::kUpdateHook ? &updateQuiet_ : nullptr;
+// A listed component is enabled (it leaves the lists when disabled); the walks call it once it
+// has started, and its Update only while it does not ask to be passed by.
+uint8_t World::RunsIn(const Component* c, int hook) {
+  return c->started_ && !(hook == Component::kUpdateHook && c->updateQuiet_) ? 1 : 0;
+}
+
+void World::RefreshRuns(Component* c) {
+  for (int h = 0; h < Component::kFrameHooks; ++h)
+    if (const int slot = c->hookSlots_[h]; slot >= 0)
+      hookRuns_[h][static_cast<size_t>(slot)] = RunsIn(c, h);
 }
 
 void World::AddToFrames(Component* c) {
   if (!c->TakesPartInFrames()) return;
   if (c->frameSlot_ < 0) {
-    Append(frameList_, c, c->frameSlot_);
+    frameList_.push_back(c);
+    c->frameSlot_ = static_cast<int>(frameList_.size()) - 1;
     // The per-frame hooks in the same order, each holding only the components that use it.
     for (int h = 0; h < Component::kFrameHooks; ++h)
       if (!(c->unusedHooks_ & (1u << h)) && c->hookSlots_[h] < 0)
-        Append(hookLists_[h], c, c->hookSlots_[h], HookFlags(h), c->updateQuiet_ ? 1 : 0);
+        Append(hookLists_[h], hookRuns_[h], c, c->hookSlots_[h], RunsIn(c, h));
   }
   if (!c->started_) startList_.emplace_back(c);
 }
 
 void World::RemoveFromFrames(Component* c) {
-  Vacate(frameList_, frameTombstones_, c->frameSlot_);
+  if (c->clocksHeld()) ReleaseClocks(c);  // while its place in the walk is known
+  Vacate(frameList_, nullptr, frameTombstones_, c->frameSlot_);
   for (int h = 0; h < Component::kFrameHooks; ++h)
-    Vacate(hookLists_[h], hookTombstones_[h], c->hookSlots_[h], HookFlags(h));
+    Vacate(hookLists_[h], &hookRuns_[h], hookTombstones_[h], c->hookSlots_[h]);
 }
 
 void World::UpdateQuietChanged(Component* c) {
-  const int slot = c->hookSlots_[Component::kUpdateHook];
-  if (slot >= 0) updateQuiet_[static_cast<size_t>(slot)] = c->updateQuiet_ ? 1 : 0;
+  // Walked again: the clocks it left go back to it first.
+  if (!c->updateQuiet_ && c->clocksHeld()) ReleaseClocks(c);
+  RefreshRuns(c);
 }
 
 void World::CompactFrames() {
   if (walking_ > 0) return;
-  Compact(frameList_, frameTombstones_, [](Component* c) -> int& { return c->frameSlot_; });
+  Compact(frameList_, nullptr, frameTombstones_,
+          [](Component* c) -> int& { return c->frameSlot_; });
   for (int h = 0; h < Component::kFrameHooks; ++h)
-    Compact(
-        hookLists_[h], hookTombstones_[h], [h](Component* c) -> int& { return c->hookSlots_[h]; },
-        HookFlags(h));
+    Compact(hookLists_[h], &hookRuns_[h], hookTombstones_[h],
+            [h](Component* c) -> int& { return c->hookSlots_[h]; });
 }
 
 template <class F>
@@ -100,16 +109,17 @@ template <class F>
 void World::RunFrameHook(int hook, F&& call) {
   ++walking_;
   std::vector<Component*>& list = hookLists_[hook];
-  const std::vector<uint8_t>* quiet = HookFlags(hook);
+  std::vector<uint8_t>& runs = hookRuns_[hook];
   const size_t n = list.size();  // components enabled during the walk wait for next frame
   for (size_t i = 0; i < n; ++i) {
-    if (quiet && (*quiet)[i]) continue;
+    // Only the flag is read for the entries passed by.
+    if (!runs[i]) continue;
     Component* c = list[i];
-    if (!c || !c->enableCalled_ || !c->started_) continue;
+    if (hook == Component::kUpdateHook) updateWalkAt_ = static_cast<long>(i);
     call(c);
     // The class left the hook to the default: it leaves this list for good.
     if (list[i] == c && (c->unusedHooks_ & (1u << hook)))
-      Vacate(list, hookTombstones_[hook], c->hookSlots_[hook], HookFlags(hook));
+      Vacate(list, &runs, hookTombstones_[hook], c->hookSlots_[hook]);
   }
   --walking_;
 }
@@ -123,6 +133,7 @@ void World::RunStarts() {
     // Disabled again or destroyed since it was enabled: it starts when next enabled.
     if (!c || c->frameSlot_ < 0 || !c->enableCalled_ || c->started_) continue;
     c->started_ = true;
+    RefreshRuns(c);
     c->Start();
   }
   --walking_;
@@ -158,7 +169,10 @@ void World::Tick(float realDelta) {
   }
 
   RunStarts();
+  updateWalkAt_ = -1;
+  StepHeldClocks();
   RunFrameHook(Component::kUpdateHook, [](Component* c) { c->Update(); });
+  updateWalkAt_ = kNotWalkingUpdate;
   RunInvokes();
   RunRoutines(false);
   RunFrameHook(Component::kLateUpdateHook, [](Component* c) { c->LateUpdate(); });

@@ -2,9 +2,13 @@
 // allocations they make.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "bench/support/allocation_counter.h"
+#include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
+#include "engine/particles.h"
 
 using namespace engine;
 
@@ -37,6 +41,32 @@ void BM_FrameWith1000ActiveComponents(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_FrameWith1000ActiveComponents);
+
+// 1,000 animators left alone on a looping clip (a transition waiting for its bool) among 100
+// spinning components, and 200 particle systems at rest: the frame should cost little more
+// than the spinners'.
+void BM_FrameWith1000IdleAnimators(benchmark::State& state) {
+  World world;
+  HeadlessPlatform platform(world);
+  auto controller = std::make_shared<AnimatorController>("Idle");
+  controller->AddBool("wave");
+  controller->AddState("Breathe", MakeClip("breathe", 3.f, true));
+  controller->AddState("Wave", MakeClip("wave", 1.f));
+  controller->AddTransition("Breathe", "Wave").When(AnimatorConditionMode::If, "wave");
+  for (int i = 0; i < 1000; ++i) {
+    auto* animator = CreateGameObject("Figure")->AddComponent<Animator>();
+    animator->SetController(controller);
+    animator->Play("Breathe", 0, static_cast<float>(i) / 1000.f);
+    if (i % 10 == 0) CreateGameObject("Spinner")->AddComponent<Spinner>();
+    if (i % 5 == 0) CreateGameObject("Burst")->AddComponent<ParticleSystem>();
+  }
+  platform.RunFrames(3);
+  const uint64_t allocationsBefore = bench::Allocations();
+  for (auto _ : state) platform.Step();
+  state.counters["allocs_per_frame"] = AllocationsPerIteration(state, allocationsBefore);
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_FrameWith1000IdleAnimators);
 
 // 1,000 delayed calls spread over 100 frames, fired as their time comes.
 void BM_ThousandDelayedCallsFiredOverFrames(benchmark::State& state) {

@@ -19,16 +19,16 @@ engine::Ref<engine::Label> AddLabel(engine::GameObject& root, const char* name) 
       engine::CreateGameObject(name, root.transform())->AddComponent<engine::Label>());
 }
 
-}  // namespace
-
-TEST(DigitalClock, ShowsTheTwentyFourHourTimeInFourDigits) {
-  engine::World world;
+// A display with its four digit labels, its animator holding the "enabled" bool when asked.
+DigitalClock* BuildDisplay(bool withEnabledBool) {
   DigitalClock* display = nullptr;
   engine::Template t{"Digital", [&](engine::GameObject& root) {
-                       auto controller = std::make_shared<engine::AnimatorController>("Digital");
-                       controller->AddBool("enabled");
                        auto* animator = root.AddComponent<engine::Animator>();
-                       animator->SetController(controller);
+                       if (withEnabledBool) {
+                         auto controller = std::make_shared<engine::AnimatorController>("Digital");
+                         controller->AddBool("enabled");
+                         animator->SetController(controller);
+                       }
                        display = root.AddComponent<DigitalClock>();
                        display->animator = engine::Ref<engine::Animator>(animator);
                        display->textMeshProHour1 = AddLabel(root, "H1");
@@ -37,6 +37,14 @@ TEST(DigitalClock, ShowsTheTwentyFourHourTimeInFourDigits) {
                        display->textMeshProMin2 = AddLabel(root, "M2");
                      }};
   engine::World::Get().Instantiate(t, nullptr, true);
+  return display;
+}
+
+}  // namespace
+
+TEST(DigitalClock, ShowsTheTwentyFourHourTimeInFourDigits) {
+  engine::World world;
+  DigitalClock* display = BuildDisplay(/*withEnabledBool=*/true);
   auto shown = [&] {
     return display->textMeshProHour1->text + display->textMeshProHour2->text + ":" +
            display->textMeshProMin1->text + display->textMeshProMin2->text;
@@ -84,17 +92,7 @@ TEST(DigitalClock, AMissingLabelIsReportedAndSwitchesTheDisplayOff) {
 
 TEST(DigitalClock, TheSameTimeAgainPutsBackADigitWrittenOverSince) {
   engine::World world;
-  DigitalClock* display = nullptr;
-  engine::Template t{"Digital", [&](engine::GameObject& root) {
-                       auto* animator = root.AddComponent<engine::Animator>();
-                       display = root.AddComponent<DigitalClock>();
-                       display->animator = engine::Ref<engine::Animator>(animator);
-                       display->textMeshProHour1 = AddLabel(root, "H1");
-                       display->textMeshProHour2 = AddLabel(root, "H2");
-                       display->textMeshProMin1 = AddLabel(root, "M1");
-                       display->textMeshProMin2 = AddLabel(root, "M2");
-                     }};
-  engine::World::Get().Instantiate(t, nullptr, true);
+  DigitalClock* display = BuildDisplay(/*withEnabledBool=*/false);
   const float time = 13 * 3600.f + 1800.f;
   EventManager::ClockEvents().UpdateTime(time);
   display->textMeshProHour2->text = "9";

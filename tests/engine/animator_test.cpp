@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -376,6 +378,160 @@ TEST(AnimatorQuietFrames, BehaveExactlyAsFullUpdates) {
   }
   EXPECT_GT(quietGot->got.size(), 100u);
   EXPECT_GT(std::count(quietGot->got.begin(), quietGot->got.end(), "once"), 3);
+}
+
+namespace {
+
+// Runs the actions due this frame on both animators, from its place in the walk, and records
+// what each animator reads like there.
+struct AnimatorActor : Component {
+  std::function<void()> act;
+  std::function<void()> read;
+
+ private:
+  void Update() override {
+    if (read) read();
+    if (auto a = std::exchange(act, nullptr)) a();
+  }
+};
+
+std::shared_ptr<AnimatorController> SleepController(const char* name, float onceLength) {
+  using M = AnimatorConditionMode;
+  auto c = std::make_shared<AnimatorController>(name);
+  c->AddFloat("churn");
+  c->AddBool("leave");
+  c->AddTrigger("go");
+  c->AddInt("level");
+  c->AddFloat("weight");
+  c->AddState("Loop", MakeClip("loop", 0.7f, true,
+                               {{0.f, "GrabInventoryItem", "loop start"},
+                                {0.2f, "GrabInventoryItem", "loop mid"}}));
+  c->AddState("Once", MakeClip("once", onceLength, false, {{0.3f, "GrabInventoryItem", "once"}}));
+  c->AddState("Rest", MakeClip("rest", 2.f));
+  c->AddTransition("Loop", "Once").ExitTime(0.5f).When(M::If, "leave");
+  c->AddTransition("Once", "Loop").ExitTime(1.f).Duration(0.2f);
+  c->AddTransition("Loop", "Rest").When(M::If, "go");
+  c->AddTransition("Rest", "Loop").When(M::Greater, "level", 2.f).Duration(0.1f);
+  auto& any = c->AddAnyStateTransition("Once");
+  any.When(M::Greater, "weight", 0.5f);
+  any.canTransitionToSelf = false;
+  const int face = c->AddLayer("Face");
+  c->AddState("Blink", MakeClip("blink", 0.35f, true, {{0.1f, "GrabInventoryItem", "blink"}}),
+              face);
+  c->AddState("Smile", MakeClip("smile", 1.f), face);
+  return c;
+}
+
+std::string Describe(const engine::Animator& a) {
+  std::string out;
+  for (int layer = 0; layer < a.layerCount(); ++layer) {
+    const AnimatorStateInfo now = a.GetCurrentAnimatorStateInfo(layer);
+    const AnimatorStateInfo next = a.GetNextAnimatorStateInfo(layer);
+    out += std::to_string(now.shortNameHash) + "@" + std::to_string(now.normalizedTime) + "/" +
+           std::to_string(next.shortNameHash) + "@" + std::to_string(next.normalizedTime) + " ";
+  }
+  // Bit for bit: the times' own bits as well as their rounded text.
+  for (int layer = 0; layer < a.layerCount(); ++layer) {
+    const float t = a.GetCurrentAnimatorStateInfo(layer).normalizedTime;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &t, sizeof bits);
+    out += std::to_string(bits) + " ";
+  }
+  return out;
+}
+
+}  // namespace
+
+// An animator left alone sleeps while the world moves its clip times on; every change given to
+// it, from before or after its place in the walk, and every frame of another length, must find
+// it exactly where an animator kept awake (its parameters churned every frame) would be.
+TEST(AnimatorSleep, WakesForEveryChangeAndBehavesExactlyAsAnAnimatorKeptAwake) {
+  engine::World world;
+  engine::HeadlessPlatform platform(world);
+  auto c = SleepController("Main", 0.45f);
+  auto other = SleepController("Other", 0.6f);
+  auto* before = CreateGameObject("Before")->AddComponent<AnimatorActor>();
+  auto make = [&](const char* name) {
+    GameObject* g = CreateGameObject(name);
+    auto* a = g->AddComponent<engine::Animator>();
+    a->SetController(c);
+    return std::pair{a, g->AddComponent<Receiver>()};
+  };
+  auto [sleeper, sleeperGot] = make("Sleeper");
+  auto [awake, awakeGot] = make("Awake");
+  auto* after = CreateGameObject("After")->AddComponent<AnimatorActor>();
+
+  using Action = std::function<void(engine::Animator&)>;
+  struct Step {
+    int frame;
+    const char* label;
+    Action action;
+  };
+  const std::vector<Step> steps = {
+      {60, "SetBool", [](engine::Animator& a) { a.SetBool("leave", true); }},
+      {100, "SetBool back", [](engine::Animator& a) { a.SetBool("leave", false); }},
+      {150, "SetTrigger", [](engine::Animator& a) { a.SetTrigger("go"); }},
+      {200, "SetInteger", [](engine::Animator& a) { a.SetInteger("level", 3); }},
+      {260, "SetFloat", [](engine::Animator& a) { a.SetFloat("weight", 0.7f); }},
+      {262, "SetFloat back", [](engine::Animator& a) { a.SetFloat("weight", 0.f); }},
+      {330, "SetTrigger then ResetTrigger",
+       [](engine::Animator& a) {
+         a.SetTrigger("go");
+         a.ResetTrigger("go");
+       }},
+      {331, "SetInteger back", [](engine::Animator& a) { a.SetInteger("level", 0); }},
+      {400, "Play on a layer", [](engine::Animator& a) { a.Play("Smile", 1); }},
+      {460, "Play at a time", [](engine::Animator& a) { a.Play("Loop", 0, 0.25f); }},
+      {520, "CrossFade", [](engine::Animator& a) { a.CrossFade("Rest", 0.3f, 0); }},
+      {521, "SetInteger again", [](engine::Animator& a) { a.SetInteger("level", 3); }},
+      {600, "SetSpeed", [](engine::Animator& a) { a.SetSpeed(1.7f); }},
+      {680, "SetSpeed back", [](engine::Animator& a) { a.SetSpeed(1.f); }},
+      {740, "SetController", [&](engine::Animator& a) { a.SetController(other); }},
+      {800, "disabled", [](engine::Animator& a) { a.SetEnabled(false); }},
+      {830, "enabled", [](engine::Animator& a) { a.SetEnabled(true); }},
+      {900, "deactivated", [](engine::Animator& a) { a.gameObject()->SetActive(false); }},
+      {903, "activated", [](engine::Animator& a) { a.gameObject()->SetActive(true); }},
+      {1000, "SetController back", [&](engine::Animator& a) { a.SetController(c); }},
+  };
+  // Frames of another length now and then, and a change of time scale.
+  auto frameTime = [](int frame) {
+    if (frame >= 1100 && frame < 1200) return frame % 3 == 0 ? 1.f / 60.f : 1.f / 30.f;
+    if (frame >= 1200 && frame < 1260) return 0.05f;
+    return 1.f / 30.f;
+  };
+
+  std::vector<std::string> readBySleeper, readByAwake;
+  auto read = [&] {
+    readBySleeper.push_back(Describe(*sleeper));
+    readByAwake.push_back(Describe(*awake));
+  };
+  before->read = read;
+  after->read = read;
+  int sleptFrames = 0;
+  size_t next = 0;
+  for (int frame = 1; frame <= 1400; ++frame) {
+    awake->SetFloat("churn", static_cast<float>(frame));  // never quiet
+    if (frame == 1300) Time::SetTimeScale(0.5f);
+    for (; next < steps.size() && steps[next].frame == frame; ++next) {
+      // Alternately before and after both animators in the walk.
+      AnimatorActor* actor = next % 2 == 0 ? before : after;
+      actor->act = [&, action = steps[next].action] {
+        action(*sleeper);
+        action(*awake);
+      };
+    }
+    world.Tick(frameTime(frame));
+    SCOPED_TRACE(std::to_string(frame) + " after " + (next ? steps[next - 1].label : "none"));
+    if (world.heldClockCount() > 0) ++sleptFrames;
+    ASSERT_EQ(Describe(*sleeper), Describe(*awake));
+    ASSERT_EQ(sleeper->IsInTransition(0), awake->IsInTransition(0));
+    ASSERT_EQ(sleeperGot->got, awakeGot->got);
+    ASSERT_EQ(readBySleeper, readByAwake);
+  }
+  EXPECT_GT(std::count(sleeperGot->got.begin(), sleeperGot->got.end(), "once"), 2);
+  EXPECT_GT(std::count(sleeperGot->got.begin(), sleeperGot->got.end(), "blink"), 80);
+  // Awake only around its clip events, its changes and the frames of another length.
+  EXPECT_GT(sleptFrames, 700);
 }
 
 // Names are resolved once, when the animator takes the controller: a lookup must still answer

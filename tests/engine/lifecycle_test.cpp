@@ -295,9 +295,13 @@ namespace {
 class Sleeper : public Component {
  public:
   std::function<void()> onUpdate;
+  std::function<void(Sleeper&)> onStart;
   void Quiet(bool quiet) { SetUpdateQuiet(quiet); }
 
  private:
+  void Start() override {
+    if (onStart) onStart(*this);
+  }
   void Update() override {
     if (g_trace) g_trace->push_back(name() + ".Update");
     if (onUpdate) onUpdate();
@@ -355,4 +359,22 @@ TEST_F(LifecycleTest, QuietFlagsFollowTheirComponentsWhenTheListCloses) {
   q->Quiet(false);
   platform.Step();
   EXPECT_EQ(Take(), (Trace{"Q.Update", "B.Update", "Q.LateUpdate", "B.LateUpdate"}));
+}
+
+// What a component does in its Start decides its first frame: quiet, it is passed by in Update
+// only; disabled, in every walk; woken or enabled again, it is walked from the next frame.
+TEST_F(LifecycleTest, AComponentsStartDecidesItsFirstWalks) {
+  CreateGameObject("A")->AddComponent<Sleeper>();
+  auto* q = CreateGameObject("Q")->AddComponent<Sleeper>();
+  auto* d = CreateGameObject("D")->AddComponent<Sleeper>();
+  q->onStart = [](Sleeper& s) { s.Quiet(true); };
+  d->onStart = [](Sleeper& s) { s.SetEnabled(false); };
+  Take();
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"A.Update", "A.LateUpdate", "Q.LateUpdate"}));
+  q->Quiet(false);
+  d->SetEnabled(true);  // started already: walked from the next frame, at the end
+  platform.Step();
+  EXPECT_EQ(Take(), (Trace{"A.Update", "Q.Update", "D.Update", "A.LateUpdate", "Q.LateUpdate",
+                           "D.LateUpdate"}));
 }
