@@ -144,12 +144,10 @@ void ClockControl::SnapMinutes(int targetMinute, float duration) {
 }
 
 void ClockControl::AnimateTo(float target, float duration) {
-  engine::Ref<ClockControl> self(this);
+  // The routine is this component's own and stops when it is disabled or destroyed, so the
+  // plain pointer is never called stale, and it fits the callback's inline storage.
   MonobehavioursExtensions::Interpolate(
-      this, duration,
-      [self](float value, bool finished) {
-        if (ClockControl* clock = self.get()) clock->UpdateTime(value, finished);
-      },
+      this, duration, [this](float value, bool finished) { UpdateTime(value, finished); },
       clockTime, target, Interpolator::Smooth);
 }
 

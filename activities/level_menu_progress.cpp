@@ -54,11 +54,9 @@ void LevelMenuProgress::UpdateBar() {
     return;
   }
   StopAllCoroutines();
-  engine::Ref<LevelMenuProgress> self(this);
+  // The routine is this component's own and stops when it is disabled or destroyed, so the
+  // plain pointer is never called stale, and it fits the callback's inline storage.
   MonobehavioursExtensions::Interpolate<float>(
-      this, ANIM_DURATION,
-      [self](float value, bool) {
-        if (LevelMenuProgress* bar = self.get()) bar->SetFill(value);
-      },
-      fill_, target, Interpolator::Smooth);
+      this, ANIM_DURATION, [this](float value, bool) { SetFill(value); }, fill_, target,
+      Interpolator::Smooth);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/log_util.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
 #include "engine/transform.h"
@@ -28,7 +29,7 @@ void ObjectPointerLayer::RegisterObjectToPointTo(ObjectToPointTo* marker) {
   if (!marker) return;
   auto& markers = Markers();
   if (std::find(markers.begin(), markers.end(), marker) != markers.end()) return;
-  engine::Log::Notice("Adding [" + marker->gameObject()->name() + "]");
+  LogUtil::NoticeJoined("Adding [", marker->gameObject()->name(), "]");
   markers.emplace_back(marker);
   if (ObjectPointerLayer* overlay = Instance()) overlay->AddNewIcon(marker);
 }

@@ -51,6 +51,9 @@ class LessonRoom {
         logPath_(FreshLogPath()),
         sink_(std::make_shared<engine::FileSink>(logPath_)) {
     engine::Log::AddSink(sink_);
+    // The scripted finger lands on a fresh input state; room for it is made here so the
+    // benchmark's own input is not counted among the game's allocations.
+    world_.input().touches.reserve(4);
     engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     engine::Random::Seed(42);
     RegisterContent();
