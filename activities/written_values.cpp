@@ -14,12 +14,12 @@ void WrittenAnimatorBool::Set(engine::Animator& animator, const engine::Animator
 }
 
 void WrittenLocalTurn::Turn(engine::Transform& transform, float angle) {
-  if (&transform == settled_ && written_values::SameBits(angle, angle_) &&
-      written_values::SameBits(transform.localRotation(), rotation_))
+  if (&transform == settled_ && engine::SameBits(angle, angle_) &&
+      engine::SameBits(transform.localRotation(), rotation_))
     return;
   const engine::Quaternion before = transform.localRotation();
   GameObjectExtensions::TurnToLocalZ(&transform, angle);
   rotation_ = transform.localRotation();
   angle_ = angle;
-  settled_ = written_values::SameBits(before, rotation_) ? &transform : nullptr;
+  settled_ = engine::SameBits(before, rotation_) ? &transform : nullptr;
 }

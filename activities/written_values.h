@@ -5,20 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "engine/animator.h"
 #include "engine/math.h"
 #include "engine/render.h"
+#include "engine/same_bits.h"
 #include "engine/transform.h"
-
-namespace written_values {
-// Unchanged only bit for bit: -0 and 0, or NaNs of different bits, count as different.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace written_values
 
 // A bool parameter of an animator.
 class WrittenAnimatorBool {
@@ -41,7 +33,7 @@ class WrittenMaterialValue {
   // Whether `material` still holds what the last Remember left for `value`.
   bool Holds(const engine::Material* material, const V& value) const {
     return material && material == material_ && material->stamp() == stamp_ &&
-           written_values::SameBits(value, value_);
+           engine::SameBits(value, value_);
   }
   // Call right after writing `value` to `material`.
   void Remember(const engine::Material* material, const V& value) {

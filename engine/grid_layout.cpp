@@ -1,18 +1,12 @@
 #include "engine/grid_layout.h"
 
-#include <cstring>
-
 #include "engine/gameobject.h"
+#include "engine/same_bits.h"
 #include "engine/transform.h"
 
 namespace engine {
 
 namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 bool TakesACell(const Transform* child) {
   const GameObject* go = child ? child->gameObject() : nullptr;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/gameobject.h"
+#include "engine/same_bits.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -235,8 +236,6 @@ std::vector<const NavMeshSurface*>& AllSurfaces() {
   static std::vector<const NavMeshSurface*> surfaces;
   return surfaces;
 }
-
-bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool SamePolygons(const std::vector<NavMeshPolygon>& a, const std::vector<NavMeshPolygon>& b) {
   if (a.size() != b.size()) return false;

@@ -1,20 +1,13 @@
 #include "engine/render.h"
 
-#include <cstring>
-
 #include "engine/log.h"
+#include "engine/same_bits.h"
 
 namespace engine {
 
 namespace {
 
 uint64_t g_materialStamps = 0;
-
-// A parameter counts as unchanged only when it keeps its very bits.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 }  // namespace
 

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/same_bits.h"
 
 namespace engine {
 
@@ -92,12 +92,7 @@ class Transform : public Component {
   void RefreshRotation() const;
   void RefreshPlacement() const;
 
-  // Setting a value a transform already has changes nothing, so it moves nothing. Compared bit
-  // for bit: -0 and 0, or two NaNs of different bits, count as a change.
-  template <class T>
-  static bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-  }
+  // Setting a value a transform already has (bit for bit: engine::SameBits) moves nothing.
   void SetLocalRotationExactly(Quaternion q) {
     if (SameBits(q, localRotation_)) return;
     localRotation_ = q;
