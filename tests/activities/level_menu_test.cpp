@@ -126,7 +126,9 @@ TEST_F(LevelMenuTest, TilesShowLocksStarsAndTitlesAndSkipADisabledMiddleLesson) 
     for (int i = 0; i < 3; ++i) EXPECT_EQ(f[i], c.fills[i]) << "star " << i + 1;
     EXPECT_EQ(Shown(tile->numText.get()), !c.locked);
     EXPECT_EQ(Shown(tile->nameText.get()), !c.locked);
-    if (!c.locked) EXPECT_EQ(tile->numText->text, c.num);
+    if (!c.locked) {
+      EXPECT_EQ(tile->numText->text, c.num);
+    }
   }
   EXPECT_EQ(TileOf(list, 0)->nameText->text, "Rock the Clock!");
   EXPECT_EQ(TileOf(list, 2)->nameText->text, Globals::LEVEL_TO_LOC_KEY_LOOKUP.at(2));

@@ -185,7 +185,9 @@ TEST(StoreFuzz, DamagedStoresOpenWithCheckedValuesOrAreSetAsideIntact) {
     if (fs::exists(aside)) {
       ++setAside;
       EXPECT_EQ(ReadBytes(aside), files.store);
-      if (!files.log.empty()) EXPECT_EQ(ReadBytes(aside + "-wal"), files.log);
+      if (!files.log.empty()) {
+        EXPECT_EQ(ReadBytes(aside + "-wal"), files.log);
+      }
     } else {
       ++opened;
     }

@@ -208,8 +208,9 @@ TEST(LessonLoop, AQuitBeforeTheCelebrationPaysStillStoresTheCompletionsCoins) {
     ASSERT_GT(lesson_loop::PlayToCompletion(platform, lesson), 0);
     LevelCompleteUI* ui = LevelCompleteUI::GetInstance();
     ASSERT_NE(ui, nullptr);
-    if (c.withRewardPanel)
+    if (c.withRewardPanel) {
       ASSERT_TRUE(platform.RunUntil([&] { return ui->isShowingCompleteUI; }, 30 * 30));
+    }
     platform.RunSeconds(c.after);
     EXPECT_EQ(ui->isShowingCompleteUI, c.withRewardPanel);
     ASSERT_TRUE(ui->owed().coinsOwed);

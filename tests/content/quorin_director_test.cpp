@@ -53,16 +53,19 @@ struct ContentDirector : test_support::HeadlessGameTest {
     if (auto configured = director->GetGlobalAnimationEventInfo(id)) {
       for (const auto& change : configured->Changes) {
         using EType = AnimationChange::EAnimationEventType;
-        if (change->ChangeType == EType::TRIGGER)
+        if (change->ChangeType == EType::TRIGGER) {
           EXPECT_TRUE(
               HasParameter(change->AnimId, engine::AnimatorControllerParameterType::Trigger))
               << change->AnimId;
-        if (change->ChangeType == EType::SET_BOOL)
+        }
+        if (change->ChangeType == EType::SET_BOOL) {
           EXPECT_TRUE(HasParameter(change->AnimId, engine::AnimatorControllerParameterType::Bool))
               << change->AnimId;
+        }
       }
-      if (!configured->audioEventId.empty())
+      if (!configured->audioEventId.empty()) {
         EXPECT_GT(AudioManager::Instance()->PlaySfx(configured->audioEventId), 0.f);
+      }
       return;
     }
     EXPECT_TRUE(HasParameter(id, engine::AnimatorControllerParameterType::Trigger));
@@ -110,7 +113,9 @@ TEST_F(ContentDirector, EveryDanceHasItsStateAndItsMusic) {
   AudioManager* audio = AudioManager::Instance();
   EXPECT_NE(audio->GetGlobalClip(director->defaultCelebrationAudio), nullptr);
   for (const std::string& track : director->specificCelebrationAudio)
-    if (!track.empty()) EXPECT_NE(audio->GetGlobalClip(track), nullptr) << track;
+    if (!track.empty()) {
+      EXPECT_NE(audio->GetGlobalClip(track), nullptr) << track;
+    }
   EXPECT_GT(audio->PlaySfx("CelebrationBoom"), 0.f);
 }
 

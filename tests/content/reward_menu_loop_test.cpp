@@ -163,7 +163,9 @@ class RewardMenuLoop : public ::testing::Test {
  protected:
   // `storePath`: a store file to play on; empty for a fresh memory store.
   void Start(const std::string& storePath = "") {
-    if (!storePath.empty()) ASSERT_TRUE(lesson_loop::UseStoreFile(storePath));
+    if (!storePath.empty()) {
+      ASSERT_TRUE(lesson_loop::UseStoreFile(storePath));
+    }
     game = std::make_unique<test_support::HeadlessGame>(
         test_support::HeadlessGameOptions{.seed = 42, .keepPreferences = !storePath.empty()});
     EventManager::PlayerEvents().AddCoinsEvent.Add([this](int c) { payments.push_back(c); });

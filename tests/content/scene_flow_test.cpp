@@ -101,8 +101,9 @@ class SceneFlow : public test_support::HeadlessGameTest {
   }
   void ExpectNoErrorButTheLandingCamera() {
     for (const engine::LogRecord& r : log->Records())
-      if (r.text != test_support::LANDING_CAMERA_ERROR)
+      if (r.text != test_support::LANDING_CAMERA_ERROR) {
         EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+      }
     EXPECT_EQ(log->Count(test_support::LANDING_CAMERA_ERROR), 1);
   }
   // Checks one change's title card and curtains against its announcement; the change's request is
@@ -290,6 +291,7 @@ TEST(SceneFlowNarration, TheLandingRoomTakesOverAndTheNarrationGoesWithTheStartU
   EXPECT_EQ(log->Count("<color=green>LogEvent: SetGlobalSceneReady</color>"), 1);
   EXPECT_EQ(log->Count("<color=green>LogEvent: GameStarted</color>"), 1);
   for (const engine::LogRecord& r : log->Records())
-    if (r.text != test_support::LANDING_CAMERA_ERROR)
+    if (r.text != test_support::LANDING_CAMERA_ERROR) {
       EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+    }
 }

@@ -71,8 +71,9 @@ TEST_F(ContentStaging, TheGuideWalksFromTheWingsToHisSpotOnTheStage) {
   // Nothing on the way went wrong (but the landing's announced camera flight), and his state
   // machines knew every walking parameter.
   for (const engine::LogRecord& r : log->Records()) {
-    if (r.text != test_support::LANDING_CAMERA_ERROR)
+    if (r.text != test_support::LANDING_CAMERA_ERROR) {
       EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+    }
     EXPECT_EQ(r.text.find("moveSpeed"), std::string::npos) << r.text;
   }
 }

@@ -104,8 +104,9 @@ TEST_F(ContentStartup, TheFreePlayIntroIsSpokenThenThePressToStart) {
   // Nothing on the way there went wrong but the camera flight the landing asks for without
   // having chosen one.
   for (const engine::LogRecord& r : log->Records())
-    if (r.text != test_support::LANDING_CAMERA_ERROR)
+    if (r.text != test_support::LANDING_CAMERA_ERROR) {
       EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+    }
 }
 
 TEST_F(ContentStartup, AQuitAfterTheStartUpTearsTheActivityDownOnce) {

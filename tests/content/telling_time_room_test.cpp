@@ -137,8 +137,9 @@ TEST(TellingTimeRoom, TheFirstLessonIsPlayedByDraggingTheRoomsHourHand) {
   EXPECT_EQ(PlayerStatus::GetInstance().Coins(), coinsBefore + level->coinsPerTask);
   for (const engine::LogRecord& r : log->Records())
     if (r.text != test_support::LANDING_CAMERA_ERROR)
-      if (r.text != test_support::LANDING_CAMERA_ERROR)
+      if (r.text != test_support::LANDING_CAMERA_ERROR) {
         EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+      }
 }
 
 // --- One level at a time: selections, tutorial ends, answers and celebration ends that meet.
@@ -337,8 +338,9 @@ TEST(TellingTimeRoom, TheGuideWritesSpeaksPraisesAndRepeatsEachTarget) {
   const auto noErrors = [&] {
     for (const engine::LogRecord& r : log->Records())
       if (r.text != test_support::LANDING_CAMERA_ERROR)
-        if (r.text != test_support::LANDING_CAMERA_ERROR)
+        if (r.text != test_support::LANDING_CAMERA_ERROR) {
           EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+        }
   };
 
   // The first target: written at once; spoken by the tutorial, with the guide's lips on it.

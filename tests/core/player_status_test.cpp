@@ -246,11 +246,12 @@ TEST(PlayerStatusStore, StoredValuesAreCheckedWhereTheyAreRead) {
       }
     }
     // Reading wrote nothing over it (the session count is the one key a start writes).
-    if (std::string(c.key) != "PlayerSessions")
+    if (std::string(c.key) != "PlayerSessions") {
       EXPECT_EQ(store_files::QueryOther(path, std::string("SELECT quote(value) FROM preferences "
                                                           "WHERE key = '") +
                                                   c.key + "'"),
                 before);
+    }
     engine::Preferences::SetStore(nullptr);
   }
 }

@@ -511,7 +511,9 @@ TEST(SqlitePreferences, WhatIsNotAReadableStoreOfOursIsSetAsideByteForByte) {
     for (const auto& [suffix, content] : before)
       EXPECT_EQ(ReadBytes(aside + suffix), content) << "[" << suffix << "]";
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-      if (!before.count(suffix)) EXPECT_FALSE(fs::exists(aside + suffix)) << "[" << suffix << "]";
+      if (!before.count(suffix)) {
+        EXPECT_FALSE(fs::exists(aside + suffix)) << "[" << suffix << "]";
+      }
     ASSERT_EQ(log->Records().size(), 1u);
     EXPECT_EQ(log->Records()[0].level, engine::LogLevel::Error);
     const std::string& line = log->Records()[0].text;

@@ -131,7 +131,9 @@ TEST_F(AudienceControllerTest, ShowingSetsEveryCheeringSpectatorsIntensityWithin
   EXPECT_TRUE(AllActive(audience->fxInstances, false));
   audience->ShowAudience(1.5f, true);
   for (const auto& kid : audience->kidsInstances)
-    if (auto* cheer = kid->GetComponent<CheeringBehaviour>()) EXPECT_EQ(cheer->Intensity(), 1.f);
+    if (auto* cheer = kid->GetComponent<CheeringBehaviour>()) {
+      EXPECT_EQ(cheer->Intensity(), 1.f);
+    }
   EXPECT_TRUE(AllActive(audience->fxInstances, true));
   audience->HideAudience();
   EXPECT_TRUE(AllActive(audience->kidsInstances, false));

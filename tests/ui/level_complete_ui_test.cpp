@@ -226,8 +226,9 @@ TEST_P(LevelCompleteUIUnlockTest, TheUnlockIsDecidedFromTheLessonUnlockedBeforeT
   RunToPartTwo();
   platform.RunSeconds(4.f);
   EXPECT_EQ(ui->isShowingUnlockUI, c.unlocks);
-  if (c.unlocks)
+  if (c.unlocks) {
     EXPECT_EQ(ui->levelText->text, "Level " + std::to_string(c.level + 1) + " Unlocked!");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
