@@ -221,4 +221,9 @@ class AudioManager : public MonoSingleton<AudioManager> {
   std::string historyKey_;
   std::string historyCsv_;
   std::vector<int> candidateScratch_;
+  // The camera pose the service last stood ahead of, and its own pose right after: while both
+  // read the same, following again would put it where it already is.
+  const engine::Transform* followedView_ = nullptr;
+  uint64_t followedViewStamp_ = 0;
+  uint64_t followedOwnStamp_ = 0;
 };
