@@ -19,6 +19,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "presentation/audio_group_scriptable_object.h"
 #include "presentation/audio_manager.h"
 #include "presentation/audio_manager_source.h"
 
@@ -125,13 +126,21 @@ class KeptLines : public engine::LogSink {
 };
 
 // A world without the usual log capture (which keeps every line on the heap): the service with a
-// random event, a sequence and a spoken sequence that the pool plays, as nobody listens for speech.
+// random event, a sequence and a spoken sequence that the pool plays, as nobody listens for speech,
+// and a scene group holding another random event.
 struct AllocationWorld {
   AllocationWorld() : platform(world, 0.25f), lines(std::make_shared<KeptLines>()) {
     engine::Resources::Clear();
     engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
     // A device that has played before: the random event's history has its key in the store.
     engine::Preferences::SetString("AudioManager_Group_Pick", "");
+    engine::Preferences::SetString("AudioManager_Group_Cheer", "");
+    // A scene group whose random event is found by id after the global ones.
+    auto group = std::make_shared<AudioGroupScriptableObject>("Scene");
+    group->audioEvents.push_back(std::make_shared<AudioManager::AudioEventInfo>(
+        "Cheer", std::vector<engine::AudioClipPtr>{Clip("Cheer_01", 0.5f), Clip("Cheer_02", 0.5f),
+                                                   Clip("Cheer_03", 0.5f)}));
+    engine::Resources::Register<AudioGroupScriptableObject>("Scene", group);
     engine::Random::Seed(42);
     engine::Log::AddSink(lines);
     engine::GameObject* go = engine::CreateGameObject("AudioManager");
@@ -151,6 +160,8 @@ struct AllocationWorld {
             std::vector<engine::AudioClipPtr>{Clip("Greeting_01", 0.75f),
                                               Clip("Greeting_02", 0.75f)},
             Usage::ALL_SEQUENTIAL)};
+    audio->audioToLoadByScene = {{"Study", {"Scene"}}};
+    audio->initialSceneAudioGroupToLoad = "Study";
     audio->globalAudioEvents.back()->IsSpokenAudio = true;
     audio->globalAudioEvents.back()->AudioDelay = 0.25f;
     go->SetActive(true);
@@ -213,7 +224,11 @@ TEST(AudioManagerAllocations, AnEventsFirstRandomPlayTakesItsHistoryFromTheRoomK
   const uint64_t before = g_allocations.load();
   w.audio->PlaySfx(fresh);
   w.audio->PlaySfx(fresh);
+  // So does an event of a scene group, given room when the group was loaded.
+  EXPECT_EQ(w.audio->PlaySfx("Cheer"), 0.5f);
+  EXPECT_EQ(w.audio->PlaySfx("Cheer"), 0.5f);
   EXPECT_EQ(g_allocations.load() - before, 0u);
+  EXPECT_EQ(w.lines->Played().size(), 4u);
   ASSERT_TRUE(fresh->playHistory.has_value());
   EXPECT_EQ(fresh->playHistory->size(), 2u);
 }
