@@ -141,7 +141,7 @@ bool QuorinAnimationManager::PlayTrivia(int hour, bool doGenricWellDone,
   if (doGenricWellDone) PlayGenericWellDone(nullptr);
 
   auto trivia = NewAnimationEvent();
-  trivia->EventId = "Dynamic-" + audioId;
+  trivia->EventId.assign("Dynamic-").append(audioId);
   auto explain = NewAnimationChange();
   explain->ChangeType = EType::SET_BOOL;
   explain->AnimId = EXPLANATION_TRIGGER;
