@@ -1,13 +1,8 @@
 // The audio service plays without heap work once it has started: random picks, sequences, spoken
-// clips through the pool and the frames that carry them on. Counts every allocation of this test
-// program: every form of operator new is replaced (it counts and hands on to malloc), and every
-// operator delete with it, so the sanitizers still see matching pairs.
+// clips through the pool and the frames that carry them on, counted in the sanitizer build.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -22,73 +17,7 @@
 #include "presentation/audio_group_scriptable_object.h"
 #include "presentation/audio_manager.h"
 #include "presentation/audio_manager_source.h"
-
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-void* Counted(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* CountedAligned(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + a - 1) / a * a;
-  if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Counted(size); }
-void* operator new[](std::size_t size) { return Counted(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return CountedAligned(size, align);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Counted(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Counted(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAligned(size, align);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAligned(size, align);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/support/heap_allocations.h"
 
 namespace {
 
@@ -193,12 +122,15 @@ struct AllocationWorld {
 
 }  // namespace
 
+using test_support::HeapAllocations;
+
 TEST(AudioManagerAllocations, PlaysAndTheirFramesAllocateNothingAndPlayAsBefore) {
+  if (!HeapAllocations::Available()) GTEST_SKIP() << "needs the sanitizer build";
   AllocationWorld w;
-  const uint64_t before = g_allocations.load();
-  for (int round = 0; round < 4; ++round) w.Round();
-  const uint64_t made = g_allocations.load() - before;
-  EXPECT_EQ(made, 0u);
+  EXPECT_EQ(HeapAllocations::During([&] {
+              for (int round = 0; round < 4; ++round) w.Round();
+            }),
+            0u);
 
   // What played, in order: the random picks never repeat within half the clips, each sequence
   // plays through, the spoken one after its delay.
@@ -213,6 +145,7 @@ TEST(AudioManagerAllocations, PlaysAndTheirFramesAllocateNothingAndPlayAsBefore)
 }
 
 TEST(AudioManagerAllocations, AnEventsFirstRandomPlayTakesItsHistoryFromTheRoomKeptForIt) {
+  if (!HeapAllocations::Available()) GTEST_SKIP() << "needs the sanitizer build";
   AllocationWorld w;
   auto fresh = std::make_shared<AudioManager::AudioEventInfo>(
       "Fresh", std::vector<engine::AudioClipPtr>{Clip("Fresh_01", 0.5f), Clip("Fresh_02", 0.5f),
@@ -221,13 +154,16 @@ TEST(AudioManagerAllocations, AnEventsFirstRandomPlayTakesItsHistoryFromTheRoomK
   // The key is in the store already: a store's first write of a key makes its entry, which is
   // the store's own work, not the play's.
   engine::Preferences::SetString("AudioManager_Group_Fresh", "");
-  const uint64_t before = g_allocations.load();
-  w.audio->PlaySfx(fresh);
-  w.audio->PlaySfx(fresh);
-  // So does an event of a scene group, given room when the group was loaded.
-  EXPECT_EQ(w.audio->PlaySfx("Cheer"), 0.5f);
-  EXPECT_EQ(w.audio->PlaySfx("Cheer"), 0.5f);
-  EXPECT_EQ(g_allocations.load() - before, 0u);
+  float cheers = 0.f;
+  EXPECT_EQ(HeapAllocations::During([&] {
+              w.audio->PlaySfx(fresh);
+              w.audio->PlaySfx(fresh);
+              // So does an event of a scene group, given room when the group was loaded.
+              cheers += w.audio->PlaySfx("Cheer");
+              cheers += w.audio->PlaySfx("Cheer");
+            }),
+            0u);
+  EXPECT_EQ(cheers, 1.f);
   EXPECT_EQ(w.lines->Played().size(), 4u);
   ASSERT_TRUE(fresh->playHistory.has_value());
   EXPECT_EQ(fresh->playHistory->size(), 2u);
