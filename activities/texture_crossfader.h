@@ -2,8 +2,6 @@
 // on its renderer's own material.
 #pragma once
 
-#include <memory>
-
 #include "activities/written_values.h"
 #include "engine/component.h"
 #include "engine/object.h"
@@ -18,10 +16,6 @@ class TextureCrossfader : public engine::Component {
 
  private:
   WrittenMaterialValue<float> blendWritten_;  // set every frame of the room
-  // The value the last call left, from which renderer, and where the materials stood then.
-  float leftValue_ = 0.f;
-  std::shared_ptr<engine::Lifetime> leftRenderer_;
-  MaterialsMark leftMark_;
 
  protected:
   void Awake() override { renderer = GetComponent<engine::Renderer>(); }

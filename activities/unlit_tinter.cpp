@@ -38,15 +38,13 @@ void UnlitTinter::Apply(engine::Color tint, engine::Color water) {
     appliedShaderName_ = shaderName;
     appliedWaterShaderName_ = waterShaderName;
   }
-  if (sameWrite && AllLeft()) return;
-  left_.resize(renderers.size());
+  if (left_.size() < renderers.size()) left_.resize(renderers.size());
   for (size_t i = 0; i < renderers.size(); ++i) {
     engine::Renderer* r = renderers[i].get();
-    Left& left = left_[i];
-    if (left.renderer != renderers[i].lifetime()) left.renderer = renderers[i].lifetime();
     // The first shared material, read without taking a share of it.
     const auto& slots = r ? r->sharedMaterials() : kNoMaterials;
     engine::Material* m = slots.empty() ? nullptr : slots.front().get();
+    Left& left = left_[i];
     if (sameWrite && m == left.material && (!m || m->stamp() == left.stamp)) continue;
     if (m) {
       if (m->shaderName() == shaderName)
@@ -54,17 +52,6 @@ void UnlitTinter::Apply(engine::Color tint, engine::Color water) {
       else if (m->shaderName() == waterShaderName)
         m->SetColor("_WaterColor", water);
     }
-    left.material = m;
-    left.stamp = m ? m->stamp() : 0;
+    left = {m, m ? m->stamp() : 0};
   }
-  leftMark_.Mark();
-}
-
-bool UnlitTinter::AllLeft() const {
-  // No material and no renderer's slots changed anywhere: each renderer still listed, and still
-  // alive, holds the material it had, with the stamp it had. One gone since is written nothing.
-  if (!leftMark_.Unchanged() || left_.size() != renderers.size()) return false;
-  for (size_t i = 0; i < renderers.size(); ++i)
-    if (renderers[i].lifetime() != left_[i].renderer) return false;
-  return true;
 }

@@ -4,11 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "activities/written_values.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -42,14 +40,8 @@ class UnlitTinter : public engine::Component {
   struct Left {
     const engine::Material* material = nullptr;
     uint64_t stamp = 0;
-    std::shared_ptr<engine::Lifetime> renderer;  // whose (held, so never another's)
   };
-  // Every listed renderer's material was looked at by the last Apply and nothing has changed
-  // since: the same write again would pass every one of them by.
-  bool AllLeft() const;
-
   engine::Color appliedTint_, appliedWater_;
   std::string appliedShaderName_, appliedWaterShaderName_;
   std::vector<Left> left_;
-  MaterialsMark leftMark_;
 };

@@ -26,26 +26,6 @@ class WrittenAnimatorBool {
   bool value_ = false;
 };
 
-// Where every material and every renderer's slots stood at a moment: while both still stand
-// so, whatever a writer found through its renderers is still there.
-class MaterialsMark {
- public:
-  bool Unchanged() const {
-    return marked_ && engine::Material::Changes() == materials_ &&
-           engine::Renderer::SlotChanges() == slots_;
-  }
-  void Mark() {
-    marked_ = true;
-    materials_ = engine::Material::Changes();
-    slots_ = engine::Renderer::SlotChanges();
-  }
-
- private:
-  bool marked_ = false;
-  uint64_t materials_ = 0;
-  uint64_t slots_ = 0;
-};
-
 // A value written to a material parameter (keyed by the value it was worked out from).
 template <class V>
 class WrittenMaterialValue {

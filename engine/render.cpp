@@ -8,17 +8,12 @@ namespace engine {
 namespace {
 
 uint64_t g_materialStamps = 0;
-uint64_t g_slotChanges = 0;
 
 }  // namespace
 
 Material::Material(std::string name) : name_(std::move(name)), stamp_(++g_materialStamps) {}
 
 void Material::Changed() { stamp_ = ++g_materialStamps; }
-
-uint64_t Material::Changes() { return g_materialStamps; }
-
-uint64_t Renderer::SlotChanges() { return g_slotChanges; }
 
 void Material::SetName(std::string n) {
   if (n == name_) return;
@@ -79,7 +74,6 @@ void Material::SetFloat(std::string_view name, float value) {
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
   slots_ = std::move(materials);
   owned_.assign(slots_.size(), false);
-  ++g_slotChanges;
 }
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
@@ -94,7 +88,6 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     slots_.front() = std::move(material);
     owned_.front() = false;
   }
-  ++g_slotChanges;
 }
 
 std::shared_ptr<Material> Renderer::Own(size_t slot) {
@@ -105,7 +98,6 @@ std::shared_ptr<Material> Renderer::Own(size_t slot) {
     copy->SetName(m->name() + " (Instance)");
     m = std::move(copy);
     owned_[slot] = true;
-    ++g_slotChanges;
   }
   return m;
 }

@@ -36,9 +36,6 @@ class Material {
   // shader or a parameter (setting a value it already has changes nothing); a copy takes its
   // original's. Equal stamps mean equal content, so a writer may pass by a value it left there.
   uint64_t stamp() const { return stamp_; }
-  // The last stamp drawn by any material: while it reads the same, no material anywhere was
-  // made or changed.
-  static uint64_t Changes();
 
   // Whether a colour or float parameter of that name exists.
   bool HasProperty(std::string_view name) const;
@@ -80,10 +77,6 @@ class Renderer : public Component {
   std::shared_ptr<Material> material();
   // The same for every slot.
   std::vector<std::shared_ptr<Material>> materials();
-
-  // Bumped whenever the slots of any renderer change (a new list or first material, an own
-  // copy made): while it reads the same, every renderer holds the materials it held.
-  static uint64_t SlotChanges();
 
  private:
   std::shared_ptr<Material> Own(size_t slot);
