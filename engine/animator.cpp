@@ -395,13 +395,13 @@ const AnimatorControllerParameter* Animator::FindParameter(std::string_view name
 }
 
 bool Animator::GetBoolIfPresent(const AnimatorParameterName& name) const {
-  if (controller_ && controller_->parameters().size() == controllerParamCount_) {
-    // The first parameter of the name is the one taken for it: read it straight.
-    int idx = ParamIndex(name);
-    if (idx >= 0)
-      return params_[idx].type == AnimatorControllerParameterType::Bool && params_[idx].b;
-    if (ParamIndexByHash(name.hash) < 0) return false;
-  }
+  if (!controller_) return false;
+  // A name in the table is the first parameter of the name the controller declares: a list
+  // grown since only adds after it, so it is read straight.
+  const int idx = ParamIndex(name);
+  if (idx >= 0) return params_[idx].type == AnimatorControllerParameterType::Bool && params_[idx].b;
+  if (controller_->parameters().size() == controllerParamCount_ && ParamIndexByHash(name.hash) < 0)
+    return false;
   const AnimatorControllerParameter* p = FindParameter(name);
   return p && p->type == AnimatorControllerParameterType::Bool && GetBool(name);
 }

@@ -660,6 +660,39 @@ TEST_F(Animator, ANamedParameterIsFoundAfreshForEachAnimatorAndController) {
   EXPECT_FALSE(animator->GetBoolIfPresent(open));
 }
 
+// Polling reads a Bool by name quietly, the same before and after the controller grows.
+TEST_F(Animator, GetBoolIfPresentReadsOnlyTheFirstParameterOfTheNameWhenItIsABool) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("on", true);
+  c->AddBool("off");
+  c->AddFloat("speed", 1.f);
+  c->AddTrigger("go");
+  c->AddBool("speed", true);  // a second of the name: the Float wins
+  animator->SetController(c);
+  animator->SetTrigger("go");
+  struct Case {
+    const char* name;
+    bool before, after;  // the controller as taken, then grown by "late" (true) and more
+  };
+  const Case cases[] = {{"on", true, true},
+                        {"off", false, false},
+                        {"speed", false, false},
+                        {"go", false, false},
+                        {"missing", false, false},
+                        {"late", false, false}};  // not taken: the animator has no such bool
+  for (const Case& k : cases)
+    EXPECT_EQ(animator->GetBoolIfPresent(engine::AnimatorParameterName(k.name)), k.before)
+        << k.name;
+  EXPECT_EQ(log->Count("Animator:"), 0);
+  c->AddBool("late", true);
+  c->AddBool("on", false);
+  c->AddBool("missing", true);
+  for (const Case& k : cases)
+    EXPECT_EQ(animator->GetBoolIfPresent(engine::AnimatorParameterName(k.name)), k.after) << k.name;
+  animator->SetBool("off", true);
+  EXPECT_TRUE(animator->GetBoolIfPresent(engine::AnimatorParameterName("off")));
+}
+
 TEST_F(Animator, HoldsBoolAnswersWhatSetBoolWouldFindAndTheStampsFollowEveryChange) {
   auto c = std::make_shared<AnimatorController>();
   c->AddBool("play");
