@@ -99,6 +99,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
   auto t = std::make_unique<Transform>();
   Transform* tr = t.get();
   tr->gameObject_ = go;
+  tr->transform_ = tr;
   tr->world_ = this;
   tr->awoken_ = true;
   go->transform_ = tr;
