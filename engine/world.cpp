@@ -67,14 +67,9 @@ World::~World() {
   if (current_ == this) current_ = nullptr;
 }
 
-World* World::Current() { return current_; }
-
-World& World::Get() {
-  if (!current_) {
-    std::fputs("engine: no world is running\n", stderr);
-    std::abort();
-  }
-  return *current_;
+void World::NoWorld() {
+  std::fputs("engine: no world is running\n", stderr);
+  std::abort();
 }
 
 void World::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }

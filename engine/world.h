@@ -51,9 +51,13 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World* Current();
+  static World* Current() { return current_; }
   // The current world; aborts with a clear message when there is none (a programming error).
-  static World& Get();
+  // Inline: game code asks for it many times a frame.
+  static World& Get() {
+    if (!current_) NoWorld();
+    return *current_;
+  }
   // Runs at the creation of every world: game code resets its process-wide state here.
   static void AddResetHook(std::function<void()> hook);
   uint64_t Id() const { return id_; }
@@ -296,6 +300,7 @@ class World {
   // Whether the lookups over active objects would see the component now.
   bool IsFindable(const Component* c) const;
 
+  [[noreturn]] static void NoWorld();
   static inline World* current_ = nullptr;
   uint64_t id_;
   TimeState time_;
