@@ -353,6 +353,10 @@ class World {
   DelayedCalls delayedCalls_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   uint64_t routineSeq_ = 0;
+  // Routines finished since the list was last swept of them, and those waiting for the end of
+  // the frame: the passes skip the work that would find none.
+  int routinesFinished_ = 0;
+  int endOfFrameWaits_ = 0;
 
   std::vector<Component*> listed_[kListedKinds];
   std::vector<Transform*> listedStack_;  // the rebuild's walk, kept for its storage
