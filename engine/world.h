@@ -203,7 +203,7 @@ class World {
   bool HoldClocks(Component* owner, const SleepClock* clocks, size_t count);
   void ReleaseClocks(Component* owner);
   float HeldClockNow(const Component* owner, const float* time) const;
-  int heldClockCount() const { return static_cast<int>(heldClocks_.size()) - heldHoles_; }
+  int heldClockCount() const { return static_cast<int>(heldTimes_.size()) - heldHoles_; }
   // An object moved in the hierarchy (new parent, sibling place or scene).
   void OnHierarchyChanged() { listedDirty_ = true; }
   bool building() const { return buildDepth_ > 0; }
@@ -333,16 +333,14 @@ class World {
   static constexpr long kNotWalkingUpdate = -2;
   long updateWalkAt_ = kNotWalkingUpdate;
 
-  // Held clocks, in the order handed over, each owner's together; the frame's pass reads only
-  // the first table. Let go clocks leave holes (no owner) until the next pass closes them.
-  struct HeldClock {
-    float time;    // with this frame's step once the frame's pass has run
-    float before;  // without it
-    float step;
-    float until;
-    float deltaTime;  // the scaled frame time the step is for
-  };
-  std::vector<HeldClock> heldClocks_;
+  // Held clocks, in the order handed over, each owner's together, a table per field so that
+  // the frame's pass runs down plain columns of floats. Let go clocks leave holes (no owner)
+  // until the next pass closes them.
+  std::vector<float> heldTimes_;   // with this frame's step once the frame's pass has run
+  std::vector<float> heldBefore_;  // without it
+  std::vector<float> heldSteps_;
+  std::vector<float> heldUntil_;
+  std::vector<float> heldDeltas_;  // the scaled frame time the step is for
   std::vector<float*> heldHomes_;
   std::vector<Component*> heldOwners_;
   std::vector<Component*> clockWakes_;  // the pass's owners to wake, kept for its storage
