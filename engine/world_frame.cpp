@@ -1,5 +1,8 @@
 // World: the frame (Tick) and the walks of the frame lists that call the per-frame hooks.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/log.h"
@@ -26,6 +29,24 @@ void Vacate(std::vector<Component*>& list, std::vector<uint8_t>* runs, int& hole
   if (runs) (*runs)[static_cast<size_t>(slot)] = 0;
   ++holes;
   slot = -1;
+}
+
+// The first entry from `from` on (before `end`) whose flag is set, or `end`: eight flags at a
+// time where they are all clear.
+size_t NextRun(const std::vector<uint8_t>& runs, size_t from, size_t end) {
+  const uint8_t* flags = runs.data();
+  size_t i = from;
+  for (; i + 8 <= end; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, flags + i, sizeof word);
+    if (word == 0) continue;
+    if constexpr (std::endian::native == std::endian::little)
+      return i + static_cast<size_t>(std::countr_zero(word)) / 8;
+    break;  // elsewhere the bytes are looked at one by one
+  }
+  for (; i < end; ++i)
+    if (flags[i]) return i;
+  return end;
 }
 
 // Closes the holes in place once they are many and at least half the list; order is kept.
@@ -111,10 +132,13 @@ void World::RunFrameHook(int hook, F&& call) {
   std::vector<Component*>& list = hookLists_[hook];
   std::vector<uint8_t>& runs = hookRuns_[hook];
   const size_t n = list.size();  // components enabled during the walk wait for next frame
-  for (size_t i = 0; i < n; ++i) {
-    // Only the flag is read for the entries passed by.
-    if (!runs[i]) continue;
+  // Only the flags are read for the entries passed by, several at a time; each is read when
+  // the walk reaches it, as a call may change those ahead.
+  for (size_t i = NextRun(runs, 0, n); i < n; i = NextRun(runs, i + 1, n)) {
     Component* c = list[i];
+    // The next entry to call, as things stand, is asked for from memory while this one runs.
+    // Only a hint: the walk reads the flags afresh after the call.
+    if (const size_t next = NextRun(runs, i + 1, n); next < n) __builtin_prefetch(list[next]);
     if (hook == Component::kUpdateHook) updateWalkAt_ = static_cast<long>(i);
     call(c);
     // The class left the hook to the default: it leaves this list for good.
