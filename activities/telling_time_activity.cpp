@@ -15,6 +15,7 @@
 #include "diagnostics/vt_debug_menu.h"
 #include "diagnostics/vt_debug_menu_button.h"
 #include "diagnostics/vt_debug_menu_manager.h"
+#include "engine/cast_memo.h"
 #include "engine/text_format.h"
 #include "engine/world.h"
 #include "ui/activity_readers.h"
@@ -45,10 +46,13 @@ PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
     return dynamic_cast<TellingTimeActivity*>(c) != nullptr;
   };
   functions.lessonAwaitsAnswer = [](engine::Component* c) {
-    auto* activity = dynamic_cast<TellingTimeActivity*>(c);
-    auto* level = activity ? dynamic_cast<TellingTimeLevel*>(activity->GetCurrentLevel()) : nullptr;
-    return level && !dynamic_cast<FreeStyleLevel*>(level) && level->HasDoneTutorial() &&
-           !level->IsBeteweenTasks();
+    // Asked every frame of the same activity and level: their types are worked out once.
+    static engine::CastMemo<TellingTimeActivity> asActivity;
+    static engine::CastMemo<TellingTimeLevel> asLesson;
+    static engine::CastMemo<FreeStyleLevel> asFreePlay;
+    auto* activity = asActivity(c);
+    auto* level = activity ? asLesson(activity->GetCurrentLevel()) : nullptr;
+    return level && !asFreePlay(level) && level->HasDoneTutorial() && !level->IsBeteweenTasks();
   };
   ActivityReaders::InstallTellingTime(functions);
   return true;
