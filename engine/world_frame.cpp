@@ -15,6 +15,10 @@ namespace engine {
 
 namespace {
 
+// Counts the writes to any world's run flags and to the order of its lists: a walk that saw
+// the same count before and after a call knows the flags ahead are as it read them.
+uint64_t g_runsChanges = 0;
+
 // `runs` runs beside the list entry for entry.
 void Append(std::vector<Component*>& list, std::vector<uint8_t>& runs, Component* c, int& slot,
             uint8_t run) {
@@ -75,6 +79,7 @@ uint8_t World::RunsIn(const Component* c, int hook) {
 }
 
 void World::RefreshRuns(Component* c) {
+  ++g_runsChanges;
   for (int h = 0; h < Component::kFrameHooks; ++h)
     if (const int slot = c->hookSlots_[h]; slot >= 0)
       hookRuns_[h][static_cast<size_t>(slot)] = RunsIn(c, h);
@@ -83,6 +88,7 @@ void World::RefreshRuns(Component* c) {
 void World::AddToFrames(Component* c) {
   if (!c->TakesPartInFrames()) return;
   if (c->frameSlot_ < 0) {
+    ++g_runsChanges;
     frameList_.push_back(c);
     c->frameSlot_ = static_cast<int>(frameList_.size()) - 1;
     // The per-frame hooks in the same order, each holding only the components that use it.
@@ -95,6 +101,7 @@ void World::AddToFrames(Component* c) {
 
 void World::RemoveFromFrames(Component* c) {
   if (c->clocksHeld()) ReleaseClocks(c);  // while its place in the walk is known
+  ++g_runsChanges;
   Vacate(frameList_, nullptr, frameTombstones_, c->frameSlot_);
   for (int h = 0; h < Component::kFrameHooks; ++h)
     Vacate(hookLists_[h], &hookRuns_[h], hookTombstones_[h], c->hookSlots_[h]);
@@ -108,6 +115,7 @@ void World::UpdateQuietChanged(Component* c) {
 
 void World::CompactFrames() {
   if (walking_ > 0) return;
+  ++g_runsChanges;
   Compact(frameList_, nullptr, frameTombstones_,
           [](Component* c) -> int& { return c->frameSlot_; });
   for (int h = 0; h < Component::kFrameHooks; ++h)
@@ -134,16 +142,19 @@ void World::RunFrameHook(int hook, F&& call) {
   const size_t n = list.size();  // components enabled during the walk wait for next frame
   // Only the flags are read for the entries passed by, several at a time; each is read when
   // the walk reaches it, as a call may change those ahead.
-  for (size_t i = NextRun(runs, 0, n); i < n; i = NextRun(runs, i + 1, n)) {
+  for (size_t i = NextRun(runs, 0, n); i < n;) {
     Component* c = list[i];
-    // The next entry to call, as things stand, is asked for from memory while this one runs.
-    // Only a hint: the walk reads the flags afresh after the call.
-    if (const size_t next = NextRun(runs, i + 1, n); next < n) __builtin_prefetch(list[next]);
+    // The next entry to call, as things stand, is asked for from memory while this one runs;
+    // the walk goes there unless a flag changed meanwhile.
+    const size_t next = NextRun(runs, i + 1, n);
+    if (next < n) __builtin_prefetch(list[next]);
+    const uint64_t flagsSeen = g_runsChanges;
     if (hook == Component::kUpdateHook) updateWalkAt_ = static_cast<long>(i);
     call(c);
     // The class left the hook to the default: it leaves this list for good.
     if (list[i] == c && (c->unusedHooks_ & (1u << hook)))
       Vacate(list, &runs, hookTombstones_[hook], c->hookSlots_[hook]);
+    i = g_runsChanges == flagsSeen ? next : NextRun(runs, i + 1, n);
   }
   --walking_;
 }
