@@ -15,6 +15,7 @@
 #include "diagnostics/vt_debug_menu.h"
 #include "diagnostics/vt_debug_menu_button.h"
 #include "diagnostics/vt_debug_menu_manager.h"
+#include "engine/cast_memo.h"
 #include "engine/text_format.h"
 #include "engine/world.h"
 #include "ui/activity_readers.h"
@@ -33,25 +34,6 @@ engine::Ref<TellingTimeLevel>& CurrentLevelRef() {
 
 PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
 
-// A checked cast of the object last asked about, kept while that very object lives: the HUD
-// polls the readers below every frame, and an object's type never changes.
-template <class To, class From>
-class KnownCast {
- public:
-  To* operator()(From* from) {
-    if (!from) return nullptr;
-    if (seen_.get() != from) {
-      seen_ = engine::Ref<From>(from);
-      as_ = dynamic_cast<To*>(from);
-    }
-    return as_;
-  }
-
- private:
-  engine::Ref<From> seen_;
-  To* as_ = nullptr;
-};
-
 // What the menus read of this activity.
 [[maybe_unused]] const bool kMenuReadersInstalled = [] {
   TellingTimeReaderFunctions functions;
@@ -64,12 +46,13 @@ class KnownCast {
     return dynamic_cast<TellingTimeActivity*>(c) != nullptr;
   };
   functions.lessonAwaitsAnswer = [](engine::Component* c) {
-    static KnownCast<TellingTimeActivity, engine::Component> asActivity;
-    static KnownCast<TellingTimeLevel, Level> asLevel;
-    static KnownCast<FreeStyleLevel, TellingTimeLevel> asFreeStyle;
-    TellingTimeActivity* activity = asActivity(c);
-    TellingTimeLevel* level = activity ? asLevel(activity->GetCurrentLevel()) : nullptr;
-    return level && !asFreeStyle(level) && level->HasDoneTutorial() && !level->IsBeteweenTasks();
+    // Asked every frame of the same activity and level: their types are worked out once.
+    static engine::CastMemo<TellingTimeActivity> asActivity;
+    static engine::CastMemo<TellingTimeLevel> asLesson;
+    static engine::CastMemo<FreeStyleLevel> asFreePlay;
+    auto* activity = asActivity(c);
+    auto* level = activity ? asLesson(activity->GetCurrentLevel()) : nullptr;
+    return level && !asFreePlay(level) && level->HasDoneTutorial() && !level->IsBeteweenTasks();
   };
   ActivityReaders::InstallTellingTime(functions);
   return true;

@@ -42,7 +42,9 @@ class Component : public Object {
   ~Component() override;
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  // The object's transform, kept beside the object: it is read many times a frame and is the
+  // same for the object's whole life.
+  Transform* transform() const { return transform_; }
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
@@ -140,6 +142,7 @@ class Component : public Object {
   virtual void OnGUI() { unusedHooks_ |= 1u << kGUIHook; }
 
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // gameObject_->transform(), or none without an object
   World* world_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

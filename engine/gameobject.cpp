@@ -31,6 +31,7 @@ void GameObject::SetActive(bool value) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->transform_ = transform_;
   raw->world_ = world_;
   components_.push_back(std::move(c));
   if (world_) world_->OnComponentAttached(raw);

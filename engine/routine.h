@@ -135,6 +135,7 @@ struct RoutineState {
   bool done = false;
   bool running = false;        // inside a resume
   bool stopRequested = false;  // stop asked while running: carried out when it next waits
+  bool atEndOfFrame = false;   // waiting for the end of the frame (counted by the world)
   ~RoutineState();
   void DestroyFrames();
 };

@@ -63,6 +63,11 @@ Vector3 SplinePath::LocalPointAtPathUnit(float u) const {
   u = std::clamp(u, 0.f, static_cast<float>(segments));
   const int seg = std::min(static_cast<int>(std::floor(u)), segments - 1);
   const float t = u - static_cast<float>(seg);
+  // Inside the path the four points are waypoints as they stand: read them directly.
+  if (seg >= 1 && static_cast<size_t>(seg) + 2 < waypoints.size()) {
+    const Vector3* p = waypoints.data() + (seg - 1);
+    return CatmullRom(p[0], p[1], p[2], p[3], t);
+  }
   return CatmullRom(Waypoint(seg - 1), Waypoint(seg), Waypoint(seg + 1), Waypoint(seg + 2), t);
 }
 

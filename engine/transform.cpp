@@ -130,6 +130,8 @@ Vector3 Transform::TransformPointThroughChain(Vector3 local) const {
 Vector3 Transform::InverseTransformPointThroughChain(Vector3 world) const {
   Vector3 v = parent_ ? parent_->InverseTransformPointThroughChain(world) : world;
   v = Turned(Quaternion::Inverse(localRotation_), v - localPosition_);
+  // Most levels are not scaled, and a division by one gives back what it divides.
+  if (localScale_.x == 1.f && localScale_.y == 1.f && localScale_.z == 1.f) return v;
   auto div = [](float a, float s) { return s != 0.f ? a / s : 0.f; };
   return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
 }

@@ -67,14 +67,9 @@ World::~World() {
   if (current_ == this) current_ = nullptr;
 }
 
-World* World::Current() { return current_; }
-
-World& World::Get() {
-  if (!current_) {
-    std::fputs("engine: no world is running\n", stderr);
-    std::abort();
-  }
-  return *current_;
+void World::NoWorld() {
+  std::fputs("engine: no world is running\n", stderr);
+  std::abort();
 }
 
 void World::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
@@ -99,6 +94,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
   auto t = std::make_unique<Transform>();
   Transform* tr = t.get();
   tr->gameObject_ = go;
+  tr->transform_ = tr;
   tr->world_ = this;
   tr->awoken_ = true;
   go->transform_ = tr;

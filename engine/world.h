@@ -51,9 +51,13 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World* Current();
+  static World* Current() { return current_; }
   // The current world; aborts with a clear message when there is none (a programming error).
-  static World& Get();
+  // Inline: game code asks for it many times a frame.
+  static World& Get() {
+    if (!current_) NoWorld();
+    return *current_;
+  }
   // Runs at the creation of every world: game code resets its process-wide state here.
   static void AddResetHook(std::function<void()> hook);
   uint64_t Id() const { return id_; }
@@ -199,7 +203,7 @@ class World {
   bool HoldClocks(Component* owner, const SleepClock* clocks, size_t count);
   void ReleaseClocks(Component* owner);
   float HeldClockNow(const Component* owner, const float* time) const;
-  int heldClockCount() const { return static_cast<int>(heldClocks_.size()) - heldHoles_; }
+  int heldClockCount() const { return static_cast<int>(heldTimes_.size()) - heldHoles_; }
   // An object moved in the hierarchy (new parent, sibling place or scene).
   void OnHierarchyChanged() { listedDirty_ = true; }
   bool building() const { return buildDepth_ > 0; }
@@ -296,6 +300,7 @@ class World {
   // Whether the lookups over active objects would see the component now.
   bool IsFindable(const Component* c) const;
 
+  [[noreturn]] static void NoWorld();
   static inline World* current_ = nullptr;
   uint64_t id_;
   TimeState time_;
@@ -328,16 +333,14 @@ class World {
   static constexpr long kNotWalkingUpdate = -2;
   long updateWalkAt_ = kNotWalkingUpdate;
 
-  // Held clocks, in the order handed over, each owner's together; the frame's pass reads only
-  // the first table. Let go clocks leave holes (no owner) until the next pass closes them.
-  struct HeldClock {
-    float time;    // with this frame's step once the frame's pass has run
-    float before;  // without it
-    float step;
-    float until;
-    float deltaTime;  // the scaled frame time the step is for
-  };
-  std::vector<HeldClock> heldClocks_;
+  // Held clocks, in the order handed over, each owner's together, a table per field so that
+  // the frame's pass runs down plain columns of floats. Let go clocks leave holes (no owner)
+  // until the next pass closes them.
+  std::vector<float> heldTimes_;   // with this frame's step once the frame's pass has run
+  std::vector<float> heldBefore_;  // without it
+  std::vector<float> heldSteps_;
+  std::vector<float> heldUntil_;
+  std::vector<float> heldDeltas_;  // the scaled frame time the step is for
   std::vector<float*> heldHomes_;
   std::vector<Component*> heldOwners_;
   std::vector<Component*> clockWakes_;  // the pass's owners to wake, kept for its storage
@@ -348,6 +351,10 @@ class World {
   DelayedCalls delayedCalls_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   uint64_t routineSeq_ = 0;
+  // Routines finished since the list was last swept of them, and those waiting for the end of
+  // the frame: the passes skip the work that would find none.
+  int routinesFinished_ = 0;
+  int endOfFrameWaits_ = 0;
 
   std::vector<Component*> listed_[kListedKinds];
   std::vector<Transform*> listedStack_;  // the rebuild's walk, kept for its storage

@@ -1,7 +1,11 @@
 // World: the clocks sleeping components leave to it (see Component::SleepWithClocks). Each
-// frame one pass over a packed table moves them all on, so that their owners, passed by in the
+// frame one pass down packed columns moves them all on, so that their owners, passed by in the
 // Update walk, are not touched at all. An owner's clocks sit together; it knows where.
 #include "engine/world.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -13,20 +17,26 @@ bool World::HoldClocks(Component* owner, const SleepClock* clocks, size_t count)
   // This frame's steps are taken before the walk: an owner whose place in it is still to come
   // would miss its own.
   if (updateWalkAt_ != kNotWalkingUpdate && slot > updateWalkAt_) return false;
-  if (heldClocks_.capacity() == 0) {
+  if (heldTimes_.capacity() == 0) {
     // Room for a scene's worth at the first, so that frames seldom grow the tables later.
     constexpr size_t kFirstRoom = 128;
-    heldClocks_.reserve(kFirstRoom);
+    for (std::vector<float>* column :
+         {&heldTimes_, &heldBefore_, &heldSteps_, &heldUntil_, &heldDeltas_})
+      column->reserve(kFirstRoom);
     heldHomes_.reserve(kFirstRoom);
     heldOwners_.reserve(kFirstRoom);
     clockWakes_.reserve(kFirstRoom);
   }
-  owner->heldClocks_ = static_cast<int32_t>(heldClocks_.size());
+  owner->heldClocks_ = static_cast<int32_t>(heldTimes_.size());
   owner->heldClockCount_ = static_cast<uint8_t>(count);
   for (size_t i = 0; i < count; ++i) {
     const SleepClock& c = clocks[i];
     // Its step for this frame, if any, is in already: the same value before and after.
-    heldClocks_.push_back({*c.time, *c.time, c.step, c.until, time_.deltaTime});
+    heldTimes_.push_back(*c.time);
+    heldBefore_.push_back(*c.time);
+    heldSteps_.push_back(c.step);
+    heldUntil_.push_back(c.until);
+    heldDeltas_.push_back(time_.deltaTime);
     heldHomes_.push_back(c.time);
     heldOwners_.push_back(owner);
   }
@@ -35,10 +45,10 @@ bool World::HoldClocks(Component* owner, const SleepClock* clocks, size_t count)
 }
 
 float World::HeldValue(size_t index) const {
-  const HeldClock& c = heldClocks_[index];
   // Before the owner's place in the Update walk its step for this frame has not been taken.
   const int slot = heldOwners_[index]->hookSlots_[Component::kUpdateHook];
-  return updateWalkAt_ != kNotWalkingUpdate && slot > updateWalkAt_ ? c.before : c.time;
+  return updateWalkAt_ != kNotWalkingUpdate && slot > updateWalkAt_ ? heldBefore_[index]
+                                                                    : heldTimes_[index];
 }
 
 void World::ReleaseClocks(Component* owner) {
@@ -48,7 +58,7 @@ void World::ReleaseClocks(Component* owner) {
     *heldHomes_[i] = HeldValue(i);
     // Left as a hole, closed before the next pass; a pass never meets one.
     heldOwners_[i] = nullptr;
-    heldClocks_[i].deltaTime = -1.f;
+    heldDeltas_[i] = -1.f;
   }
   heldHoles_ += owner->heldClockCount_;
   owner->heldClocks_ = -1;
@@ -67,17 +77,23 @@ float World::HeldClockNow(const Component* owner, const float* time) const {
 
 void World::CloseClockHoles() {
   size_t kept = 0;
-  for (size_t i = 0; i < heldClocks_.size(); ++i) {
+  for (size_t i = 0; i < heldTimes_.size(); ++i) {
     Component* owner = heldOwners_[i];
     if (!owner) continue;
     if (static_cast<size_t>(owner->heldClocks_) == i)
       owner->heldClocks_ = static_cast<int32_t>(kept);
-    heldClocks_[kept] = heldClocks_[i];
+    heldTimes_[kept] = heldTimes_[i];
+    heldBefore_[kept] = heldBefore_[i];
+    heldSteps_[kept] = heldSteps_[i];
+    heldUntil_[kept] = heldUntil_[i];
+    heldDeltas_[kept] = heldDeltas_[i];
     heldHomes_[kept] = heldHomes_[i];
     heldOwners_[kept] = owner;
     ++kept;
   }
-  heldClocks_.resize(kept);
+  for (std::vector<float>* column :
+       {&heldTimes_, &heldBefore_, &heldSteps_, &heldUntil_, &heldDeltas_})
+    column->resize(kept);
   heldHomes_.resize(kept);
   heldOwners_.resize(kept);
   heldHoles_ = 0;
@@ -86,16 +102,41 @@ void World::CloseClockHoles() {
 void World::StepHeldClocks() {
   if (heldHoles_ > 0) CloseClockHoles();
   const float dt = time_.deltaTime;
-  clockWakes_.clear();
-  for (size_t i = 0; i < heldClocks_.size(); ++i) {
-    HeldClock& c = heldClocks_[i];
-    c.before = c.time;
-    // The owner's own test and sum, in the same float operations.
-    if (c.deltaTime == dt && c.time + c.step < c.until)
-      c.time += c.step;
-    else
-      clockWakes_.push_back(heldOwners_[i]);
+  const size_t n = heldTimes_.size();
+  float* time = heldTimes_.data();
+  float* before = heldBefore_.data();
+  const float* step = heldSteps_.data();
+  const float* until = heldUntil_.data();
+  const float* delta = heldDeltas_.data();
+  // The owner's own test and sum, in the same float operations (single-precision adds and
+  // ordered compares, four lanes at a time where the machine has them).
+  bool anyWakes = false;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 dts = _mm_set1_ps(dt);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 was = _mm_loadu_ps(time + i);
+    const __m128 sum = _mm_add_ps(was, _mm_loadu_ps(step + i));
+    const __m128 steps = _mm_and_ps(_mm_cmpeq_ps(_mm_loadu_ps(delta + i), dts),
+                                    _mm_cmplt_ps(sum, _mm_loadu_ps(until + i)));
+    _mm_storeu_ps(before + i, was);
+    _mm_storeu_ps(time + i, _mm_or_ps(_mm_and_ps(steps, sum), _mm_andnot_ps(steps, was)));
+    anyWakes |= _mm_movemask_ps(steps) != 0xF;
   }
+#endif
+  for (; i < n; ++i) {
+    const float was = time[i];
+    const float sum = was + step[i];
+    const bool steps = delta[i] == dt && sum < until[i];
+    before[i] = was;
+    if (steps) time[i] = sum;
+    anyWakes |= !steps;
+  }
+  if (!anyWakes) return;
+  // The clocks that did not step kept their time: the same test on it finds them again.
+  clockWakes_.clear();
+  for (size_t k = 0; k < n; ++k)
+    if (!(delta[k] == dt && before[k] + step[k] < until[k])) clockWakes_.push_back(heldOwners_[k]);
   // Woken before the walk: each takes this frame's step itself, in its place.
   for (Component* owner : clockWakes_) ReleaseClocks(owner);
 }

@@ -1,5 +1,8 @@
 // World: the frame (Tick) and the walks of the frame lists that call the per-frame hooks.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/log.h"
@@ -11,6 +14,10 @@ namespace engine {
 // The frame lists
 
 namespace {
+
+// Counts the writes to any world's run flags and to the order of its lists: a walk that saw
+// the same count before and after a call knows the flags ahead are as it read them.
+uint64_t g_runsChanges = 0;
 
 // `runs` runs beside the list entry for entry.
 void Append(std::vector<Component*>& list, std::vector<uint8_t>& runs, Component* c, int& slot,
@@ -26,6 +33,24 @@ void Vacate(std::vector<Component*>& list, std::vector<uint8_t>* runs, int& hole
   if (runs) (*runs)[static_cast<size_t>(slot)] = 0;
   ++holes;
   slot = -1;
+}
+
+// The first entry from `from` on (before `end`) whose flag is set, or `end`: eight flags at a
+// time where they are all clear.
+size_t NextRun(const std::vector<uint8_t>& runs, size_t from, size_t end) {
+  const uint8_t* flags = runs.data();
+  size_t i = from;
+  for (; i + 8 <= end; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, flags + i, sizeof word);
+    if (word == 0) continue;
+    if constexpr (std::endian::native == std::endian::little)
+      return i + static_cast<size_t>(std::countr_zero(word)) / 8;
+    break;  // elsewhere the bytes are looked at one by one
+  }
+  for (; i < end; ++i)
+    if (flags[i]) return i;
+  return end;
 }
 
 // Closes the holes in place once they are many and at least half the list; order is kept.
@@ -54,6 +79,7 @@ uint8_t World::RunsIn(const Component* c, int hook) {
 }
 
 void World::RefreshRuns(Component* c) {
+  ++g_runsChanges;
   for (int h = 0; h < Component::kFrameHooks; ++h)
     if (const int slot = c->hookSlots_[h]; slot >= 0)
       hookRuns_[h][static_cast<size_t>(slot)] = RunsIn(c, h);
@@ -62,6 +88,7 @@ void World::RefreshRuns(Component* c) {
 void World::AddToFrames(Component* c) {
   if (!c->TakesPartInFrames()) return;
   if (c->frameSlot_ < 0) {
+    ++g_runsChanges;
     frameList_.push_back(c);
     c->frameSlot_ = static_cast<int>(frameList_.size()) - 1;
     // The per-frame hooks in the same order, each holding only the components that use it.
@@ -74,6 +101,7 @@ void World::AddToFrames(Component* c) {
 
 void World::RemoveFromFrames(Component* c) {
   if (c->clocksHeld()) ReleaseClocks(c);  // while its place in the walk is known
+  ++g_runsChanges;
   Vacate(frameList_, nullptr, frameTombstones_, c->frameSlot_);
   for (int h = 0; h < Component::kFrameHooks; ++h)
     Vacate(hookLists_[h], &hookRuns_[h], hookTombstones_[h], c->hookSlots_[h]);
@@ -87,6 +115,7 @@ void World::UpdateQuietChanged(Component* c) {
 
 void World::CompactFrames() {
   if (walking_ > 0) return;
+  ++g_runsChanges;
   Compact(frameList_, nullptr, frameTombstones_,
           [](Component* c) -> int& { return c->frameSlot_; });
   for (int h = 0; h < Component::kFrameHooks; ++h)
@@ -111,15 +140,21 @@ void World::RunFrameHook(int hook, F&& call) {
   std::vector<Component*>& list = hookLists_[hook];
   std::vector<uint8_t>& runs = hookRuns_[hook];
   const size_t n = list.size();  // components enabled during the walk wait for next frame
-  for (size_t i = 0; i < n; ++i) {
-    // Only the flag is read for the entries passed by.
-    if (!runs[i]) continue;
+  // Only the flags are read for the entries passed by, several at a time; each is read when
+  // the walk reaches it, as a call may change those ahead.
+  for (size_t i = NextRun(runs, 0, n); i < n;) {
     Component* c = list[i];
+    // The next entry to call, as things stand, is asked for from memory while this one runs;
+    // the walk goes there unless a flag changed meanwhile.
+    const size_t next = NextRun(runs, i + 1, n);
+    if (next < n) __builtin_prefetch(list[next]);
+    const uint64_t flagsSeen = g_runsChanges;
     if (hook == Component::kUpdateHook) updateWalkAt_ = static_cast<long>(i);
     call(c);
     // The class left the hook to the default: it leaves this list for good.
     if (list[i] == c && (c->unusedHooks_ & (1u << hook)))
       Vacate(list, &runs, hookTombstones_[hook], c->hookSlots_[hook]);
+    i = g_runsChanges == flagsSeen ? next : NextRun(runs, i + 1, n);
   }
   --walking_;
 }

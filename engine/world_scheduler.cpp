@@ -58,6 +58,10 @@ Coroutine World::StartRoutine(Component* owner, Routine r) {
 void World::ResumeRoutine(RoutineState& state) {
   RoutineState* s = &state;
   if (s->done || s->running) return;
+  if (s->atEndOfFrame) {
+    s->atEndOfFrame = false;
+    --endOfFrameWaits_;
+  }
   s->running = true;
   while (!s->stack.empty()) {
     Routine::Handle h = s->stack.back();
@@ -76,10 +80,20 @@ void World::ResumeRoutine(RoutineState& state) {
     break;  // waiting
   }
   s->running = false;
-  if (s->stopRequested || s->stack.empty()) FinishRoutine(*s);
+  if (s->stopRequested || s->stack.empty()) {
+    FinishRoutine(*s);
+  } else if (s->stack.back().promise().wait.kind == WaitKind::EndOfFrame) {
+    s->atEndOfFrame = true;
+    ++endOfFrameWaits_;
+  }
 }
 
 void World::FinishRoutine(RoutineState& s) {
+  if (s.atEndOfFrame) {
+    s.atEndOfFrame = false;
+    --endOfFrameWaits_;
+  }
+  ++routinesFinished_;
   s.DestroyFrames();
   s.done = true;
   --s.owner->runningRoutines_;  // the owner outlives its routines
@@ -117,8 +131,9 @@ int World::runningRoutineCount() const {
 
 void World::RunRoutines(bool endOfFrame) {
   // Routines started during the pass wait for the next one. The list only grows meanwhile and
-  // each state stays where it is when the list moves.
-  const size_t n = routines_.size();
+  // each state stays where it is when the list moves. At the end of the frame only those
+  // waiting for it may resume.
+  const size_t n = endOfFrame && endOfFrameWaits_ == 0 ? 0 : routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineState* s = routines_[i].get();
     if (s->done || s->running || s->stack.empty()) continue;
@@ -147,9 +162,11 @@ void World::RunRoutines(bool endOfFrame) {
     }
     if (ready) ResumeRoutine(*s);
   }
+  if (routinesFinished_ == 0) return;
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                  [](const std::shared_ptr<RoutineState>& s) { return s->done; }),
                   routines_.end());
+  routinesFinished_ = 0;
 }
 
 }  // namespace engine

@@ -44,3 +44,31 @@ TEST(GameObject, ActiveInHierarchyFollowsEveryChangeAboveIt) {
   EXPECT_FALSE(off->activeInHierarchy());
   EXPECT_TRUE(b->activeInHierarchy());
 }
+
+namespace {
+class Probe : public Component {};
+}  // namespace
+
+// A component keeps its object's transform beside it: it must be that object's, however and
+// whenever the component came, and none for a component on no object.
+TEST(GameObject, EveryComponentReadsItsObjectsTransform) {
+  World world;
+  GameObject* parent = CreateGameObject("Parent");
+  GameObject* go = CreateGameObject("Child", parent->transform());
+  Probe* early = go->AddComponent<Probe>();
+  go->transform()->SetParent(nullptr);
+  Probe* late = go->AddComponent<Probe>();
+  GameObject* built =
+      Instantiate(Template{"Built", [](GameObject& root) {
+                             root.AddComponent<Probe>();
+                             CreateGameObject("Inner", root.transform())->AddComponent<Probe>();
+                           }});
+  EXPECT_EQ(go->transform()->transform(), go->transform());
+  EXPECT_EQ(early->transform(), go->transform());
+  EXPECT_EQ(late->transform(), go->transform());
+  EXPECT_EQ(built->GetComponent<Probe>()->transform(), built->transform());
+  GameObject* inner = built->transform()->GetChild(0)->gameObject();
+  EXPECT_EQ(inner->GetComponent<Probe>()->transform(), inner->transform());
+  Probe loose;
+  EXPECT_EQ(loose.transform(), nullptr);
+}

@@ -378,3 +378,51 @@ TEST_F(LifecycleTest, AComponentsStartDecidesItsFirstWalks) {
   EXPECT_EQ(Take(), (Trace{"A.Update", "Q.Update", "D.Update", "A.LateUpdate", "Q.LateUpdate",
                            "D.LateUpdate"}));
 }
+
+// The walk reads the flags of many passed-by entries at once and goes on to the entry it saw
+// next: whatever a call changes further along the list must still show in the same walk.
+TEST_F(LifecycleTest, ChangesAheadInTheWalkShowInTheSameWalk) {
+  struct Case {
+    const char* what;
+    std::function<void(Sleeper* target)> change;
+    bool targetUpdates;  // this frame
+  };
+  const Case cases[] = {
+      {"woken", [](Sleeper* t) { t->Quiet(false); }, true},
+      {"made quiet", [](Sleeper* t) { t->Quiet(true); }, false},
+      {"disabled", [](Sleeper* t) { t->SetEnabled(false); }, false},
+      {"deactivated", [](Sleeper* t) { t->gameObject()->SetActive(false); }, false},
+      {"destroyed at once", [](Sleeper* t) { DestroyImmediate(t->gameObject()); }, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    // First, then a long run of quiet ones, then the target, more quiet ones, and last.
+    auto* first = CreateGameObject("First")->AddComponent<Sleeper>();
+    std::vector<Sleeper*> quiet;
+    for (int i = 0; i < 19; ++i) quiet.push_back(CreateGameObject("Z")->AddComponent<Sleeper>());
+    auto* target = CreateGameObject("Target")->AddComponent<Sleeper>();
+    for (int i = 0; i < 11; ++i) quiet.push_back(CreateGameObject("Z")->AddComponent<Sleeper>());
+    auto* last = CreateGameObject("Last")->AddComponent<Sleeper>();
+    platform.Step();
+    for (Sleeper* s : quiet) s->Quiet(true);
+    const bool wakes = k.targetUpdates;
+    target->Quiet(wakes);  // woken from quiet, or changed while running
+    first->onUpdate = [&k, target] { k.change(target); };
+    Take();
+    platform.Step();
+    const Trace updates = [&] {
+      Trace out;
+      for (const std::string& s : Take())
+        if (s.ends_with(".Update")) out.push_back(s);
+      return out;
+    }();
+    EXPECT_EQ(updates, wakes ? (Trace{"First.Update", "Target.Update", "Last.Update"})
+                             : (Trace{"First.Update", "Last.Update"}));
+    first->onUpdate = nullptr;
+    for (Sleeper* s : quiet) Destroy(s->gameObject());
+    Destroy(first->gameObject());
+    Destroy(last->gameObject());
+    if (std::string(k.what) != "destroyed at once") Destroy(target->gameObject());
+    platform.Step();
+  }
+}

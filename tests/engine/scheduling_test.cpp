@@ -271,3 +271,81 @@ TEST(DelayedCallNames, KeepTheirMeaningFromOneWorldToTheNext) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(later, 1);
 }
+
+namespace {
+
+// Waits for the end of the frame `times` times, noting each, or nests one that does.
+class EndOfFrameWaiter : public Component {
+ public:
+  std::vector<std::string> log;
+  Routine AtEnds(std::string name, int times) {
+    for (int i = 0; i < times; ++i) {
+      co_await EndOfFrame();
+      log.push_back(name + std::to_string(i));
+    }
+  }
+  Routine Nested(std::string name) {
+    co_await NextFrame();
+    co_await AtEnds(name, 1);
+    log.push_back(name + "-after");
+  }
+  Routine StopsItself(std::string name) {
+    co_await EndOfFrame();
+    log.push_back(name);
+    StopAllCoroutines();
+    co_await EndOfFrame();
+    log.push_back(name + "-never");
+  }
+};
+
+}  // namespace
+
+// Routines waiting for the end of the frame resume there in start order, however the others
+// around them were stopped, finished or nested; and every one that ends leaves the list.
+TEST_F(SchedulingTest, EndOfFrameWaitsResumeThereWhateverEndedAroundThem) {
+  auto* a = go->AddComponent<EndOfFrameWaiter>();
+  GameObject* other = CreateGameObject("Other");
+  auto* b = other->AddComponent<EndOfFrameWaiter>();
+
+  Coroutine stopped = a->StartCoroutine(a->AtEnds("stopped", 3));
+  a->StartCoroutine(a->AtEnds("once", 1));
+  b->StartCoroutine(b->StopsItself("self"));
+  b->StartCoroutine(b->Nested("nested"));
+  a->StopCoroutine(stopped);  // stopped while waiting for the end of the frame
+  platform.Step();
+  EXPECT_EQ(a->log, (std::vector<std::string>{"once0"}));
+  EXPECT_EQ(b->log, (std::vector<std::string>{"self"}));  // its stop ended the nested one too
+  EXPECT_EQ(world.runningRoutineCount(), 0);
+
+  // Nothing waits any more; new waits still resume at the end of their first frame.
+  a->log.clear();
+  b->log.clear();
+  a->StartCoroutine(a->Nested("n"));
+  b->StartCoroutine(b->AtEnds("b", 2));
+  other->SetActive(false);  // deactivation stops b's routine
+  platform.Step();
+  EXPECT_TRUE(b->log.empty());
+  // Past its next frame in the frame's pass, it waits for the end of that same frame.
+  EXPECT_EQ(a->log, (std::vector<std::string>{"n0", "n-after"}));
+  EXPECT_EQ(world.runningRoutineCount(), 0);
+
+  // A routine started at the end of a frame by another waits for the end of the next one.
+  a->log.clear();
+  other->SetActive(true);
+  struct Starter : Component {
+    EndOfFrameWaiter* target = nullptr;
+    Routine Run() {
+      co_await EndOfFrame();
+      target->log.push_back("starter");
+      target->StartCoroutine(target->AtEnds("late", 1));
+    }
+  };
+  auto* starter = other->AddComponent<Starter>();
+  starter->target = a;
+  starter->StartCoroutine(starter->Run());
+  platform.Step();
+  EXPECT_EQ(a->log, (std::vector<std::string>{"starter"}));
+  platform.Step();
+  EXPECT_EQ(a->log, (std::vector<std::string>{"starter", "late0"}));
+  EXPECT_EQ(world.runningRoutineCount(), 0);
+}

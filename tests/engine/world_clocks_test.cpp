@@ -222,3 +222,33 @@ TEST_F(WorldClocksTest, OwnersWokenAmongOthersLeaveTheRestAsTheyWere) {
   EXPECT_EQ(world.heldClockCount(), asleep);
   for (const Walk& w : walks) EXPECT_GT(w.twin->wraps, 5);
 }
+
+// Many clocks held at once are stepped in groups: each, wherever it sits in the table and
+// whatever the frame time, must still take its owner's sums and wake it on the frame it would
+// act, with the rest of its group going on undisturbed.
+TEST_F(WorldClocksTest, EveryClockOfAFullTableTakesItsOwnersSums) {
+  for (const int owners : {1, 3, 4, 5, 8, 11}) {
+    SCOPED_TRACE(owners);
+    std::vector<Walk> walks(static_cast<size_t>(owners));
+    for (int i = 0; i < owners; ++i) {
+      Walk& w = walks[static_cast<size_t>(i)];
+      w.sleeper->rate = w.twin->rate = 0.3f + 0.29f * static_cast<float>(i);
+      w.sleeper->until = w.twin->until = 0.5f + 0.17f * static_cast<float>(i % 5);
+    }
+    const float steps[] = {1.f / 30.f, 1.f / 60.f, 1.f / 30.f, 0.07f, 0.f};
+    for (int frame = 0; frame < 700; ++frame) {
+      world.Tick(steps[(frame / 23) % 5]);
+      SCOPED_TRACE(frame);
+      for (const Walk& w : walks) w.ExpectSame();
+      if (HasFatalFailure()) return;
+    }
+    int asleep = 0;
+    for (Walk& w : walks) {
+      EXPECT_GT(w.twin->wraps, 3);
+      asleep += w.sleeper->sleeping() ? 1 : 0;
+    }
+    EXPECT_EQ(world.heldClockCount(), asleep);
+    for (Walk& w : walks) w.Destroy();
+    platform.Step();
+  }
+}
