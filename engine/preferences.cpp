@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/preferences_file.h"
@@ -33,15 +34,31 @@ std::string StoredPreference::Text() const {
 
 namespace {
 
-template <class T>
-const T* FindIn(const std::map<std::string, std::variant<int, float, std::string>, std::less<>>& m,
-                std::string_view key) {
+template <class T, class Map>
+const T* FindIn(const Map& m, std::string_view key) {
   auto it = m.find(key);
   if (it == m.end()) return nullptr;
   return std::get_if<T>(&it->second);
 }
 
+// How many entries and texts the pools hold room for from the start: more than a player's
+// store has keys.
+constexpr size_t kRoomFor = 256;
+
 }  // namespace
+
+MemoryPreferences::MemoryPreferences() : values_(&pool_) {
+  // Takes the pools' first chunks now: the blocks of an entry and of a key or text of up to a
+  // few hundred characters, taken and given back at once; the pools keep them.
+  std::vector<void*> taken;
+  taken.reserve(kRoomFor);
+  constexpr size_t kEntry = sizeof(std::pmr::string) + sizeof(Value) + 4 * sizeof(void*);
+  for (size_t bytes : {kEntry, size_t{32}, size_t{64}, size_t{128}}) {
+    for (size_t i = 0; i < kRoomFor; ++i) taken.push_back(pool_.allocate(bytes));
+    for (void* block : taken) pool_.deallocate(block, bytes);
+    taken.clear();
+  }
+}
 
 int MemoryPreferences::GetInt(std::string_view key, int defaultValue) {
   const int* v = FindIn<int>(values_, key);
@@ -54,8 +71,8 @@ float MemoryPreferences::GetFloat(std::string_view key, float defaultValue) {
 }
 
 std::string MemoryPreferences::GetString(std::string_view key, std::string_view defaultValue) {
-  const std::string* v = FindIn<std::string>(values_, key);
-  return v ? *v : std::string(defaultValue);
+  const std::pmr::string* v = FindIn<std::pmr::string>(values_, key);
+  return v ? std::string(*v) : std::string(defaultValue);
 }
 
 // A key written before keeps its entry (and a text its storage): a write of a known key
@@ -65,7 +82,7 @@ void MemoryPreferences::SetInt(std::string_view key, int value) {
   if (it != values_.end())
     it->second = value;
   else
-    values_.emplace(std::string(key), value);
+    values_.emplace(key, value);
 }
 
 void MemoryPreferences::SetFloat(std::string_view key, float value) {
@@ -73,17 +90,17 @@ void MemoryPreferences::SetFloat(std::string_view key, float value) {
   if (it != values_.end())
     it->second = value;
   else
-    values_.emplace(std::string(key), value);
+    values_.emplace(key, value);
 }
 
 void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
-    values_.emplace(std::string(key), std::string(value));
-  } else if (auto* text = std::get_if<std::string>(&it->second)) {
+    values_.emplace(key, std::pmr::string(value, &pool_));
+  } else if (auto* text = std::get_if<std::pmr::string>(&it->second)) {
     text->assign(value);
   } else {
-    it->second = std::string(value);
+    it->second = std::pmr::string(value, &pool_);
   }
 }
 
@@ -108,7 +125,7 @@ std::optional<StoredPreference> MemoryPreferences::Find(std::string_view key) {
     p.value = static_cast<double>(*f);
   } else {
     p.type = StoredPreference::Type::String;
-    p.value = std::get<std::string>(it->second);
+    p.value = std::string(std::get<std::pmr::string>(it->second));
   }
   return p;
 }
@@ -161,8 +178,10 @@ int RunAndRead(sqlite3* db, const char* sql, std::string* firstValue) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Bound without a copy: every statement is stepped and then reset, its bindings cleared, while
+// the caller's text is still there.
 void Bind(sqlite3_stmt* stmt, int index, std::string_view text) {
-  sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(), SQLITE_TRANSIENT,
+  sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
                       SQLITE_UTF8);
 }
 

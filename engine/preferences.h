@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,9 +54,12 @@ class PreferenceStore {
   virtual void EndReads() {}
 };
 
-// Lives only as long as the process; for tests and as the fallback.
+// Lives only as long as the process; for tests and as the fallback. Its entries and texts are
+// kept in pools made when the store is: a first write of a key finds room there instead of
+// asking the heap each time.
 class MemoryPreferences : public PreferenceStore {
  public:
+  MemoryPreferences();
   int GetInt(std::string_view key, int defaultValue = 0) override;
   float GetFloat(std::string_view key, float defaultValue = 0.f) override;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") override;
@@ -68,7 +72,9 @@ class MemoryPreferences : public PreferenceStore {
   std::optional<StoredPreference> Find(std::string_view key) override;
 
  private:
-  std::map<std::string, std::variant<int, float, std::string>, std::less<>> values_;
+  using Value = std::variant<int, float, std::pmr::string>;
+  std::pmr::unsynchronized_pool_resource pool_;
+  std::pmr::map<std::pmr::string, Value, std::less<>> values_;
 };
 
 // One SQLite file in WAL mode with synchronous=NORMAL: every change is committed to the

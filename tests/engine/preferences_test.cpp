@@ -154,6 +154,61 @@ TEST_P(PreferenceStoreTest, HasKeyDeleteKeyAndDeleteAll) {
   EXPECT_EQ(store_->GetInt("after"), 1);
 }
 
+// More keys and longer texts than a fresh store has room for from the start, rewritten with other
+// types and lengths, some deleted; the caller's buffers are reused between the calls.
+TEST_P(PreferenceStoreTest, ManyKeysOfEveryLengthKeepTheirLastValues) {
+  std::string key, text;
+  auto keyOf = [&](int i) -> const std::string& {
+    key.assign("Key_" + std::to_string(i) + "_").append(static_cast<size_t>(i % 90), 'k');
+    return key;
+  };
+  auto textOf = [&](int i, int round) -> const std::string& {
+    text.assign(static_cast<size_t>((i * 7 + round) % 300), static_cast<char>('a' + i % 26));
+    return text;
+  };
+  constexpr int kKeys = 600;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < kKeys; ++i) {
+      switch ((i + round) % 3) {
+        case 0:
+          store_->SetString(keyOf(i), textOf(i, round));
+          break;
+        case 1:
+          store_->SetInt(keyOf(i), i * 10 + round);
+          break;
+        default:
+          store_->SetFloat(keyOf(i), static_cast<float>(i) + 0.5f * static_cast<float>(round));
+          break;
+      }
+    }
+    for (int i = 0; i < kKeys; i += 11) store_->DeleteKey(keyOf(i));
+  }
+  Reopen();
+  constexpr int kLast = 2;
+  for (int i = 0; i < kKeys; ++i) {
+    SCOPED_TRACE(i);
+    const std::string k = keyOf(i);
+    if (i % 11 == 0) {
+      EXPECT_FALSE(store_->HasKey(k));
+      continue;
+    }
+    switch ((i + kLast) % 3) {
+      case 0:
+        EXPECT_EQ(store_->GetString(k), textOf(i, kLast));
+        break;
+      case 1:
+        EXPECT_EQ(store_->GetInt(k), i * 10 + kLast);
+        break;
+      default:
+        EXPECT_EQ(store_->GetFloat(k), static_cast<float>(i) + 0.5f * kLast);
+        break;
+    }
+  }
+  store_->DeleteAll();
+  store_->SetString(keyOf(5), textOf(5, 0));
+  EXPECT_EQ(store_->GetString(keyOf(5)), textOf(5, 0));
+}
+
 // --- the SQLite file ---
 
 TEST(SqlitePreferences, EveryChangeIsCommittedBeforeTheCallReturns) {
