@@ -149,6 +149,8 @@ constexpr const char* kSet =
 constexpr const char* kHas = "SELECT 1 FROM preferences WHERE key = ?1";
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kClear = "DELETE FROM preferences";
+constexpr const char* kBegin = "BEGIN";  // deferred: the first read takes the look
+constexpr const char* kCommit = "COMMIT";
 
 void Finalize(sqlite3_stmt*& stmt) {
   if (stmt) sqlite3_finalize(stmt);
@@ -183,6 +185,16 @@ int RunAndRead(sqlite3* db, const char* sql, std::string* firstValue) {
 void Bind(sqlite3_stmt* stmt, int index, std::string_view text) {
   sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
                       SQLITE_UTF8);
+}
+
+// Runs a prepared statement without rows to its end and readies it for the next time; answers
+// whether it succeeded, else the reason.
+bool StepOnce(sqlite3* db, sqlite3_stmt* stmt, std::string* reason) {
+  const int rc = sqlite3_step(stmt);
+  const bool done = rc == SQLITE_DONE;
+  if (!done) *reason = Message(db, rc);
+  sqlite3_reset(stmt);
+  return done;
 }
 
 // Clears a statement for its next use, whatever happened in this one.
@@ -313,7 +325,8 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
 
   Statements s;
   const std::pair<sqlite3_stmt**, const char*> wanted[] = {
-      {&s.get, kGet}, {&s.set, kSet}, {&s.has, kHas}, {&s.del, kDelete}, {&s.clear, kClear}};
+      {&s.get, kGet},     {&s.set, kSet},     {&s.has, kHas},      {&s.del, kDelete},
+      {&s.clear, kClear}, {&s.begin, kBegin}, {&s.commit, kCommit}};
   for (const auto& [slot, sql] : wanted) {
     int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
     if (rc != SQLITE_OK) {
@@ -343,6 +356,8 @@ SqlitePreferences::~SqlitePreferences() {
   Finalize(stmts_.has);
   Finalize(stmts_.del);
   Finalize(stmts_.clear);
+  Finalize(stmts_.begin);
+  Finalize(stmts_.commit);
   // The last connection folds the log into the file (with a sync) before the lock is let go.
   sqlite3_close(db_);
 }
@@ -356,21 +371,21 @@ void SqlitePreferences::EndReads() {
 void SqlitePreferences::StartReading() {
   if (readDepth_ == 0 || reading_) return;
   // Deferred: the first read takes the look at the store the following ones share.
-  const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-  reading_ = rc == SQLITE_OK;
+  std::string reason;
+  reading_ = StepOnce(db_, stmts_.begin, &reason);
   if (!reading_)
     Log::Warning("Preferences: Unable to share a look at the store [" + path_ +
-                 "] between reads: " + Message(db_, rc));
+                 "] between reads: " + reason);
 }
 
 void SqlitePreferences::StopReading() {
   if (!reading_) return;
   reading_ = false;
   if (sqlite3_get_autocommit(db_)) return;  // already ended by SQLite itself
-  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
+  std::string reason;
+  if (!StepOnce(db_, stmts_.commit, &reason)) {
     Log::Warning("Preferences: Unable to end a look at the store [" + path_ +
-                 "] shared between reads: " + Message(db_, rc));
+                 "] shared between reads: " + reason);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
 }

@@ -134,6 +134,8 @@ class SqlitePreferences : public PreferenceStore {
     sqlite3_stmt* has = nullptr;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* clear = nullptr;
+    sqlite3_stmt* begin = nullptr;   // the reads' shared transaction
+    sqlite3_stmt* commit = nullptr;  // and its end
   };
   SqlitePreferences(std::string path, sqlite3* db, Statements statements, FileLock lock);
   // Runs the prepared lookup; answers false when the key is missing or stored with another type.
