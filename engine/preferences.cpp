@@ -41,23 +41,28 @@ const T* FindIn(const Map& m, std::string_view key) {
   return std::get_if<T>(&it->second);
 }
 
-// How many entries and texts the pools hold room for from the start: more than a player's
-// store has keys.
-constexpr size_t kRoomFor = 256;
+// The room the pools hold from the start: entries and keys (up to kLongKey bytes) for more keys
+// than a player's store has, and texts of up to kLongText bytes, kTextsOfEachLength of each
+// length the pools tell apart.
+constexpr size_t kEntries = 256;
+constexpr size_t kLongKey = 64;
+constexpr size_t kTextsOfEachLength = 64;
+constexpr size_t kLongText = 256;
 
 }  // namespace
 
 MemoryPreferences::MemoryPreferences() : values_(&pool_) {
-  // Takes the pools' first chunks now: the blocks of an entry and of a key or text of up to a
-  // few hundred characters, taken and given back at once; the pools keep them.
+  // Takes the pools' first chunks now: blocks taken and given back at once, which the pools keep.
   std::vector<void*> taken;
-  taken.reserve(kRoomFor);
-  constexpr size_t kEntry = sizeof(std::pmr::string) + sizeof(Value) + 4 * sizeof(void*);
-  for (size_t bytes : {kEntry, size_t{32}, size_t{64}, size_t{128}}) {
-    for (size_t i = 0; i < kRoomFor; ++i) taken.push_back(pool_.allocate(bytes));
+  taken.reserve(kEntries);
+  auto takeRoom = [&](size_t bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) taken.push_back(pool_.allocate(bytes));
     for (void* block : taken) pool_.deallocate(block, bytes);
     taken.clear();
-  }
+  };
+  takeRoom(sizeof(std::pmr::string) + sizeof(Value) + 4 * sizeof(void*), kEntries);
+  for (size_t bytes = 8; bytes <= kLongText; bytes += 8)
+    takeRoom(bytes, bytes <= kLongKey ? kEntries : kTextsOfEachLength);
 }
 
 int MemoryPreferences::GetInt(std::string_view key, int defaultValue) {

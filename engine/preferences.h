@@ -55,8 +55,8 @@ class PreferenceStore {
 };
 
 // Lives only as long as the process; for tests and as the fallback. Its entries and texts are
-// kept in pools made when the store is: a first write of a key finds room there instead of
-// asking the heap each time.
+// kept in pools whose first room is taken when the store is made: the first writes of new keys
+// (keys and texts of up to a few hundred characters) find room there instead of asking the heap.
 class MemoryPreferences : public PreferenceStore {
  public:
   MemoryPreferences();

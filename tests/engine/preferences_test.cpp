@@ -21,6 +21,7 @@
 
 #include "engine/log.h"
 #include "engine/preferences_file.h"
+#include "tests/support/heap_allocations.h"
 #include "tests/support/store_files.h"
 
 namespace {
@@ -207,6 +208,29 @@ TEST_P(PreferenceStoreTest, ManyKeysOfEveryLengthKeepTheirLastValues) {
   store_->DeleteAll();
   store_->SetString(keyOf(5), textOf(5, 0));
   EXPECT_EQ(store_->GetString(keyOf(5)), textOf(5, 0));
+}
+
+// A fresh memory store (as the room's) takes its first writes of new keys, with keys and texts of
+// the lengths the game writes, without reaching the heap.
+TEST(MemoryPreferences, FirstWritesOfNewKeysTakeNothingFromTheHeap) {
+  if (!test_support::HeapAllocations::Available()) GTEST_SKIP() << "needs the sanitizer build";
+  std::vector<std::string> keys, texts;
+  for (int i = 0; i < 120; ++i) {
+    keys.push_back("AudioManager_Group_Praise_" + std::to_string(i));
+    texts.push_back(std::string(static_cast<size_t>(i % 100), ','));
+  }
+  MemoryPreferences store;
+  const uint64_t allocations = test_support::HeapAllocations::During([&] {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (i % 2)
+        store.SetString(keys[i], texts[i]);
+      else
+        store.SetInt(keys[i], static_cast<int>(i));
+    }
+  });
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(store.GetString(keys[99]), texts[99]);
+  EXPECT_EQ(store.GetInt(keys[98]), 98);
 }
 
 // --- the SQLite file ---
