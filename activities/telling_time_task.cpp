@@ -94,6 +94,18 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetInstructionAudio() const {
 
 std::vector<engine::AudioClipPtr> TellingTimeTask::GetInstructionAudio(
     const ClipStore& store) const {
+  Clips clips;
+  clips.reserve(kUsualClipCount);
+  AppendInstructionAudio(store, clips);
+  return clips;
+}
+
+void TellingTimeTask::AppendInstructionAudio(std::vector<engine::AudioClipPtr>& out) const {
+  AppendInstructionAudio(AudioServiceClips(), out);
+}
+
+void TellingTimeTask::AppendInstructionAudio(const ClipStore& store,
+                                             std::vector<engine::AudioClipPtr>& clips) const {
   using Part = TellingTimeLevel::InstructionPart;
   const TellingTimeLevel* lvl = level();
   const Part part = lvl ? lvl->CurrentInstructionPart() : Part::WholeTime;
@@ -101,8 +113,6 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetInstructionAudio(
   const bool waitsForHour = part == Part::HourStep;
   const bool waitsForMinutes = part == Part::MinuteStep;
 
-  Clips clips;
-  clips.reserve(kUsualClipCount);
   if (part != Part::WholeTime) {
     Add(clips, store,
         waitsForHour ? Globals::DYNAMIC_START_WITH_AUDIO : Globals::DYNAMIC_NEXT_TRY_AUDIO);
@@ -117,7 +127,6 @@ std::vector<engine::AudioClipPtr> TellingTimeTask::GetInstructionAudio(
   reading.hasZeroMins = Minutes == 0 || waitsForHour;
   reading.isMinsOnly = isMinutesLevel;
   AppendTimeAudio(store, Hours, Minutes, reading, clips);
-  return clips;
 }
 
 // --- Spoken time
@@ -235,8 +244,12 @@ engine::AudioClipPtr TellingTimeTask::GetDescAudio(const ClipStore& store, int n
   if (number == 0) number = 12;
   if (number < 0 || number >= static_cast<int>(Globals::DYNAMIC_NUMBER.size()) || !store)
     return nullptr;
-  const std::string name = Globals::DYNAMIC_NUMBER[static_cast<size_t>(number)];
-  if (doPreferDecending)
-    if (engine::AudioClipPtr desc = store(name + "_Desc")) return desc;
+  const std::string_view name = Globals::DYNAMIC_NUMBER[static_cast<size_t>(number)];
+  if (doPreferDecending) {
+    // Joined in storage kept between calls: speaking an hour builds no text of its own.
+    static std::string descName;
+    descName.assign(name).append("_Desc");
+    if (engine::AudioClipPtr desc = store(descName)) return desc;
+  }
   return store(name);
 }

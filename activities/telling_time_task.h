@@ -76,6 +76,8 @@ class TellingTimeTask : public Task {
   std::string GetTaskDescription() const override;
   std::vector<engine::AudioClipPtr> GetInstructionAudio() const override;
   std::vector<engine::AudioClipPtr> GetInstructionAudio(const ClipStore& store) const;
+  void AppendInstructionAudio(std::vector<engine::AudioClipPtr>& out) const override;
+  void AppendInstructionAudio(const ClipStore& store, std::vector<engine::AudioClipPtr>& out) const;
 
   // The spoken time as clips in order; a clip the store lacks leaves an empty entry.
   static std::vector<engine::AudioClipPtr> GetTimeAudio(int Hours, int Minutes,

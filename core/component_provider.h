@@ -9,14 +9,19 @@
 #include "core/touch_input.h"
 #include "engine/camera.h"
 #include "engine/component.h"
+#include "engine/small_pool.h"
 
 class ComponentProvider : public engine::Component {
  public:
   // The shared router, taken from the provider's own object on creation. A handle: it reads as
   // none once that router is destroyed, so callers test it first.
   static inline engine::Ref<::TouchInput> TouchInput;
-  // Cameras found by tag, kept while they exist.
-  static inline std::map<std::string, engine::Ref<engine::Camera>, std::less<>> CameraCache;
+  // Cameras found by tag, kept while they exist. Entries live in recycled storage, so the first
+  // lookup of a tag in a new world reuses an earlier world's.
+  using CameraCacheEntry = std::pair<const std::string, engine::Ref<engine::Camera>>;
+  static inline std::map<std::string, engine::Ref<engine::Camera>, std::less<>,
+                         engine::SmallAllocator<CameraCacheEntry>>
+      CameraCache;
 
   // The engine's main camera, asked for anew at each use.
   static engine::Camera* Camera();

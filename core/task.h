@@ -22,6 +22,11 @@ class Task {
   virtual void GenerateTask(int taskNumber) { taskNumber_ = taskNumber; }
   // The instruction's clips in playing order; an entry may be missing.
   virtual std::vector<engine::AudioClipPtr> GetInstructionAudio() const { return {}; }
+  // The same clips appended to `out`, for a caller that keeps its list between instructions.
+  virtual void AppendInstructionAudio(std::vector<engine::AudioClipPtr>& out) const {
+    const std::vector<engine::AudioClipPtr> clips = GetInstructionAudio();
+    out.insert(out.end(), clips.begin(), clips.end());
+  }
 
  private:
   int taskNumber_ = 0;

@@ -20,6 +20,7 @@
 #include "engine/small_pool.h"
 #include "presentation/animation_change.h"
 #include "presentation/animation_event_info.h"
+#include "presentation/animation_event_info_pool.h"
 #include "presentation/character_anim_globals.h"
 
 template <class T>
@@ -40,6 +41,8 @@ class CharacterAnimationManager : public MonoSingleton<T> {
   static constexpr const char* EXPLANATION_INDEX = "explainNumber";
   static constexpr const char* CELEBRATE_PARAM = "celebrate";
   static constexpr int MAIN_ANIM_LAYER = 0;
+  // Room kept in an event's id: "Dynamic-" and a parameter name, with ":False".
+  static constexpr size_t kEventIdRoom = 48;
 
   static engine::Event<AnimationEventPtr>& OnAnimationStarted() { return Statics().started; }
   static engine::Event<AnimationEventPtr>& OnAnimationFinished() { return Statics().finished; }
@@ -91,9 +94,13 @@ class CharacterAnimationManager : public MonoSingleton<T> {
   void EndExternalControl();
   AnimationEventPtr GetGlobalAnimationEventInfo(const std::string& animEventId) const;
   // A new event, or change, in recycled storage: the guide makes a few at every answer. Each is
-  // a new object as make_shared's would be (handles to an earlier one never reach it).
+  // a new object as make_shared's would be (handles to an earlier one never reach it). An event
+  // is a kept one emptied, with room for a run-time id and a couple of changes.
   static AnimationEventPtr NewAnimationEvent() {
-    return std::allocate_shared<AnimationEventInfo>(engine::SmallAllocator<AnimationEventInfo>());
+    AnimationEventPtr e = CharacterAnimationGlobals::RecycledAnimationEvents::Take();
+    e->EventId.reserve(kEventIdRoom);
+    e->Changes.reserve(2);
+    return e;
   }
   static std::shared_ptr<AnimationChange> NewAnimationChange() {
     return std::allocate_shared<AnimationChange>(engine::SmallAllocator<AnimationChange>());
@@ -124,6 +131,9 @@ class CharacterAnimationManager : public MonoSingleton<T> {
  protected:
   void Init() override;
   void Update() override;
+
+  // The variants a new explaining gesture is drawn from, kept between draws.
+  std::vector<int> explainCandidates_;
 
   void OnAnimEventComplete(const AnimationEventPtr& animEventInfo);
 

@@ -108,7 +108,7 @@ void CharacterAnimationManager<T>::QueueAnimation(const std::string& animId,
     return;
   }
   auto e = NewAnimationEvent();
-  e->EventId = "Dynamic-" + animId;
+  e->EventId.assign("Dynamic-").append(animId);
   e->onComplete = std::move(onComplete);
   auto change = NewAnimationChange();
   change->AnimId = animId;
@@ -132,7 +132,7 @@ template <class T>
 void CharacterAnimationManager<T>::QueueAnimation(const std::string& triggerId, bool value,
                                                   AnimationCallback onComplete) {
   auto e = NewAnimationEvent();
-  e->EventId = "Dynamic-" + triggerId + ":" + engine::FormatBool(value);
+  e->EventId.assign("Dynamic-").append(triggerId).append(":").append(engine::FormatBool(value));
   auto change = NewAnimationChange();
   change->ChangeType = AnimationChange::EAnimationEventType::SET_BOOL;
   change->AnimId = triggerId;
@@ -312,7 +312,8 @@ void CharacterAnimationManager<T>::UpdateExplanationAnims() {
 template <class T>
 void CharacterAnimationManager<T>::SetRandomExplainNumnber() {
   using CharacterAnimationGlobals::CharacterAnimGlobals;
-  std::vector<int> candidates;
+  std::vector<int>& candidates = explainCandidates_;
+  candidates.clear();
   for (int i = 1; i <= numExplanationAnims; ++i)
     if (i != lastExplanationIndex) candidates.push_back(i);
   int pick = candidates.empty()

@@ -1,5 +1,6 @@
 #include "presentation/quorin_animation_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/events/event_manager.h"
@@ -56,6 +57,9 @@ void QuorinAnimationManager::Init() {
   denyIdle.push_back(VIOLIN_ANIM_KEY);
   genericResponseIndexes = VantrelZiduUtils::intArrayFromCsv(
       engine::Preferences::GetString(GENERIC_RESPONSE_INDEXES_KEY, ""));
+  // Praise adds an index before trimming the list to half the responses, which are set after
+  // this hook: room for a usual list from the start, so praising does no heap work.
+  genericResponseIndexes.reserve(std::max(genericResponseIndexes.size() + 1, kRecentPraiseRoom));
   AddDebugMenu();
 }
 
@@ -178,7 +182,8 @@ void QuorinAnimationManager::StartExplanationAnim(bool doStopSpokenAudio) {
 }
 
 void QuorinAnimationManager::SetRandomExplainNumnber() {
-  std::vector<int> candidates;
+  std::vector<int>& candidates = explainCandidates_;
+  candidates.clear();
   for (int i = 1; i <= numExplanationAnims; ++i)
     if (i != lastExplanationIndex) candidates.push_back(i);
   if (isExplainAudience) {
@@ -209,7 +214,7 @@ void QuorinAnimationManager::QueueStopExplanationTrigger() {
 
 void QuorinAnimationManager::QueueExplainOff(AnimationCallback onComplete) {
   auto off = NewAnimationEvent();
-  off->EventId = "Dynamic-explain:False";
+  off->EventId.assign("Dynamic-explain:False");
   // Every such event makes the same change: they share it, as clones share theirs.
   if (!explainOffChange_) {
     explainOffChange_ = NewAnimationChange();
@@ -241,9 +246,14 @@ void QuorinAnimationManager::PlayTaskInstruction(const std::string& activityType
   const std::string gesture = DrawTalkGesture();
   const QuorinTaskContext context = QuorinActivityLookups::TaskContext(activityType, task);
   ClipArray clips;
-  if (task)
-    clips = std::allocate_shared<const std::vector<engine::AudioClipPtr>>(
-        engine::SmallAllocator<std::vector<engine::AudioClipPtr>>(), task->GetInstructionAudio());
+  if (task) {
+    // A kept list under a new handle: a new array to IsSpeaking, without heap work.
+    std::shared_ptr<std::vector<engine::AudioClipPtr>> list =
+        CharacterAnimationGlobals::RecycledClipLists::Take();
+    list->reserve(kInstructionClipRoom);
+    task->AppendInstructionAudio(*list);
+    clips = std::move(list);
+  }
   if (IsSpeaking(clips)) return;
   LogUtil::NoticeJoined("QueueTaskInstruction called. Instruction Clips [", CountText(clips),
                         "] and idx [", std::to_string(context.activityTasksCompleted),
@@ -285,9 +295,11 @@ void QuorinAnimationManager::PlayExplanation(const ClipArray& sequentialAudio,
 
 void QuorinAnimationManager::SpeakWithGesture(const std::string& gesture, const ClipArray& clips) {
   StopCurrentAnimAndClearQueue(true);
-  auto audio = std::allocate_shared<AudioManager::AudioEventInfo>(
-      engine::SmallAllocator<AudioManager::AudioEventInfo>(), "Dynamic", *clips,
-      AudioManager::EAudioListUsage::ALL_SEQUENTIAL);
+  // A kept audio event under a new handle, filled as the constructor would fill a new one.
+  AudioManager::AudioEventPtr audio = CharacterAnimationGlobals::RecycledSpeechAudio::Take();
+  audio->AudioEventId.assign("Dynamic");
+  audio->ArrayUsage = AudioManager::EAudioListUsage::ALL_SEQUENTIAL;
+  audio->AudioClipsToPlay.assign(clips->begin(), clips->end());
   audio->IsSpokenAudio = true;
   audio->VolumeMultiplier = 2.f;
 
@@ -298,7 +310,7 @@ void QuorinAnimationManager::SpeakWithGesture(const std::string& gesture, const 
     speech->onComplete.Reset();
     speech->audioEventId.clear();
   } else {
-    speech->EventId = "Dynamic-" + gesture;
+    speech->EventId.assign("Dynamic-").append(gesture);
     if (!gesture.empty()) {
       auto trigger = NewAnimationChange();
       trigger->ChangeType = EType::TRIGGER;

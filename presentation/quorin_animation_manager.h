@@ -47,6 +47,10 @@ class QuorinAnimationManager : public CharacterAnimationManager<QuorinAnimationM
   static constexpr const char* BRAINFEED_PARAM = "doBrainfeed";
   static constexpr const char* PULL_PUMP_LEVER_PARAM = "PullPumpLever";
   static constexpr int EXPLAIN_TO_AUDIENCE_INDEX = 3;
+  // Room kept in an instruction's clip list (an opening word, the time and its closing word).
+  static constexpr size_t kInstructionClipRoom = 8;
+  // Room kept for the recent generic praise (half the responses, and one more while trimming).
+  static constexpr size_t kRecentPraiseRoom = 16;
 
   // --- Editor data
   int celebrationsCount = 7;     // dances numbered from 1

@@ -132,7 +132,11 @@ bool QuorinAnimationManager::PlayTrivia(int hour, bool doGenricWellDone,
   else if (hour <= 11 && !morning)
     hour += 12;
   const std::string audioId = "TimeHour_" + std::to_string(hour);
-  const std::string counterKey = COOLDOWN_SAVE_KEY + audioId;
+  // Joined on the stack: the key is longer than a short string holds.
+  char keyBuffer[64];
+  const int keyLength =
+      std::snprintf(keyBuffer, sizeof keyBuffer, "%s%s", COOLDOWN_SAVE_KEY, audioId.c_str());
+  const std::string_view counterKey(keyBuffer, static_cast<size_t>(keyLength));
   const int resting = engine::Preferences::GetInt(counterKey, 0);
   if (resting > 0) {
     engine::Preferences::SetInt(counterKey, resting - 1);
@@ -141,7 +145,7 @@ bool QuorinAnimationManager::PlayTrivia(int hour, bool doGenricWellDone,
   if (doGenricWellDone) PlayGenericWellDone(nullptr);
 
   auto trivia = NewAnimationEvent();
-  trivia->EventId = "Dynamic-" + audioId;
+  trivia->EventId.assign("Dynamic-").append(audioId);
   auto explain = NewAnimationChange();
   explain->ChangeType = EType::SET_BOOL;
   explain->AnimId = EXPLANATION_TRIGGER;

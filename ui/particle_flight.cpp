@@ -42,28 +42,22 @@ void ParticleFlight::Launch(const std::function<engine::Vector3()>& goal) {
   transform()->SetLocalScale(engine::Vector3::one());
   if (particles) particles->Play();
 
-  engine::Vector3 to = goal();
-  engine::Vector3 goalScale(scale, scale, scale);
-  engine::Ref<ParticleFlight> self(this);
+  flightGoal_ = goal();
+  flightScale_ = engine::Vector3(scale, scale, scale);
+  // These routines run on this component and stop with it (and with the next launch, which
+  // stops them before it replaces the goal), so a plain pointer is safe, and small enough to
+  // be held without heap work.
   MonobehavioursExtensions::PlayDelayed(
-      this,
-      [self, to, goalScale] {
-        ParticleFlight* me = self.get();
-        if (!me) return;
-        MonobehavioursExtensions::Interpolate(
-            me, me->duration,
-            [self](engine::Vector3 v, bool done) {
-              if (auto* m = self.get()) m->Move(v, done);
-            },
-            me->transform()->position(), to, Interpolator::Smooth);
-        MonobehavioursExtensions::Interpolate(
-            me, me->duration,
-            [self](engine::Vector3 v, bool done) {
-              if (auto* m = self.get()) m->Scale(v, done);
-            },
-            engine::Vector3::one(), goalScale, Interpolator::Smooth);
-      },
-      moveDelay);
+      this, [this] { StartFlight(); }, moveDelay);
+}
+
+void ParticleFlight::StartFlight() {
+  MonobehavioursExtensions::Interpolate(
+      this, duration, [this](engine::Vector3 v, bool done) { Move(v, done); },
+      transform()->position(), flightGoal_, Interpolator::Smooth);
+  MonobehavioursExtensions::Interpolate(
+      this, duration, [this](engine::Vector3 v, bool done) { Scale(v, done); },
+      engine::Vector3::one(), flightScale_, Interpolator::Smooth);
 }
 
 void ParticleFlight::Move(engine::Vector3 value, bool finished) {

@@ -47,4 +47,10 @@ class ParticleFlight : public CoinBurst {
   // Puts the burst back at its start and plays it, then flies to the goal that `goal` answers
   // from there.
   void Launch(const std::function<engine::Vector3()>& goal);
+
+ private:
+  // After the move delay: the flight to the launch's goal and the scaling, side by side.
+  void StartFlight();
+  engine::Vector3 flightGoal_;
+  engine::Vector3 flightScale_;
 };

@@ -318,3 +318,26 @@ TEST(TellingTimeTask, OnTheHourTheAMPMReadingSaysTheHourAndItsPeriod) {
   EXPECT_EQ(NamesOf(task.GetInstructionAudio(clips.Store())),
             (Names{"MoveTheHourHandTo", "Seven", "Morning"}));
 }
+
+TEST(TellingTimeTask, AnAppendedInstructionFollowsWhatTheListHeldAndMatchesTheReturnedOne) {
+  engine::World world;
+  const FakeClips clips;
+  auto* plain = MakeLevel<FreeHandsLevel>();
+  auto* hm = MakeLevel<HoursAndMinutesLevel>();
+  struct Case {
+    TellingTimeLevel* level;
+    int h, m;
+  };
+  for (const Case& c : {Case{plain, 4, 0}, Case{plain, 4, 10}, Case{hm, 7, 20}}) {
+    TellingTimeTask task;
+    task.SetLevel(c.level);
+    task.Hours = c.h;
+    task.Minutes = c.m;
+    std::vector<engine::AudioClipPtr> kept{nullptr};
+    task.AppendInstructionAudio(clips.Store(), kept);
+    Names expected{"<none>"};
+    for (const std::string& name : NamesOf(task.GetInstructionAudio(clips.Store())))
+      expected.push_back(name);
+    EXPECT_EQ(NamesOf(kept), expected) << c.h << ":" << c.m;
+  }
+}

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "tests/support/headless_game.h"
+#include "tests/support/heap_allocations.h"
 
 namespace {
 
@@ -68,4 +69,20 @@ TEST(ComponentProvider, StaticsStartEmptyInEveryWorld) {
   engine::World next;
   EXPECT_FALSE(ComponentProvider::TouchInput);
   EXPECT_TRUE(ComponentProvider::CameraCache.empty());
+}
+
+TEST(ComponentProvider, ANewWorldsFirstLookupOfATagReusesAnEarlierWorldsEntry) {
+  if (!test_support::HeapAllocations::Available())
+    GTEST_SKIP() << "counts only in the sanitizer build";
+  for (int round = 0; round < 3; ++round) {
+    engine::World world;
+    engine::Camera* ui = TaggedCamera("UI", "UICamera");
+    ASSERT_EQ(engine::Camera::FindWithTag("UICamera"), ui);  // the world's own lists are made
+    const uint64_t made = test_support::HeapAllocations::During(
+        [&] { EXPECT_EQ(ComponentProvider::UICamera(), ui); });
+    if (round > 0) {
+      EXPECT_EQ(made, 0u) << "world " << round;
+    }
+    EXPECT_EQ(ComponentProvider::CameraCache.size(), 1u);
+  }
 }

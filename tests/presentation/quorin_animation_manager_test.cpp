@@ -21,6 +21,8 @@
 #include "presentation/background_music.h"
 #include "presentation/outfit_manager.h"
 #include "tests/presentation/quorin_director_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/heap_allocations.h"
 
 using CharacterAnimationGlobals::AnimationCallback;
 using director_test::DirectorWorld;
@@ -557,4 +559,59 @@ TEST_F(QuorinDirector, TheViolinKeepsTheGuideBusyUntilStopped) {
   Wait(0.5f);
   EXPECT_FALSE(d.r.body->GetBool("isPlayingViolin"));
   EXPECT_TRUE(guide->IsIdle());
+}
+
+// --- Without heap work
+
+namespace {
+
+// Takes every line and keeps none, so the count sees only the guide's own work.
+class CountingSink : public engine::LogSink {
+ public:
+  void Write(const engine::LogRecord&) override { ++lines; }
+  int lines = 0;
+};
+
+}  // namespace
+
+// Praise, the explaining gesture on and off, and the events they queue and complete. (Speech
+// also hands its clips to the audio service, whose work is not the guide's; the kept events and
+// clip lists it uses are counted in the recycled objects' own tests.)
+TEST(QuorinDirectorHeap, PraiseAndGesturesMakeNoHeapAllocationOnceUnderWay) {
+  if (!test_support::HeapAllocations::Available())
+    GTEST_SKIP() << "counts only in the sanitizer build";
+  test_support::HeadlessGame game({.step = 0.25f, .seed = 42});
+  FakeActivities::Install();
+  [[maybe_unused]] rig_test::Rig rig =
+      rig_test::MakeRig("Quorin", true, director_test::DirectorController());
+  engine::GameObject* go = engine::CreateGameObject("QuorinAnimationManager");
+  go->SetActive(false);
+  auto* guide = go->AddComponent<QuorinAnimationManager>();
+  guide->talkTriggerNames = {"talk"};
+  guide->talkWeights = {1.f};
+  guide->GenericPostiveAnimations = {{{"wave", 1.f}, 0}, {{"talk", 1.f}, 0}, {{"wave", 2.f}, 0}};
+  go->SetActive(true);
+  SpokenTask task({});
+  auto answer = [&] {
+    EventManager::ActivityEvents().TaskCompleted("TellingTime", &task, 3);
+    game.platform.RunSeconds(1.f);
+    guide->PlayExplanationAnim();
+    game.platform.RunSeconds(0.5f);
+    guide->StopExplanationAnim();
+    game.platform.RunSeconds(0.5f);
+  };
+  answer();
+  answer();  // the kept events, lists and texts have their room now
+  auto sink = std::make_shared<CountingSink>();
+  engine::Log::ClearSinks();
+  engine::Log::AddSink(sink);
+  const uint64_t made = test_support::HeapAllocations::During([&] {
+    for (int i = 0; i < 5; ++i) answer();
+  });
+  engine::Log::RemoveSink(sink);
+  EXPECT_EQ(made, 0u);
+  EXPECT_GT(sink->lines, 0);  // the guide still said what he did
+  game.platform.RunSeconds(2.f);
+  EXPECT_TRUE(guide->IsIdle());
+  FakeActivities::Uninstall();
 }
