@@ -4,6 +4,7 @@
 // tutorial runs (and one has ended).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,4 +60,21 @@ class SpecialAnimationsBG : public engine::Component {
   void Start() override { SetItemsVisibility(false); }
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // An item as the last full pass over the items found it.
+  struct ItemInputs {
+    bool disabled = false;
+    int fromHour = 0, fromMinutes = 0, toHour = 0, toMinutes = 0;
+    std::vector<engine::Ref<engine::Animator>> animators;
+  };
+  // Whether the items, the minute and every animator's parameters stand as the last full pass
+  // left them with each live animator holding its value: then the pass would set nothing.
+  bool Settled(int hour, int minute) const;
+  void RememberSettled(int hour, int minute);
+
+  std::vector<ItemInputs> settledItems_;
+  int settledHour_ = -1, settledMinute_ = -1;
+  uint64_t settledParameters_ = 0;  // engine::Animator::ParameterChanges after that pass
+  bool settled_ = false;
 };

@@ -33,6 +33,25 @@ engine::Ref<TellingTimeLevel>& CurrentLevelRef() {
 
 PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
 
+// A checked cast of the object last asked about, kept while that very object lives: the HUD
+// polls the readers below every frame, and an object's type never changes.
+template <class To, class From>
+class KnownCast {
+ public:
+  To* operator()(From* from) {
+    if (!from) return nullptr;
+    if (seen_.get() != from) {
+      seen_ = engine::Ref<From>(from);
+      as_ = dynamic_cast<To*>(from);
+    }
+    return as_;
+  }
+
+ private:
+  engine::Ref<From> seen_;
+  To* as_ = nullptr;
+};
+
 // What the menus read of this activity.
 [[maybe_unused]] const bool kMenuReadersInstalled = [] {
   TellingTimeReaderFunctions functions;
@@ -45,10 +64,12 @@ PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
     return dynamic_cast<TellingTimeActivity*>(c) != nullptr;
   };
   functions.lessonAwaitsAnswer = [](engine::Component* c) {
-    auto* activity = dynamic_cast<TellingTimeActivity*>(c);
-    auto* level = activity ? dynamic_cast<TellingTimeLevel*>(activity->GetCurrentLevel()) : nullptr;
-    return level && !dynamic_cast<FreeStyleLevel*>(level) && level->HasDoneTutorial() &&
-           !level->IsBeteweenTasks();
+    static KnownCast<TellingTimeActivity, engine::Component> asActivity;
+    static KnownCast<TellingTimeLevel, Level> asLevel;
+    static KnownCast<FreeStyleLevel, TellingTimeLevel> asFreeStyle;
+    TellingTimeActivity* activity = asActivity(c);
+    TellingTimeLevel* level = activity ? asLevel(activity->GetCurrentLevel()) : nullptr;
+    return level && !asFreeStyle(level) && level->HasDoneTutorial() && !level->IsBeteweenTasks();
   };
   ActivityReaders::InstallTellingTime(functions);
   return true;

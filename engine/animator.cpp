@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
+#include "engine/borrowed_vector.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -159,51 +161,73 @@ namespace {
 struct HandlerEntry {
   Ref<Component> owner;
   const Component* ownerRaw;
-  std::string method;
-  AnimationEventRegistry::Handler fn;
+  // Shared, so a send can hold the handlers it calls without copying them.
+  std::shared_ptr<const AnimationEventRegistry::Handler> fn;
 };
 
-std::vector<HandlerEntry>& Handlers() {
-  static std::vector<HandlerEntry> entries;
-  static const bool hooked = (World::AddResetHook([] { entries.clear(); }), true);
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// Each method name's handlers in registration order: a send looks at its own name's only.
+struct HandlerTable {
+  std::unordered_map<std::string, std::vector<HandlerEntry>, NameHash, std::equal_to<>> byMethod;
+  // The handlers a send is about to call, kept between sends (engine::BorrowedVector).
+  std::vector<std::pair<Ref<Component>, std::shared_ptr<const AnimationEventRegistry::Handler>>>
+      callScratch;
+};
+
+HandlerTable& Handlers() {
+  static HandlerTable table;
+  static const bool hooked = (World::AddResetHook([] {
+                                table.byMethod.clear();
+                                table.callScratch.clear();
+                              }),
+                              true);
   (void)hooked;
-  return entries;
+  return table;
 }
 
-void PruneHandlers() {
-  auto& h = Handlers();
-  h.erase(std::remove_if(h.begin(), h.end(), [](const HandlerEntry& e) { return !e.owner; }),
-          h.end());
+void PruneDead(std::vector<HandlerEntry>& list) {
+  std::erase_if(list, [](const HandlerEntry& e) { return !e.owner; });
 }
 
 }  // namespace
 
 void AnimationEventRegistry::Register(Component* owner, std::string methodName, Handler handler) {
   if (!owner || !handler) return;
-  PruneHandlers();
-  Handlers().push_back({Ref<Component>(owner), owner, std::move(methodName), std::move(handler)});
+  auto& byMethod = Handlers().byMethod;
+  for (auto it = byMethod.begin(); it != byMethod.end();) {
+    PruneDead(it->second);
+    it = it->second.empty() ? byMethod.erase(it) : std::next(it);
+  }
+  byMethod[std::move(methodName)].push_back(
+      {Ref<Component>(owner), owner, std::make_shared<const Handler>(std::move(handler))});
 }
 
 void AnimationEventRegistry::Unregister(const Component* owner, std::string_view methodName) {
-  auto& h = Handlers();
-  h.erase(std::remove_if(
-              h.begin(), h.end(),
-              [&](const HandlerEntry& e) { return e.ownerRaw == owner && e.method == methodName; }),
-          h.end());
+  auto& byMethod = Handlers().byMethod;
+  auto it = byMethod.find(methodName);
+  if (it == byMethod.end()) return;
+  std::erase_if(it->second, [&](const HandlerEntry& e) { return e.ownerRaw == owner; });
 }
 
 int AnimationEventRegistry::Send(const GameObject* target, std::string_view methodName,
                                  const std::string& argument) {
   if (!target) return 0;
-  PruneHandlers();
+  HandlerTable& table = Handlers();
+  auto it = table.byMethod.find(methodName);
+  if (it == table.byMethod.end()) return 0;
+  PruneDead(it->second);
   // Snapshot: a handler may register or unregister others while we call.
-  std::vector<std::pair<Ref<Component>, Handler>> calls;
-  for (auto& e : Handlers())
-    if (e.method == methodName && e.owner->gameObject() == target) calls.push_back({e.owner, e.fn});
+  BorrowedVector calls(table.callScratch);
+  for (const HandlerEntry& e : it->second)
+    if (e.owner->gameObject() == target) calls->push_back({e.owner, e.fn});
   int ran = 0;
-  for (auto& [owner, fn] : calls) {
+  for (auto& [owner, fn] : *calls) {
     if (!owner) continue;
-    fn(argument);
+    (*fn)(argument);
     ++ran;
   }
   return ran;
@@ -234,6 +258,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
   controller_ = std::move(controller);
   static uint64_t tablesDrawn = 0;
   paramTable_ = ++tablesDrawn;
+  ++parameterChanges_;
   PassWhenIdle();
   params_.clear();
   paramHashes_.clear();
@@ -370,13 +395,13 @@ const AnimatorControllerParameter* Animator::FindParameter(std::string_view name
 }
 
 bool Animator::GetBoolIfPresent(const AnimatorParameterName& name) const {
-  if (controller_ && controller_->parameters().size() == controllerParamCount_) {
-    // The first parameter of the name is the one taken for it: read it straight.
-    int idx = ParamIndex(name);
-    if (idx >= 0)
-      return params_[idx].type == AnimatorControllerParameterType::Bool && params_[idx].b;
-    if (ParamIndexByHash(name.hash) < 0) return false;
-  }
+  if (!controller_) return false;
+  // A name in the table is the first parameter of the name the controller declares: a list
+  // grown since only adds after it, so it is read straight.
+  const int idx = ParamIndex(name);
+  if (idx >= 0) return params_[idx].type == AnimatorControllerParameterType::Bool && params_[idx].b;
+  if (controller_->parameters().size() == controllerParamCount_ && ParamIndexByHash(name.hash) < 0)
+    return false;
   const AnimatorControllerParameter* p = FindParameter(name);
   return p && p->type == AnimatorControllerParameterType::Bool && GetBool(name);
 }
@@ -731,6 +756,7 @@ void Animator::StartTransition(int layerIndex, const ResolvedTransition& t) {
         c.mode == AnimatorConditionMode::If && params_[c.param].b) {
       params_[c.param].b = false;
       ++paramsVersion_;
+      ++parameterChanges_;
     }
   const AnimatorStateTransition& tr = *t.source;
   CrossFadeAt(layerIndex, t.destination, tr.duration, tr.hasFixedDuration, tr.offset);
@@ -770,6 +796,7 @@ void Animator::PassWhenIdle() { SetUpdateQuiet(!controller_ && retired_.empty())
 void Animator::Changed() {
   WakeClocks();
   ++paramsVersion_;
+  ++parameterChanges_;
 }
 
 void Animator::SetSpeed(float value) {

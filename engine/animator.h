@@ -285,6 +285,9 @@ class Animator : public Component {
     bool operator==(const ParameterStamp&) const = default;
   };
   ParameterStamp parameterStamp() const { return {paramTable_, paramsVersion_}; }
+  // Bumped whenever the parameter stamp of any animator moves: while it reads the same, every
+  // animator's parameters still hold the values they held.
+  static uint64_t ParameterChanges() { return parameterChanges_; }
 
   // During a transition the current state is the one being left and the next the one entered.
   // A bad layer reads as an empty info (hash 0).
@@ -422,6 +425,7 @@ class Animator : public Component {
   uint64_t generation_ = 0;     // bumped by SetController
   uint64_t paramTable_ = 0;     // drawn anew, unique across animators, by every SetController
   uint64_t paramsVersion_ = 0;  // bumped whenever a parameter changes value (awake)
+  static inline uint64_t parameterChanges_ = 0;
   int callbackDepth_ = 0;
   float speed_ = 1.f;
   bool applyRootMotion_ = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -159,4 +160,63 @@ TEST_F(SpecialAnimationsBGTest, AnItemWithoutThePlayBoolWarnsOnEveryTimeUpdate) 
   scenery->specialAnimationItems[1].animators[0]->SetController(bare);
   for (int i = 0; i < 3; ++i) Show(At(7, 0));
   EXPECT_EQ(log->Count("Animator: Parameter [play] does not exist on [Birds]"), 3);
+}
+
+// The same minute again sets nothing once every bool holds; each change that could make the
+// pass set something makes it run.
+TEST_F(SpecialAnimationsBGTest, TheSameMinuteAgainWakesForEveryChangeThatMatters) {
+  EventManager::SceneEvents().IntroFinished();
+  EndTutorial();
+  auto* stray = engine::CreateGameObject("Stray")->AddComponent<engine::Animator>();
+  stray->SetController(controller);
+  using Items = std::vector<SpecialAnimationItem>;
+  struct Case {
+    const char* change;
+    std::function<void(Items&)> apply;
+    int item;      // whose first animator is read
+    bool playing;  // what it reads once the minute comes again
+  };
+  const Case cases[] = {
+      {"someone else clears the bool",
+       [](Items& items) { items[0].animators[0]->SetBool("play", false); }, 0, true},
+      {"the start hour moves past the time", [](Items& items) { items[0].fromHour = 23; }, 0,
+       false},
+      {"the start hour moves back", [](Items& items) { items[0].fromHour = 20; }, 0, true},
+      {"the end moves before the time",
+       [](Items& items) {
+         items[0].toHour = 22;
+         items[0].toMinutes = 29;
+       },
+       0, false},
+      {"the end minute moves onto the time", [](Items& items) { items[0].toMinutes = 30; }, 0,
+       true},
+      {"the end hour moves past the time", [](Items& items) { items[1].toHour = 23; }, 1, true},
+      {"the start moves after the time",
+       [](Items& items) {
+         items[1].fromHour = 22;
+         items[1].fromMinutes = 31;
+       },
+       1, false},
+      {"the start minute moves onto the time", [](Items& items) { items[1].fromMinutes = 30; }, 1,
+       true},
+      {"a disabled item is enabled", [](Items& items) { items[2].disabled = false; }, 2, true},
+      {"another animator takes an item's place",
+       [stray](Items& items) { items[2].animators[0] = engine::Ref<engine::Animator>(stray); }, 2,
+       true},
+      {"a fresh controller on an animator",
+       [stray](Items&) { stray->SetController(stray->runtimeAnimatorController()); }, 2, true},
+      {"a new item",
+       [this](Items& items) { items.push_back(Item("Late", SoundTT::Owl, 21, 0, 23, 0)); }, 3,
+       true},
+  };
+  const float time = At(22, 30);
+  Show(time);
+  ASSERT_TRUE(Playing(0));
+  for (const Case& c : cases) {
+    c.apply(scenery->specialAnimationItems);
+    Show(time + 20.f);  // the same minute
+    const engine::Animator* animator =
+        scenery->specialAnimationItems[static_cast<size_t>(c.item)].animators[0].get();
+    EXPECT_EQ(animator->GetBool("play"), c.playing) << c.change;
+  }
 }

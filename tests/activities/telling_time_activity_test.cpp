@@ -24,6 +24,7 @@
 #include "level_menu_test_support.h"
 #include "telling_time_level_support.h"
 #include "tests/support/headless_game.h"
+#include "ui/activity_readers.h"
 #include "ui/telling_time_hud.h"
 
 namespace {
@@ -317,4 +318,31 @@ TEST_F(TellingTimeActivityTest, TheMaxLevelButtonStoresNothingAboveTheLastLesson
   Select(Unlocked());
   EXPECT_EQ(Running(), 17);
   EXPECT_EQ(LastPlayed(), 17);
+}
+
+// The HUD asks every frame whether a lesson awaits an answer: through every switch of level,
+// to free play and back and to a fresh level in the place of the last, the answer is the one
+// the running level itself gives.
+TEST_F(TellingTimeActivityTest, TheLessonReaderFollowsEveryLevelInTurn) {
+  TellingTimeActivity* activity = Request(true);
+  ASSERT_NE(activity, nullptr);
+  auto expected = [activity] {
+    auto* level = dynamic_cast<TellingTimeLevel*>(activity->GetCurrentLevel());
+    return level && !dynamic_cast<FreeStyleLevel*>(level) && level->HasDoneTutorial() &&
+           !level->IsBeteweenTasks();
+  };
+  int awaited = 0, notAwaited = 0;
+  for (int number : {1, 0, 2, 2, 0, 3}) {
+    Select(number);
+    for (int frame = 0; frame < 60; ++frame) {
+      platform.RunFrames(1);
+      if (frame == 20)  // free play's tutorial too: free play never awaits an answer
+        if (TellingTimeLevel* level = TellingTimeActivity::currentLevel()) level->SetTutorialSkip();
+      const bool got = ActivityReaders::LessonAwaitsAnswer(activity);
+      EXPECT_EQ(got, expected()) << "level " << number << " frame " << frame;
+      ++(got ? awaited : notAwaited);
+    }
+  }
+  EXPECT_GT(awaited, 0);
+  EXPECT_GT(notAwaited, 0);
 }

@@ -109,3 +109,33 @@ TEST_F(UnlitTinterTest, TheSameBlendAgainReachesEveryChangeMadeSince) {
   tinter->SetBlend(2.f);
   EXPECT_EQ(water->GetColor("_Tint"), engine::Color::red());
 }
+
+// The renderers are anyone's list: a renderer put in another's place, or added, is tinted by the
+// same blend again.
+TEST_F(UnlitTinterTest, TheSameBlendAgainReachesEveryRendererListedSince) {
+  const engine::Color night{0, 0, 0.5f, 0.5f};
+  tinter->SetBlend(2.f);
+  auto spare = Material("Spare", "Unlit/Tint");
+  auto* renderer = engine::CreateGameObject("Spare")->AddComponent<engine::MeshRenderer>();
+  renderer->SetSharedMaterial(spare);
+  tinter->SetBlend(2.f);
+  EXPECT_FALSE(spare->HasProperty("_Tint"));  // not listed
+  tinter->renderers[2] = engine::Ref<engine::Renderer>(renderer);
+  tinter->SetBlend(2.f);
+  EXPECT_EQ(spare->GetColor("_Tint"), night);
+
+  auto added = Material("Added", "Unlit/Tint");
+  auto* more = engine::CreateGameObject("More")->AddComponent<engine::MeshRenderer>();
+  more->SetSharedMaterial(added);
+  tinter->renderers.emplace_back(more);
+  tinter->SetBlend(2.f);
+  EXPECT_EQ(added->GetColor("_Tint"), night);
+
+  // A renderer gone from the list, and one gone altogether, take nothing; the rest still do.
+  tinter->renderers.pop_back();
+  engine::Destroy(renderer->gameObject());
+  platform.RunFrames(1);
+  unlit->SetColor("_Tint", engine::Color::white());
+  tinter->SetBlend(2.f);
+  EXPECT_EQ(unlit->GetColor("_Tint"), night);
+}

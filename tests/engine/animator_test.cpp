@@ -239,6 +239,53 @@ TEST_F(Animator, ClipEventsReachHandlersOnTheAnimatorsObject) {
   EXPECT_EQ(mine->got.size(), 3u);
 }
 
+// Handlers are kept by method name: a send reaches only its own name's handlers on the target,
+// in registration order, as the list stood when the send began.
+TEST_F(Animator, ASendCallsItsOwnMethodsHandlersOnTheTargetAsRegistered) {
+  struct Plain : Component {};
+  auto* first = go->AddComponent<Plain>();
+  auto* second = go->AddComponent<Plain>();
+  auto* third = go->AddComponent<Plain>();
+  auto* other = CreateGameObject("Other")->AddComponent<Plain>();
+  std::vector<std::string> calls;
+  auto record = [&calls](std::string label) {
+    return [&calls, label](const std::string& arg) { calls.push_back(label + ":" + arg); };
+  };
+  AnimationEventRegistry::Register(first, "Step", record("first"));
+  AnimationEventRegistry::Register(second, "Jump", record("second-jump"));
+  AnimationEventRegistry::Register(other, "Step", record("other"));
+  // The second handler of "Step" takes the third off and puts a new one on mid-send: this send
+  // still calls the third and not the new one; the next send sees the change.
+  AnimationEventRegistry::Register(second, "Step", [&](const std::string& arg) {
+    calls.push_back("second:" + arg);
+    AnimationEventRegistry::Unregister(third, "Step");
+    AnimationEventRegistry::Register(first, "Step", record("late"));
+  });
+  AnimationEventRegistry::Register(third, "Step", [&](const std::string& arg) {
+    calls.push_back("third:" + arg);
+    // A send from inside a send has its own snapshot.
+    EXPECT_EQ(AnimationEventRegistry::Send(go, "Jump", "inner"), 1);
+  });
+
+  EXPECT_EQ(AnimationEventRegistry::Send(go, "Step", "a"), 3);
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"first:a", "second:a", "third:a", "second-jump:inner"}));
+
+  calls.clear();
+  AnimationEventRegistry::Unregister(second, "Step");
+  EXPECT_EQ(AnimationEventRegistry::Send(go, "Step", "b"), 2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first:b", "late:b"}));
+
+  calls.clear();
+  Destroy(first);
+  platform.RunFrames(1);
+  EXPECT_EQ(AnimationEventRegistry::Send(go, "Step", "c"), 0);  // both of "first" are gone
+  EXPECT_EQ(AnimationEventRegistry::Send(go, "Nobody", "c"), 0);
+  EXPECT_EQ(AnimationEventRegistry::Send(nullptr, "Step", "c"), 0);
+  EXPECT_EQ(AnimationEventRegistry::Send(other->gameObject(), "Step", "d"), 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"other:d"}));
+}
+
 TEST_F(Animator, StateBehavioursAreEnteredOncePerAnimator) {
   auto c = std::make_shared<AnimatorController>();
   c->AddTrigger("go");
@@ -611,6 +658,39 @@ TEST_F(Animator, ANamedParameterIsFoundAfreshForEachAnimatorAndController) {
   EXPECT_TRUE(animator->GetBoolIfPresent(open));
   animator->SetController(third);
   EXPECT_FALSE(animator->GetBoolIfPresent(open));
+}
+
+// Polling reads a Bool by name quietly, the same before and after the controller grows.
+TEST_F(Animator, GetBoolIfPresentReadsOnlyTheFirstParameterOfTheNameWhenItIsABool) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("on", true);
+  c->AddBool("off");
+  c->AddFloat("speed", 1.f);
+  c->AddTrigger("go");
+  c->AddBool("speed", true);  // a second of the name: the Float wins
+  animator->SetController(c);
+  animator->SetTrigger("go");
+  struct Case {
+    const char* name;
+    bool before, after;  // the controller as taken, then grown by "late" (true) and more
+  };
+  const Case cases[] = {{"on", true, true},
+                        {"off", false, false},
+                        {"speed", false, false},
+                        {"go", false, false},
+                        {"missing", false, false},
+                        {"late", false, false}};  // not taken: the animator has no such bool
+  for (const Case& k : cases)
+    EXPECT_EQ(animator->GetBoolIfPresent(engine::AnimatorParameterName(k.name)), k.before)
+        << k.name;
+  EXPECT_EQ(log->Count("Animator:"), 0);
+  c->AddBool("late", true);
+  c->AddBool("on", false);
+  c->AddBool("missing", true);
+  for (const Case& k : cases)
+    EXPECT_EQ(animator->GetBoolIfPresent(engine::AnimatorParameterName(k.name)), k.after) << k.name;
+  animator->SetBool("off", true);
+  EXPECT_TRUE(animator->GetBoolIfPresent(engine::AnimatorParameterName("off")));
 }
 
 TEST_F(Animator, HoldsBoolAnswersWhatSetBoolWouldFindAndTheStampsFollowEveryChange) {
