@@ -101,8 +101,6 @@ void LevelMenuList::OnLevelStarted(const std::string& activityType, Level* level
 void LevelMenuList::LoadMenuItems(const std::string& activityType) {
   engine::GameObject* content = viewportContent.get();
   if (!content || !levelMenuItem.build) return;
-  DestroyTiles();
-  tilesActivity_ = activityType;
 
   // Every tile reads its level's stars: one look at the store for them all.
   engine::Preferences::ReadBatch reads;
@@ -111,6 +109,21 @@ void LevelMenuList::LoadMenuItems(const std::string& activityType) {
       activityType == kTellingTime && ActivityManager::Exists()
           ? ActivityManager::Instance()->GetActivity<TellingTimeActivity>()
           : nullptr;
+  // The items that get a tile, in order.
+  std::vector<const LevelItem*> shown;
+  for (const LevelMenu& menu : activityMenus) {
+    if (menu.activityName != activityType) continue;
+    for (const LevelItem& item : menu.menuItems)
+      if (tellingTime ? HasEnabledTemplate(*tellingTime, item.levelNumber) : item.shouldShow)
+        shown.push_back(&item);
+  }
+  const bool again = activityType == tilesActivity_ && CanSetUpTilesAgain(shown, unlocked);
+  if (!again) {
+    DestroyTiles();
+    tilesActivity_ = activityType;
+  }
+
+  size_t next = 0;
   for (LevelMenu& menu : activityMenus) {
     if (menu.activityName != activityType) continue;
     if (tellingTime) {
@@ -124,14 +137,42 @@ void LevelMenuList::LoadMenuItems(const std::string& activityType) {
     for (LevelItem& item : menu.menuItems) {
       if (!item.shouldShow) continue;
       item.locked = unlocked < item.levelNumber;
-      engine::GameObject* tile = engine::Instantiate(levelMenuItem, content->transform());
-      if (LevelMenuItem* view = tile ? tile->GetComponent<LevelMenuItem>() : nullptr)
-        view->Setup(item);
+      if (!again) {
+        engine::GameObject* tile = engine::Instantiate(levelMenuItem, content->transform());
+        tiles_.push_back(
+            {engine::Ref<LevelMenuItem>(tile ? tile->GetComponent<LevelMenuItem>() : nullptr)});
+      }
+      Tile& tile = tiles_[next++];
+      if (LevelMenuItem* view = tile.view.get()) view->Setup(item);
+      tile.templateTexts = tile.templateTexts && item.locked && item.levelNumber != 0;
     }
   }
 }
 
+bool LevelMenuList::CanSetUpTilesAgain(const std::vector<const LevelItem*>& shown,
+                                       int unlocked) const {
+  // A finger on the screen may hold a press on a tile, which new tiles would end, or press one
+  // this frame, before the layout has placed new tiles.
+  if (engine::Input::touchCount() > 0) return false;
+  const engine::GameObject* content = viewportContent.get();
+  if (!content || tiles_.size() != shown.size()) return false;
+  const std::vector<engine::Transform*>& children = content->transform()->children();
+  if (children.size() != tiles_.size()) return false;
+  for (size_t i = 0; i < tiles_.size(); ++i) {
+    const LevelMenuItem* view = tiles_[i].view.get();
+    const engine::GameObject* go = view ? view->gameObject() : nullptr;
+    if (!go || go->IsDestroying() || !go->activeSelf() || children[i] != go->transform())
+      return false;
+    const int number = shown[i]->levelNumber;
+    if (view->item.levelNumber != number) return false;
+    // A locked lesson sets no text: it must still have the template's.
+    if (unlocked < number && number != 0 && !tiles_[i].templateTexts) return false;
+  }
+  return true;
+}
+
 void LevelMenuList::DestroyTiles() {
+  tiles_.clear();
   if (engine::GameObject* content = viewportContent.get())
     for (engine::Transform* child : content->transform()->children())
       if (child && child->gameObject()) engine::Destroy(child->gameObject());

@@ -1,5 +1,6 @@
 // The level list of the telling-time HUD: the tiles of the activity that became ready, rebuilt
-// whenever a telling-time level starts or the activity rebuilds them after a level. It slides in
+// whenever a telling-time level starts or the activity rebuilds them after a level (the tiles
+// already there are set up again when they can show exactly what new ones would). It slides in
 // and out with the level-menu-expanded event; touching a clock hand or a tutorial start closes
 // it. The celebration asks it whether a completed level unlocked a new one.
 #pragma once
@@ -14,6 +15,7 @@
 
 class ClockHandControl;
 class Level;
+class LevelMenuItem;
 class MoveElementIn;
 class TransitionElement;
 struct TutorialItem;
@@ -56,6 +58,16 @@ class LevelMenuList : public LevelMenuBase<LevelMenuList> {
   void OnDisableHook() override;
 
  private:
+  // A tile as built; `templateTexts`: it still has the template's texts (only locked lessons
+  // have been set up on it, and those set no text).
+  struct Tile {
+    engine::Ref<LevelMenuItem> view;
+    bool templateTexts = true;
+  };
+  // Whether the tiles built can take the items in `shown`, in order, and then look exactly as
+  // new tiles would.
+  bool CanSetUpTilesAgain(const std::vector<const LevelItem*>& shown, int unlocked) const;
   void DestroyTiles();
   std::string tilesActivity_;
+  std::vector<Tile> tiles_;
 };

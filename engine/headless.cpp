@@ -16,14 +16,35 @@ ScriptedInput::Action ScriptedInput::Make(Kind kind, int finger, Vector2 positio
   return a;
 }
 
+namespace {
+
+struct ByFrame {
+  template <class A>
+  bool operator()(const A& a, uint64_t frame) const {
+    return a.first < frame;
+  }
+  template <class A>
+  bool operator()(uint64_t frame, const A& a) const {
+    return frame < a.first;
+  }
+};
+
+}  // namespace
+
+void ScriptedInput::Add(uint64_t frame, const Action& action) {
+  // After every action given for that frame so far.
+  actions_.emplace(std::upper_bound(actions_.begin(), actions_.end(), frame, ByFrame{}), frame,
+                   action);
+}
+
 void ScriptedInput::Press(uint64_t frame, Vector2 position, int finger) {
-  actions_.emplace(frame, Make(Kind::Press, finger, position));
+  Add(frame, Make(Kind::Press, finger, position));
 }
 void ScriptedInput::MoveTo(uint64_t frame, Vector2 position, int finger) {
-  actions_.emplace(frame, Make(Kind::Move, finger, position));
+  Add(frame, Make(Kind::Move, finger, position));
 }
 void ScriptedInput::Release(uint64_t frame, int finger) {
-  actions_.emplace(frame, Make(Kind::Release, finger, {}));
+  Add(frame, Make(Kind::Release, finger, {}));
 }
 uint64_t ScriptedInput::Drag(uint64_t startFrame, Vector2 from, Vector2 to, int frames,
                              int finger) {
@@ -42,18 +63,18 @@ void ScriptedInput::KeyPress(uint64_t frame, KeyCode key) {
   down.key = key;
   Action up = Make(Kind::KeyUp, 0, {});
   up.key = key;
-  actions_.emplace(frame, down);
-  actions_.emplace(frame + 1, up);
+  Add(frame, down);
+  Add(frame + 1, up);
 }
 void ScriptedInput::SetAcceleration(uint64_t frame, Vector3 a) {
   Action act = Make(Kind::Accel, 0, {});
   act.accel = a;
-  actions_.emplace(frame, act);
+  Add(frame, act);
 }
 
 void ScriptedInput::Apply(uint64_t frame, InputState& s) {
   s.BeginFrame();
-  auto range = actions_.equal_range(frame);
+  const auto range = std::equal_range(actions_.begin(), actions_.end(), frame, ByFrame{});
   for (auto it = range.first; it != range.second; ++it) {
     const Action& a = it->second;
     auto touch = std::find_if(s.touches.begin(), s.touches.end(),

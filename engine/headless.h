@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/input.h"
@@ -38,7 +38,10 @@ class ScriptedInput {
     Vector3 accel;
   };
   static Action Make(Kind kind, int finger, Vector2 position);
-  std::multimap<uint64_t, Action> actions_;
+  void Add(uint64_t frame, const Action& action);
+  // By frame; the actions of one frame in the order they were given. Most frames have none, and
+  // a sorted run finds that at once.
+  std::vector<std::pair<uint64_t, Action>> actions_;
 };
 
 class HeadlessPlatform {

@@ -14,9 +14,12 @@ namespace {
 
 struct GuiFrame {
   uint64_t frame = ~uint64_t{0};
+  // This frame's controls are the first `count`; the ones after are earlier frames', kept for
+  // their texts' storage: the same controls are drawn frame after frame, and drawing them again
+  // over their own entries allocates nothing.
   std::vector<GUI::DrawnControl> drawn;
+  size_t count = 0;
   std::vector<Vector2> areaOrigins;
-  std::vector<std::string> spareTexts;  // last frame's texts, their storage reused
 };
 
 GuiFrame& Frame() {
@@ -26,33 +29,25 @@ GuiFrame& Frame() {
   // A new frame starts with nothing drawn and no open area.
   if (state.frame != Time::frameCount()) {
     state.frame = Time::frameCount();
-    // The same controls are drawn frame after frame: keeping their texts' storage makes
-    // drawing them allocate nothing.
-    // Stacked last first, so each control gets back its own text's storage.
-    for (auto it = state.drawn.rbegin(); it != state.drawn.rend(); ++it)
-      state.spareTexts.push_back(std::move(it->text));
-    state.drawn.clear();
+    state.count = 0;
     state.areaOrigins.clear();
   }
   return state;
 }
 
-Rect Place(Rect r) {
-  const GuiFrame& f = Frame();
-  Vector2 origin = f.areaOrigins.empty() ? Vector2{0, 0} : f.areaOrigins.back();
-  return {r.x + origin.x, r.y + origin.y, r.width, r.height};
-}
-
 Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
-  Rect placed = Place(local);
   GuiFrame& f = Frame();
-  std::string copy;
-  if (!f.spareTexts.empty()) {
-    copy = std::move(f.spareTexts.back());
-    f.spareTexts.pop_back();
+  const Vector2 origin = f.areaOrigins.empty() ? Vector2{0, 0} : f.areaOrigins.back();
+  const Rect placed{local.x + origin.x, local.y + origin.y, local.width, local.height};
+  if (f.count < f.drawn.size()) {
+    GUI::DrawnControl& c = f.drawn[f.count];
+    c.kind = kind;
+    c.text.assign(text);
+    c.rect = placed;
+  } else {
+    f.drawn.push_back({kind, text, placed});
   }
-  copy.assign(text);
-  f.drawn.push_back({kind, std::move(copy), placed});
+  ++f.count;
   return placed;
 }
 
@@ -114,11 +109,16 @@ bool GUI::Button(Rect position, const std::string& text) {
   return PressedIn(r);
 }
 
-const std::vector<GUI::DrawnControl>& GUI::DrawnThisFrame() { return Frame().drawn; }
+const std::vector<GUI::DrawnControl>& GUI::DrawnThisFrame() {
+  GuiFrame& f = Frame();
+  f.drawn.resize(f.count);  // the earlier frames' entries go; tests ask, frames do not
+  return f.drawn;
+}
 
 bool GUI::WasDrawn(ControlKind kind, const std::string& text) {
-  for (const DrawnControl& c : Frame().drawn)
-    if (c.kind == kind && c.text == text) return true;
+  const GuiFrame& f = Frame();
+  for (size_t i = 0; i < f.count; ++i)
+    if (f.drawn[i].kind == kind && f.drawn[i].text == text) return true;
   return false;
 }
 

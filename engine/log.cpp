@@ -1,5 +1,6 @@
 #include "engine/log.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -238,43 +239,71 @@ void ConsoleSink::Write(const LogRecord& r) {
 
 // --- FileSink ---
 
-FileSink::FileSink(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "a");
-  if (!file_) {
+namespace {
+
+// Room for a busy frame's notices, taken when the file opens. A buffer that grows past the
+// limit is written out early, so a program that logs without frames holds no more than that.
+constexpr size_t kHeldReserve = 16 * 1024;
+constexpr size_t kHeldLimit = 64 * 1024;
+
+}  // namespace
+
+FileSink::FileSink(const std::string& path) : path_(path) {
+  // As fopen(path, "a") opens it: created if missing, every write at the end.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
     // Not through the log itself: this sink may be the only one and would recurse.
     std::fprintf(stderr, "Log: Unable to open the log file [%s]: %s\n", path.c_str(),
                  std::strerror(errno));
+    return;
   }
+  held_.reserve(kHeldReserve);
 }
 
 FileSink::~FileSink() {
-  if (file_) std::fclose(file_);
+  if (fd_ < 0) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    WriteOutLocked();
+  }
+  ::close(fd_);
 }
 
 void FileSink::Write(const LogRecord& r) {
-  if (!file_) return;
-  // In pieces, but as one line: no other thread's line comes between them.
-  flockfile(file_);
-  std::fputc('[', file_);
-  std::fputs(LogLevelLetter(r.level), file_);
-  std::fputs("] ", file_);
-  std::fwrite(r.text.data(), 1, r.text.size(), file_);
-  std::fputc('\n', file_);
-  if (r.level == LogLevel::Notice) {
-    pending_ = true;
-  } else {
-    std::fflush(file_);
-    pending_ = false;
-  }
-  funlockfile(file_);
+  if (fd_ < 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  held_ += '[';
+  held_ += LogLevelLetter(r.level);
+  held_ += "] ";
+  held_ += r.text;
+  held_ += '\n';
+  if (r.level != LogLevel::Notice || held_.size() >= kHeldLimit) WriteOutLocked();
 }
 
 void FileSink::Flush() {
-  if (!file_) return;
-  flockfile(file_);
-  if (pending_) std::fflush(file_);
-  pending_ = false;
-  funlockfile(file_);
+  if (fd_ < 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  WriteOutLocked();
+}
+
+void FileSink::WriteOutLocked() {
+  const char* at = held_.data();
+  size_t left = held_.size();
+  while (left > 0) {
+    const ssize_t wrote = ::write(fd_, at, left);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      // The lines are dropped rather than kept growing; later lines are still tried.
+      if (!warnedWrite_)
+        std::fprintf(stderr, "Log: Unable to write the log file [%s]: %s\n", path_.c_str(),
+                     wrote < 0 ? std::strerror(errno) : "nothing written");
+      warnedWrite_ = true;
+      break;
+    }
+    at += wrote;
+    left -= static_cast<size_t>(wrote);
+  }
+  held_.clear();
 }
 
 // --- ScopedLogCapture ---

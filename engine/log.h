@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,10 +74,12 @@ class ConsoleSink : public LogSink {
 // Tags it does not understand are left in the text untouched.
 std::string RenderColourTags(std::string_view text);
 
-// Appends "[E] text" / "[W] text" / "[N] text" lines to a file. Warnings and errors are flushed
+// Appends "[E] text" / "[W] text" / "[N] text" lines to a file. Warnings and errors are written
 // at once; notices at the end of the frame that wrote them (Log::Flush), so a busy frame costs
-// one write instead of one per line. A path that cannot be opened writes nothing and is reported
-// once on stderr.
+// one write instead of one per line. The lines wait in a buffer the sink keeps, and go out with
+// a single write(2) of the whole buffer: nothing is formatted or allocated per line once the
+// buffer has grown to a frame's worth. A path that cannot be opened writes nothing and is
+// reported once on stderr; so is the first write the file refuses.
 class FileSink : public LogSink {
  public:
   explicit FileSink(const std::string& path);
@@ -85,11 +88,17 @@ class FileSink : public LogSink {
   FileSink& operator=(const FileSink&) = delete;
   void Write(const LogRecord& r) override;
   void Flush() override;
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
 
  private:
-  std::FILE* file_ = nullptr;
-  bool pending_ = false;  // notices written to the buffer but not yet flushed
+  // Writes the buffer to the file and empties it; the caller holds mutex_.
+  void WriteOutLocked();
+
+  std::string path_;
+  int fd_ = -1;
+  std::mutex mutex_;  // one line at a time, whole, whichever thread writes it
+  std::string held_;  // lines not yet written; its storage is kept between frames
+  bool warnedWrite_ = false;
 };
 
 // Installs a CaptureSink for its lifetime.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/preferences_file.h"
@@ -33,15 +34,36 @@ std::string StoredPreference::Text() const {
 
 namespace {
 
-template <class T>
-const T* FindIn(const std::map<std::string, std::variant<int, float, std::string>, std::less<>>& m,
-                std::string_view key) {
+template <class T, class Map>
+const T* FindIn(const Map& m, std::string_view key) {
   auto it = m.find(key);
   if (it == m.end()) return nullptr;
   return std::get_if<T>(&it->second);
 }
 
+// The room the pools hold from the start: entries and keys (up to kLongKey bytes) for more keys
+// than a player's store has, and texts of up to kLongText bytes, kTextsOfEachLength of each
+// length the pools tell apart.
+constexpr size_t kEntries = 256;
+constexpr size_t kLongKey = 64;
+constexpr size_t kTextsOfEachLength = 64;
+constexpr size_t kLongText = 256;
+
 }  // namespace
+
+MemoryPreferences::MemoryPreferences() : values_(&pool_) {
+  // Takes the pools' first chunks now: blocks taken and given back at once, which the pools keep.
+  std::vector<void*> taken;
+  taken.reserve(kEntries);
+  auto takeRoom = [&](size_t bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) taken.push_back(pool_.allocate(bytes));
+    for (void* block : taken) pool_.deallocate(block, bytes);
+    taken.clear();
+  };
+  takeRoom(sizeof(std::pmr::string) + sizeof(Value) + 4 * sizeof(void*), kEntries);
+  for (size_t bytes = 8; bytes <= kLongText; bytes += 8)
+    takeRoom(bytes, bytes <= kLongKey ? kEntries : kTextsOfEachLength);
+}
 
 int MemoryPreferences::GetInt(std::string_view key, int defaultValue) {
   const int* v = FindIn<int>(values_, key);
@@ -54,8 +76,8 @@ float MemoryPreferences::GetFloat(std::string_view key, float defaultValue) {
 }
 
 std::string MemoryPreferences::GetString(std::string_view key, std::string_view defaultValue) {
-  const std::string* v = FindIn<std::string>(values_, key);
-  return v ? *v : std::string(defaultValue);
+  const std::pmr::string* v = FindIn<std::pmr::string>(values_, key);
+  return v ? std::string(*v) : std::string(defaultValue);
 }
 
 // A key written before keeps its entry (and a text its storage): a write of a known key
@@ -65,7 +87,7 @@ void MemoryPreferences::SetInt(std::string_view key, int value) {
   if (it != values_.end())
     it->second = value;
   else
-    values_.emplace(std::string(key), value);
+    values_.emplace(key, value);
 }
 
 void MemoryPreferences::SetFloat(std::string_view key, float value) {
@@ -73,17 +95,17 @@ void MemoryPreferences::SetFloat(std::string_view key, float value) {
   if (it != values_.end())
     it->second = value;
   else
-    values_.emplace(std::string(key), value);
+    values_.emplace(key, value);
 }
 
 void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
-    values_.emplace(std::string(key), std::string(value));
-  } else if (auto* text = std::get_if<std::string>(&it->second)) {
+    values_.emplace(key, std::pmr::string(value, &pool_));
+  } else if (auto* text = std::get_if<std::pmr::string>(&it->second)) {
     text->assign(value);
   } else {
-    it->second = std::string(value);
+    it->second = std::pmr::string(value, &pool_);
   }
 }
 
@@ -108,7 +130,7 @@ std::optional<StoredPreference> MemoryPreferences::Find(std::string_view key) {
     p.value = static_cast<double>(*f);
   } else {
     p.type = StoredPreference::Type::String;
-    p.value = std::get<std::string>(it->second);
+    p.value = std::string(std::get<std::pmr::string>(it->second));
   }
   return p;
 }
@@ -132,6 +154,8 @@ constexpr const char* kSet =
 constexpr const char* kHas = "SELECT 1 FROM preferences WHERE key = ?1";
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kClear = "DELETE FROM preferences";
+constexpr const char* kBegin = "BEGIN";  // deferred: the first read takes the look
+constexpr const char* kCommit = "COMMIT";
 
 void Finalize(sqlite3_stmt*& stmt) {
   if (stmt) sqlite3_finalize(stmt);
@@ -161,9 +185,21 @@ int RunAndRead(sqlite3* db, const char* sql, std::string* firstValue) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Bound without a copy: every statement is stepped and then reset, its bindings cleared, while
+// the caller's text is still there.
 void Bind(sqlite3_stmt* stmt, int index, std::string_view text) {
-  sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(), SQLITE_TRANSIENT,
+  sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
                       SQLITE_UTF8);
+}
+
+// Runs a prepared statement without rows to its end and readies it for the next time; answers
+// whether it succeeded, else the reason.
+bool StepOnce(sqlite3* db, sqlite3_stmt* stmt, std::string* reason) {
+  const int rc = sqlite3_step(stmt);
+  const bool done = rc == SQLITE_DONE;
+  if (!done) *reason = Message(db, rc);
+  sqlite3_reset(stmt);
+  return done;
 }
 
 // Clears a statement for its next use, whatever happened in this one.
@@ -294,7 +330,8 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
 
   Statements s;
   const std::pair<sqlite3_stmt**, const char*> wanted[] = {
-      {&s.get, kGet}, {&s.set, kSet}, {&s.has, kHas}, {&s.del, kDelete}, {&s.clear, kClear}};
+      {&s.get, kGet},     {&s.set, kSet},     {&s.has, kHas},      {&s.del, kDelete},
+      {&s.clear, kClear}, {&s.begin, kBegin}, {&s.commit, kCommit}};
   for (const auto& [slot, sql] : wanted) {
     int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
     if (rc != SQLITE_OK) {
@@ -324,6 +361,8 @@ SqlitePreferences::~SqlitePreferences() {
   Finalize(stmts_.has);
   Finalize(stmts_.del);
   Finalize(stmts_.clear);
+  Finalize(stmts_.begin);
+  Finalize(stmts_.commit);
   // The last connection folds the log into the file (with a sync) before the lock is let go.
   sqlite3_close(db_);
 }
@@ -337,21 +376,21 @@ void SqlitePreferences::EndReads() {
 void SqlitePreferences::StartReading() {
   if (readDepth_ == 0 || reading_) return;
   // Deferred: the first read takes the look at the store the following ones share.
-  const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-  reading_ = rc == SQLITE_OK;
+  std::string reason;
+  reading_ = StepOnce(db_, stmts_.begin, &reason);
   if (!reading_)
     Log::Warning("Preferences: Unable to share a look at the store [" + path_ +
-                 "] between reads: " + Message(db_, rc));
+                 "] between reads: " + reason);
 }
 
 void SqlitePreferences::StopReading() {
   if (!reading_) return;
   reading_ = false;
   if (sqlite3_get_autocommit(db_)) return;  // already ended by SQLite itself
-  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
+  std::string reason;
+  if (!StepOnce(db_, stmts_.commit, &reason)) {
     Log::Warning("Preferences: Unable to end a look at the store [" + path_ +
-                 "] shared between reads: " + Message(db_, rc));
+                 "] shared between reads: " + reason);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,9 +54,12 @@ class PreferenceStore {
   virtual void EndReads() {}
 };
 
-// Lives only as long as the process; for tests and as the fallback.
+// Lives only as long as the process; for tests and as the fallback. Its entries and texts are
+// kept in pools whose first room is taken when the store is made: the first writes of new keys
+// (keys and texts of up to a few hundred characters) find room there instead of asking the heap.
 class MemoryPreferences : public PreferenceStore {
  public:
+  MemoryPreferences();
   int GetInt(std::string_view key, int defaultValue = 0) override;
   float GetFloat(std::string_view key, float defaultValue = 0.f) override;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") override;
@@ -68,7 +72,9 @@ class MemoryPreferences : public PreferenceStore {
   std::optional<StoredPreference> Find(std::string_view key) override;
 
  private:
-  std::map<std::string, std::variant<int, float, std::string>, std::less<>> values_;
+  using Value = std::variant<int, float, std::pmr::string>;
+  std::pmr::unsynchronized_pool_resource pool_;
+  std::pmr::map<std::pmr::string, Value, std::less<>> values_;
 };
 
 // One SQLite file in WAL mode with synchronous=NORMAL: every change is committed to the
@@ -128,6 +134,8 @@ class SqlitePreferences : public PreferenceStore {
     sqlite3_stmt* has = nullptr;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* clear = nullptr;
+    sqlite3_stmt* begin = nullptr;   // the reads' shared transaction
+    sqlite3_stmt* commit = nullptr;  // and its end
   };
   SqlitePreferences(std::string path, sqlite3* db, Statements statements, FileLock lock);
   // Runs the prepared lookup; answers false when the key is missing or stored with another type.

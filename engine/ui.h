@@ -10,6 +10,7 @@
 // Widgets (labels, images, ...) derive from UIElement and may refine IsRaycastHit.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -35,6 +36,29 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// Whether ray casts see an element: a bool to read and write, whose every change is counted so
+// that a ray cast kept from earlier can tell it still holds.
+class RaycastTargetFlag {
+ public:
+  constexpr RaycastTargetFlag(bool on) : on_(on) {}  // NOLINT: reads and writes as a bool
+  RaycastTargetFlag(const RaycastTargetFlag&) = default;
+  RaycastTargetFlag& operator=(bool on) {
+    if (on != on_) {
+      on_ = on;
+      ++changes_;
+    }
+    return *this;
+  }
+  RaycastTargetFlag& operator=(const RaycastTargetFlag& other) { return *this = other.on_; }
+  operator bool() const { return on_; }  // NOLINT: reads as a bool
+  // Counts the changes of any element's flag: while it stays the same, every flag is as it was.
+  static uint64_t Changes() { return changes_; }
+
+ private:
+  bool on_;
+  static inline uint64_t changes_ = 0;
+};
+
 class UIElement : public Component {
  public:
   UIElement() { ListAs(ListedKind::UIElement); }
@@ -43,7 +67,7 @@ class UIElement : public Component {
   Vector2 size;
   Vector2 pivot{0.5f, 0.5f};
   // Whether ray casts (and so the pointer-over test) see this element.
-  bool raycastTarget = true;
+  RaycastTargetFlag raycastTarget = true;
   // Elements with a higher order lie on top; within one order, later in the hierarchy is on top.
   int sortingOrder = 0;
 
@@ -63,7 +87,10 @@ struct UIRaycastResult {
   int sortingOrder = 0;
 };
 
-// The interface event system.
+// The interface event system. The pointer input module and the touch router each ask about the
+// same touch in a frame: a cast is kept and answered again while nothing it depends on changed
+// (the elements listed, their flags, their rectangles, the activity or destruction of any
+// object), the elements it found under the point being tested afresh each time.
 class EventSystem {
  public:
   static constexpr int MousePointerId = -1;

@@ -424,6 +424,7 @@ void World::RebuildListed() {
     if (s.get() != persistent_) walkAll(*s);
   walkAll(*persistent_);
   listedDirty_ = false;
+  ++listedBuilds_;
 }
 
 bool World::IsFindable(const Component* c) const {

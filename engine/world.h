@@ -206,6 +206,12 @@ class World {
   int heldClockCount() const { return static_cast<int>(heldTimes_.size()) - heldHoles_; }
   // An object moved in the hierarchy (new parent, sibling place or scene).
   void OnHierarchyChanged() { listedDirty_ = true; }
+  // Counts the rebuilds of the listed components, bringing the lists up to date first: while it
+  // reads the same, every list holds the same components in the same order.
+  uint64_t listedVersion() {
+    if (listedDirty_) RebuildListed();
+    return listedBuilds_;
+  }
   bool building() const { return buildDepth_ > 0; }
 
  private:
@@ -364,6 +370,7 @@ class World {
   std::vector<std::vector<GameObject*>> spareOrders_;
   std::vector<std::vector<Ref<GameObject>>> spareRefs_;
   bool listedDirty_ = true;
+  uint64_t listedBuilds_ = 0;
 
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;

@@ -148,6 +148,109 @@ TEST_F(LevelMenuTest, ARebuildReplacesTheTilesAndOtherActivitiesAreRefused) {
   EXPECT_EQ(list->viewportContent->transform()->childCount(), 18);
 }
 
+// What a tile shows, part by part, for comparing tiles set up again with new ones.
+std::vector<std::string> Looks(LevelMenuList* list) {
+  std::vector<std::string> looks;
+  for (LevelMenuItem* tile : Tiles(list)) {
+    std::string look = std::to_string(tile->item.levelNumber) + (tile->item.locked ? " L" : " U");
+    const std::vector<const engine::Component*> parts = {
+        tile->numText.get(),          tile->nameText.get(),          tile->lockImage.get(),
+        tile->shackleImage.get(),     tile->star_01_BGImage.get(),   tile->star_01_FillImage.get(),
+        tile->star_02_BGImage.get(),  tile->star_02_FillImage.get(), tile->star_03_BGImage.get(),
+        tile->star_03_FillImage.get()};
+    for (const engine::Component* part : parts)
+      look += part && part->gameObject()->activeSelf() ? " on" : " off";
+    for (const engine::Image* fill : {tile->star_01_FillImage.get(), tile->star_02_FillImage.get(),
+                                      tile->star_03_FillImage.get()})
+      look += " " + std::to_string(fill->fillAmount);
+    look += " [" + tile->numText->text + "] [" + tile->nameText->text + "]";
+    looks.push_back(look);
+  }
+  return looks;
+}
+
+// A rebuild may set the tiles already there up again instead of making new ones; either way the
+// list shows exactly what new tiles show, with the same log lines, whatever changed between.
+TEST_F(LevelMenuTest, TilesSetUpAgainLookExactlyAsNewOnes) {
+  struct Progress {
+    int unlocked;
+    int stars[4];  // of lessons 0 to 3
+  };
+  struct Case {
+    const char* name;
+    Progress before, after;
+  };
+  const Case cases[] = {
+      {"nothing changed", {2, {0, 1, 0, 0}}, {2, {0, 1, 0, 0}}},
+      {"a lesson won and the next unlocked", {2, {0, 1, 0, 0}}, {3, {0, 1, 3, 0}}},
+      {"progress reset: unlocked lessons locked again", {3, {0, 2, 3, 1}}, {1, {0, 0, 0, 0}}},
+      {"free play alone unlocked", {0, {0, 0, 0, 0}}, {0, {0, 0, 0, 0}}},
+  };
+  Activity();
+  LevelMenuList* list = MakeList();
+  auto set = [](const Progress& p) {
+    PlayerStatus::GetInstance().DebugOnlySetActivityUnlockedLevel("TellingTime", p.unlocked);
+    for (int n = 0; n < 4; ++n)
+      engine::Preferences::SetInt(Level::GetStarsSaveKey("TellingTime", n), p.stars[n]);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    set(c.before);
+    list->LoadMenuItems("TellingTime");
+    platform.RunFrames(1);
+    set(c.after);
+    log->Clear();
+    list->LoadMenuItems("TellingTime");
+    const std::vector<std::string> lines = log->Texts();
+    platform.RunFrames(1);
+    const std::vector<std::string> again = Looks(list);
+
+    // New tiles for the same progress.
+    list->OnActivityFinished("TellingTime");
+    platform.RunFrames(1);
+    ASSERT_TRUE(Tiles(list).empty());
+    log->Clear();
+    list->LoadMenuItems("TellingTime");
+    EXPECT_EQ(lines, log->Texts());
+    platform.RunFrames(1);
+    EXPECT_EQ(again, Looks(list));
+    EXPECT_EQ(list->viewportContent->transform()->childCount(), 18);
+  }
+}
+
+// A finger held on a tile while the list is rebuilt: the press was on a tile that is gone, so
+// lifting the finger selects nothing.
+TEST_F(LevelMenuTest, APressHeldAcrossARebuildSelectsNothing) {
+  engine::CreateGameObject("EventSystem")->AddComponent<engine::PointerInputModule>();
+  PlayerStatus::GetInstance().DebugOnlySetActivityUnlockedLevel("TellingTime", 2);
+  LevelMenuList* list = MakeList();
+  // Lesson 2's tile under the finger, every other one out of the way.
+  auto place = [&] {
+    for (LevelMenuItem* tile : Tiles(list))
+      tile->GetComponent<engine::Image>()->SetScreenRect(tile->item.levelNumber == 2
+                                                             ? engine::Rect{0, 0, 100, 100}
+                                                             : engine::Rect{900, 900, 1, 1});
+  };
+  list->LoadMenuItems("TellingTime");
+  place();
+  platform.input().Press(platform.nextFrame(), {50, 50});
+  platform.RunFrames(1);
+  LevelMenuItem* pressed = TileOf(list, 2);
+  list->LoadMenuItems("TellingTime");
+  EXPECT_TRUE(pressed->gameObject()->IsDestroying());
+  place();
+  platform.input().Release(platform.nextFrame());
+  platform.RunFrames(2);
+  EXPECT_TRUE(selected.empty());
+
+  // With no finger down the tiles are set up again, and a tap selects as before.
+  LevelMenuItem* kept = TileOf(list, 2);
+  list->LoadMenuItems("TellingTime");
+  EXPECT_EQ(TileOf(list, 2), kept);
+  Tap({50, 50});
+  EXPECT_EQ(selected, std::vector<int>{2});
+}
+
 TEST_F(LevelMenuTest, TappingATileSelectsUnlockedLevelsAndRefusesLockedOnes) {
   engine::CreateGameObject("EventSystem")->AddComponent<engine::PointerInputModule>();
   PlayerStatus::GetInstance().DebugOnlySetActivityUnlockedLevel("TellingTime", 2);

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/headless.h"
 #include "engine/world.h"
@@ -185,6 +189,85 @@ TEST_F(LogTest, FileSinkWritesNoticesOutAtTheEndOfTheFrame) {
   EXPECT_EQ(ReadFile(path),
             "[N] first\n[N] second\n[N] held\n[E] at once\n[N] by hand\n[N] last\n");
   std::filesystem::remove(path);
+}
+
+// Frame after frame, whatever each frame logged is in the file when the frame ends, byte for
+// byte and in order: a frame of one short notice, a busy frame, a frame of nothing, a frame
+// whose notices outgrow the sink's own buffer, and one line longer than that buffer.
+TEST_F(LogTest, FileSinkHoldsEveryFramesNoticesAtItsEnd) {
+  std::string path = TempPath("log-frames");
+  std::filesystem::remove(path);
+  {
+    engine::World world;
+    engine::HeadlessPlatform platform(world);
+    auto file = std::make_shared<engine::FileSink>(path);
+    Log::AddSink(file);
+    const std::vector<std::vector<std::string>> frames = {
+        {"one"},
+        {"Coins: 3", "<color=green>well done</color>", "", "tab\there", "last of a busy frame"},
+        {},
+        std::vector<std::string>(3000, "a notice of a frame that logs far more than most"),
+        {std::string(200 * 1024, 'x'), "after the long one"},
+    };
+    std::string expected;
+    for (const auto& notices : frames) {
+      for (const std::string& text : notices) {
+        Log::Notice(text);
+        expected += "[N] " + text + "\n";
+      }
+      platform.Step();
+      ASSERT_EQ(ReadFile(path), expected);
+    }
+    Log::ClearSinks();
+  }
+  std::filesystem::remove(path);
+}
+
+// Lines written from several threads at once each reach the file whole.
+TEST_F(LogTest, FileSinkKeepsLinesOfThreadsWhole) {
+  std::string path = TempPath("log-threads");
+  std::filesystem::remove(path);
+  constexpr int kThreads = 4, kLines = 500;
+  {
+    auto file = std::make_shared<engine::FileSink>(path);
+    Log::AddSink(file);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([t] {
+        const std::string text(40, static_cast<char>('a' + t));
+        for (int i = 0; i < kLines; ++i) Log::Notice(text);
+      });
+    for (auto& th : threads) th.join();
+    Log::ClearSinks();
+  }
+  std::istringstream lines(ReadFile(path));
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    ASSERT_EQ(line.size(), 44u) << line;
+    EXPECT_EQ(line.substr(0, 4), "[N] ");
+    EXPECT_EQ(line.find_first_not_of(line[4], 4), std::string::npos) << line;
+  }
+  EXPECT_EQ(count, kThreads * kLines);
+  std::filesystem::remove(path);
+}
+
+// A file that takes no bytes is reported once on stderr and the game goes on logging.
+TEST_F(LogTest, FileSinkReportsAFullFileOnce) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  auto file = std::make_shared<engine::FileSink>("/dev/full");
+  ASSERT_TRUE(file->IsOpen());
+  auto capture = std::make_shared<CaptureSink>();
+  Log::AddSink(file);
+  Log::AddSink(capture);
+  ::testing::internal::CaptureStderr();
+  Log::Error("first refused");
+  Log::Notice("held");
+  Log::Flush();
+  Log::Warning("refused again");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "Log: Unable to write the log file [/dev/full]: " +
+                     std::string(std::strerror(ENOSPC)) + "\n");
+  EXPECT_EQ(capture->Texts(), (std::vector<std::string>{"first refused", "held", "refused again"}));
 }
 
 TEST_F(LogTest, FileSinkOnUnopenablePathWritesNothing) {

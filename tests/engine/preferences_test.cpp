@@ -21,6 +21,7 @@
 
 #include "engine/log.h"
 #include "engine/preferences_file.h"
+#include "tests/support/heap_allocations.h"
 #include "tests/support/store_files.h"
 
 namespace {
@@ -152,6 +153,84 @@ TEST_P(PreferenceStoreTest, HasKeyDeleteKeyAndDeleteAll) {
   EXPECT_FALSE(store_->HasKey("c"));
   store_->SetInt("after", 1);
   EXPECT_EQ(store_->GetInt("after"), 1);
+}
+
+// More keys and longer texts than a fresh store has room for from the start, rewritten with other
+// types and lengths, some deleted; the caller's buffers are reused between the calls.
+TEST_P(PreferenceStoreTest, ManyKeysOfEveryLengthKeepTheirLastValues) {
+  std::string key, text;
+  auto keyOf = [&](int i) -> const std::string& {
+    key.assign("Key_" + std::to_string(i) + "_").append(static_cast<size_t>(i % 90), 'k');
+    return key;
+  };
+  auto textOf = [&](int i, int round) -> const std::string& {
+    text.assign(static_cast<size_t>((i * 7 + round) % 300), static_cast<char>('a' + i % 26));
+    return text;
+  };
+  constexpr int kKeys = 600;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < kKeys; ++i) {
+      switch ((i + round) % 3) {
+        case 0:
+          store_->SetString(keyOf(i), textOf(i, round));
+          break;
+        case 1:
+          store_->SetInt(keyOf(i), i * 10 + round);
+          break;
+        default:
+          store_->SetFloat(keyOf(i), static_cast<float>(i) + 0.5f * static_cast<float>(round));
+          break;
+      }
+    }
+    for (int i = 0; i < kKeys; i += 11) store_->DeleteKey(keyOf(i));
+  }
+  Reopen();
+  constexpr int kLast = 2;
+  for (int i = 0; i < kKeys; ++i) {
+    SCOPED_TRACE(i);
+    const std::string k = keyOf(i);
+    if (i % 11 == 0) {
+      EXPECT_FALSE(store_->HasKey(k));
+      continue;
+    }
+    switch ((i + kLast) % 3) {
+      case 0:
+        EXPECT_EQ(store_->GetString(k), textOf(i, kLast));
+        break;
+      case 1:
+        EXPECT_EQ(store_->GetInt(k), i * 10 + kLast);
+        break;
+      default:
+        EXPECT_EQ(store_->GetFloat(k), static_cast<float>(i) + 0.5f * kLast);
+        break;
+    }
+  }
+  store_->DeleteAll();
+  store_->SetString(keyOf(5), textOf(5, 0));
+  EXPECT_EQ(store_->GetString(keyOf(5)), textOf(5, 0));
+}
+
+// A fresh memory store (as the room's) takes its first writes of new keys, with keys and texts of
+// the lengths the game writes, without reaching the heap.
+TEST(MemoryPreferences, FirstWritesOfNewKeysTakeNothingFromTheHeap) {
+  if (!test_support::HeapAllocations::Available()) GTEST_SKIP() << "needs the sanitizer build";
+  std::vector<std::string> keys, texts;
+  for (int i = 0; i < 120; ++i) {
+    keys.push_back("AudioManager_Group_Praise_" + std::to_string(i));
+    texts.push_back(std::string(static_cast<size_t>(i % 100), ','));
+  }
+  MemoryPreferences store;
+  const uint64_t allocations = test_support::HeapAllocations::During([&] {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (i % 2)
+        store.SetString(keys[i], texts[i]);
+      else
+        store.SetInt(keys[i], static_cast<int>(i));
+    }
+  });
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(store.GetString(keys[99]), texts[99]);
+  EXPECT_EQ(store.GetInt(keys[98]), 98);
 }
 
 // --- the SQLite file ---

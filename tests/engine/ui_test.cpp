@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/headless.h"
+#include "engine/ui_widgets.h"
 
 using namespace engine;
 
@@ -90,4 +97,158 @@ TEST(UI, PointerOverFollowsTheFingerAndTheMouse) {
   platform.input().MoveTo(platform.nextFrame(), {150, 50});
   platform.RunFrames(1);
   EXPECT_FALSE(EventSystem::IsPointerOverGameObject(0));
+}
+
+namespace {
+
+// A cast worked out the plain way, from every element the world would find: what the kept cast
+// must always answer.
+std::vector<UIElement*> FreshCast(Vector2 at) {
+  std::vector<UIElement*> all = World::Get().FindObjectsOfType<UIElement>();
+  std::vector<UIElement*> hits;
+  for (size_t i = all.size(); i-- > 0;)
+    if (all[i]->IsRaycastHit(at)) hits.push_back(all[i]);
+  std::stable_sort(hits.begin(), hits.end(), [](const UIElement* a, const UIElement* b) {
+    return a->sortingOrder > b->sortingOrder;
+  });
+  return hits;
+}
+
+std::vector<UIElement*> KeptCast(Vector2 at) {
+  std::vector<UIElement*> out;
+  for (const UIRaycastResult& r : EventSystem::RaycastAll(at)) out.push_back(r.element);
+  return out;
+}
+
+// Elements around the point (50, 50): some hit, some not, some in groups.
+struct CastScene {
+  UIElement* back = Panel("Back", {0, 0, 500, 500});
+  UIElement* away = Panel("Away", {300, 300, 50, 50});
+  UIElement* off = Panel("Off", {0, 0, 100, 100});
+  UIElement* holderPanel = Panel("Holder", {200, 200, 10, 10});
+  UIElement* child = Panel("Child", {210, 210, 20, 20}, holderPanel->transform());
+  Image* image = nullptr;
+  CanvasGroup* group = nullptr;
+  UIElement* front = Panel("Front", {40, 40, 20, 20});
+  CastScene() {
+    off->raycastTarget = false;
+    auto* go = CreateGameObject("Picture", back->transform());
+    image = go->AddComponent<Image>();
+    image->SetScreenRect({0, 0, 80, 80});
+    group = back->gameObject()->AddComponent<CanvasGroup>();
+  }
+};
+
+}  // namespace
+
+// The pointer input module and the touch router ask about the same touch: the second cast is
+// answered from the first while it holds. After every kind of change between the two, the
+// answer is still the one a fresh cast gives.
+TEST(UI, KeptCastAnswersAsAFreshOneAfterEveryChange) {
+  const Vector2 at{50, 50};
+  struct Case {
+    const char* name;
+    std::function<void(CastScene&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](CastScene&) {}},
+      {"disable a hit", [](CastScene& s) { s.front->SetEnabled(false); }},
+      {"enable a disabled one",
+       [](CastScene& s) {
+         s.away->transform()->SetPosition({50, 50, 0});
+         s.away->SetEnabled(false);
+         s.away->SetEnabled(true);
+       }},
+      {"move a hit away",
+       [](CastScene& s) {
+         s.front->transform()->SetPosition({900, 900, 0});
+       }},
+      {"move one under the point",
+       [](CastScene& s) {
+         s.away->transform()->SetPosition({50, 50, 0});
+       }},
+      {"raycast flag off", [](CastScene& s) { s.front->raycastTarget = false; }},
+      {"raycast flag on", [](CastScene& s) { s.off->raycastTarget = true; }},
+      {"raycast flag copied", [](CastScene& s) { s.off->raycastTarget = s.front->raycastTarget; }},
+      {"parent moves its child over the point",
+       [](CastScene& s) {
+         s.holderPanel->transform()->SetPosition({25, 25, 0});
+       }},
+      {"parent grows",
+       [](CastScene& s) {
+         s.holderPanel->transform()->SetLocalScale({20, 20, 1});
+       }},
+      {"new parent",
+       [](CastScene& s) { s.child->transform()->SetParent(s.front->transform(), false); }},
+      {"sibling order", [](CastScene& s) { s.front->transform()->SetAsFirstSibling(); }},
+      {"size",
+       [](CastScene& s) {
+         s.away->size = {1000, 1000};
+       }},
+      {"pivot",
+       [](CastScene& s) {
+         s.front->pivot = {5, 5};
+       }},
+      {"sorting order", [](CastScene& s) { s.back->sortingOrder = 3; }},
+      {"canvas group lets rays through", [](CastScene& s) { s.group->blocksRaycasts = false; }},
+      {"canvas group disabled",
+       [](CastScene& s) {
+         s.group->blocksRaycasts = false;
+         EventSystem::RaycastAll({50, 50});
+         s.group->SetEnabled(false);
+       }},
+      {"object deactivated", [](CastScene& s) { s.back->gameObject()->SetActive(false); }},
+      {"object activated",
+       [](CastScene& s) {
+         s.back->gameObject()->SetActive(false);
+         EventSystem::RaycastAll({50, 50});
+         s.back->gameObject()->SetActive(true);
+       }},
+      {"destroyed", [](CastScene& s) { Destroy(s.front->gameObject()); }},
+      {"destroyed at once", [](CastScene& s) { DestroyImmediate(s.image->gameObject()); }},
+      {"element removed", [](CastScene& s) { DestroyImmediate(s.front); }},
+      {"new element",
+       [](CastScene&) {
+         Panel("New", {45, 45, 10, 10});
+       }},
+      {"new element on an object",
+       [](CastScene& s) {
+         s.off->gameObject()->AddComponent<Label>()->size = {1000, 1000};
+       }},
+  };
+  for (bool routerFirst : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (routerFirst ? ", the router asking first" : ""));
+      World world;
+      CastScene scene;
+      if (routerFirst) {
+        EXPECT_TRUE(EventSystem::IsPointOverGameObject(at));
+      } else {
+        ASSERT_EQ(KeptCast(at), FreshCast(at));
+      }
+      c.change(scene);
+      const std::vector<UIElement*> fresh = FreshCast(at);
+      if (routerFirst) {
+        EXPECT_EQ(EventSystem::IsPointOverGameObject(at), !fresh.empty());
+        EXPECT_EQ(KeptCast(at), fresh);
+      } else {
+        EXPECT_EQ(KeptCast(at), fresh);
+        EXPECT_EQ(EventSystem::IsPointOverGameObject(at), !fresh.empty());
+      }
+    }
+  }
+}
+
+// A cast kept from one world is never answered in another, nor for another point.
+TEST(UI, KeptCastIsForOnePointAndWorld) {
+  auto world = std::make_unique<World>();
+  auto* a = Panel("A", {0, 0, 100, 100});
+  EXPECT_EQ(KeptCast({50, 50}), (std::vector<UIElement*>{a}));
+  EXPECT_TRUE(KeptCast({150, 50}).empty());
+  EXPECT_EQ(KeptCast({50, 50}), (std::vector<UIElement*>{a}));
+  world.reset();
+  World other;
+  EXPECT_FALSE(EventSystem::IsPointOverGameObject({50, 50}));
+  auto* b = Panel("B", {0, 0, 100, 100});
+  EXPECT_EQ(KeptCast({50, 50}), (std::vector<UIElement*>{b}));
 }
