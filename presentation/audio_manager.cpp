@@ -50,13 +50,17 @@ bool HoldsClipNamed(const AudioManager::AudioEventInfo& e, std::string_view name
                      [&](const engine::AudioClipPtr& c) { return c && c->name() == name; });
 }
 
-std::vector<int> ReadHistory(const std::string& key) {
-  return VantrelZiduUtils::intArrayFromCsv(engine::Preferences::GetString(key, ""));
+// The stored history, read into `history` (emptied first), whose room it keeps.
+void ReadHistory(const std::string& key, std::vector<int>& history) {
+  history.clear();
+  const std::string stored = engine::Preferences::GetString(key, "");
+  if (stored.empty()) return;
+  const std::vector<int> read = VantrelZiduUtils::intArrayFromCsv(stored);
+  history.assign(read.begin(), read.end());
 }
 
-// The history as ArrayToCsv writes it, built in storage kept between plays.
-void WriteHistory(std::string_view key, const std::vector<int>& history) {
-  thread_local std::string csv;
+// The history as ArrayToCsv writes it, built in `csv`, storage kept between plays.
+void WriteHistory(std::string_view key, const std::vector<int>& history, std::string& csv) {
   csv.clear();
   VantrelZiduUtils::AppendCsv(history, csv);
   engine::Preferences::SetString(key, csv);
@@ -150,6 +154,19 @@ void AudioManager::Init() {
   globalAudioEventsArray = globalAudioEvents;
   globalAudioClipsArray = globalAudioClips;
   globalAudioGroups.clear();
+  for (const auto& e : globalAudioEvents)
+    if (e) e->KeepRoomForHistory();
+  // Room for what plays at once, taken at start-up rather than on a play.
+  audioCallbacks.reserve(16);
+  eventsInProgress.reserve(8);
+  delayedSpokenAudio.reserve(4);
+  eventScratch_.reserve(8);
+  voiceScratch_.reserve(8);
+  dueScratch_.reserve(16);
+  groupScratch_.reserve(8);
+  historyKey_.reserve(64);
+  historyCsv_.reserve(64);
+  candidateScratch_.reserve(16);
 
   nextScene = initialSceneAudioGroupToLoad;
   LoadNewSceneAudioGroups();
@@ -236,7 +253,7 @@ float AudioManager::PlaySfx(const engine::AudioClipPtr& clip, float volumeMultip
 
 float AudioManager::PlayClip(const engine::AudioClipPtr& clip, float volumeMultiplier, float delay,
                              bool isSpokenAudio, ClipCallback onComplete,
-                             const AudioEventPtr& owner) {
+                             const AudioEventPtr& owner, bool ownerPlaysOn) {
   if (DO_DEBUG)
     LogUtil::NoticeJoined(LOG_PREFIX, "PlaySfx, audio clip [", ClipName(clip), "], duration [",
                           clip ? TwoDecimals(clip->length()) : std::string("NULL"), "] delay [",
@@ -253,21 +270,17 @@ float AudioManager::PlayClip(const engine::AudioClipPtr& clip, float volumeMulti
       OnStartSpokenAudio().Raise(clip, volumeMultiplier);
     }
   } else if (AudioManagerSource* source = GetNextAvalibleSfxSource()) {
-    std::function<void()> onStart;
-    if (isSpokenAudio) {
-      std::weak_ptr<AudioEventInfo> weakOwner = owner;
-      engine::Ref<AudioManager> self(this);
-      onStart = [self, weakOwner] {
-        if (AudioManager* m = self.get()) m->StopAllVoiceAudioExcept(weakOwner.lock().get());
-      };
-    }
-    source->Play(clip, volumeMultiplier * 1.5f, delay, 0.f, std::move(onStart));
+    if (isSpokenAudio)
+      source->PlaySpoken(clip, volumeMultiplier * 1.5f, delay, engine::Ref<AudioManager>(this),
+                         owner);
+    else
+      source->Play(clip, volumeMultiplier * 1.5f, delay, 0.f, nullptr);
   }
   // Without a source nothing sounds, but the caller's timing and completion still hold.
 
   float result = (clip ? clip->length() : 0.f) + delay;
   audioCallbacks.emplace_back(clip, isSpokenAudio, std::move(onComplete),
-                              engine::Time::time() + result);
+                              engine::Time::time() + result, ownerPlaysOn ? owner : nullptr);
   audioCallbacks.back().id = ++nextCallbackId_;
   return result;
 }
@@ -431,6 +444,7 @@ bool AudioManager::FireCallback(uint64_t id, bool didFinish) {
   AudioInProgress entry = std::move(*it);
   audioCallbacks.erase(it);
   if (entry.isSpokenAudio) OnStopSpokenAudio().Raise(entry.clip, didFinish);
+  if (entry.sequence) entry.sequence->PlayNext(entry.clip);
   if (entry.onComplete) entry.onComplete(entry.clip);
   return entry.isSpokenAudio;
 }
@@ -509,20 +523,25 @@ void AudioManager::RemoveEventInProgress(const AudioEventInfo* e) {
 float AudioManager::AudioEventInfo::PlayRandom() {
   AudioManager* manager = AudioManager::Instance();
   if (!manager || AudioClipsToPlay.empty()) return 0.f;
-  thread_local std::string key;  // storage kept between plays
+  std::string& key = manager->historyKey_;
   key.assign(AUDIO_GROUP_SAVE_PREFIX).append(AudioEventId);
-  if (!playHistory) playHistory = ReadHistory(key);
+  if (!playHistory) {
+    playHistory.emplace(std::move(historyRoom_));
+    ReadHistory(key, *playHistory);
+  }
   std::vector<int>& history = *playHistory;
   const int count = static_cast<int>(AudioClipsToPlay.size());
   while (static_cast<int>(history.size()) > count / 2) history.erase(history.begin());
-  thread_local std::vector<int> candidateStorage;
-  engine::BorrowedVector candidates(candidateStorage);
-  for (int i = 0; i < count; ++i)
-    if (std::find(history.begin(), history.end(), i) == history.end()) candidates->push_back(i);
-  int pick = (*candidates)[static_cast<size_t>(
-      engine::Random::Range(0, static_cast<int>(candidates->size())))];
+  int pick = 0;
+  {  // handed back before the play, which may reach another random event
+    engine::BorrowedVector candidates(manager->candidateScratch_);
+    for (int i = 0; i < count; ++i)
+      if (std::find(history.begin(), history.end(), i) == history.end()) candidates->push_back(i);
+    pick = (*candidates)[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(candidates->size())))];
+  }
   history.push_back(pick);
-  WriteHistory(key, history);
+  WriteHistory(key, history, manager->historyCsv_);
   lastPlayed = AudioClipsToPlay[static_cast<size_t>(pick)];
   return manager->PlaySfx(lastPlayed, VolumeMultiplier, AudioDelay, IsSpokenAudio, nullptr);
 }
@@ -536,9 +555,7 @@ float AudioManager::AudioEventInfo::PlaySequential() {
     if (c) total += c->length();
   currPlayIdx = 0;
   lastPlayed = AudioClipsToPlay[0];
-  manager->PlayClip(
-      lastPlayed, VolumeMultiplier, AudioDelay, IsSpokenAudio,
-      [self](const engine::AudioClipPtr& clip) { self->PlayNext(clip); }, self);
+  manager->PlayClip(lastPlayed, VolumeMultiplier, AudioDelay, IsSpokenAudio, nullptr, self, true);
   manager->AddEventInProgress(self);
   return total;
 }
@@ -551,15 +568,19 @@ void AudioManager::AudioEventInfo::PlayNext(const engine::AudioClipPtr& /*lastCl
   if (currPlayIdx + 1 >= static_cast<int>(AudioClipsToPlay.size())) return;
   ++currPlayIdx;
   lastPlayed = AudioClipsToPlay[static_cast<size_t>(currPlayIdx)];
-  manager->PlayClip(
-      lastPlayed, VolumeMultiplier, 0.f, IsSpokenAudio,
-      [self](const engine::AudioClipPtr& clip) { self->PlayNext(clip); }, self);
+  manager->PlayClip(lastPlayed, VolumeMultiplier, 0.f, IsSpokenAudio, nullptr, self, true);
   manager->AddEventInProgress(self);
 }
 
 void AudioManager::AudioEventInfo::StopSequence() {
   currPlayIdx = AudioClipsToPlay.empty() ? 0 : static_cast<int>(AudioClipsToPlay.size()) - 1;
   if (AudioManager::Exists()) AudioManager::Instance()->RemoveEventInProgress(this);
+}
+
+void AudioManager::AudioEventInfo::KeepRoomForHistory() {
+  if (playHistory || ArrayUsage != EAudioListUsage::PICK_ONE_RANDOM || AudioClipsToPlay.empty())
+    return;
+  historyRoom_.reserve(AudioClipsToPlay.size() / 2 + 1);
 }
 
 bool AudioManager::AudioEventInfo::HasFinishedSequence() const {

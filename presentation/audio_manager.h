@@ -49,6 +49,10 @@ class AudioManager : public MonoSingleton<AudioManager> {
     int currPlayIdx = 0;
     engine::AudioClipPtr lastPlayed;
 
+    // Takes room now for the history a random play keeps (at most half its clips and the new
+    // pick), so that the first play and those after it allocate nothing.
+    void KeepRoomForHistory();
+
     float PlayRandom();
     float PlaySequential();
     void PlayNext(const engine::AudioClipPtr& lastClip);
@@ -56,6 +60,9 @@ class AudioManager : public MonoSingleton<AudioManager> {
     bool HasFinishedSequence() const;
     std::shared_ptr<AudioEventInfo> GetClone() const;
     void CopyAudioEventInfoClips() {}
+
+   private:
+    std::vector<int> historyRoom_;  // becomes the history on the first random play
   };
   using AudioEventPtr = std::shared_ptr<AudioEventInfo>;
 
@@ -80,14 +87,19 @@ class AudioManager : public MonoSingleton<AudioManager> {
     std::weak_ptr<AudioEventInfo> owner;  // the sequence the clip belongs to, if any
   };
   struct AudioInProgress {
-    AudioInProgress(engine::AudioClipPtr c, bool spoken, ClipCallback done, float finish)
+    AudioInProgress(engine::AudioClipPtr c, bool spoken, ClipCallback done, float finish,
+                    AudioEventPtr playsOn = nullptr)
         : clip(std::move(c)),
           isSpokenAudio(spoken),
           onComplete(std::move(done)),
+          sequence(std::move(playsOn)),
           finishTime(finish) {}
     engine::AudioClipPtr clip;
     bool isSpokenAudio;
     ClipCallback onComplete;
+    // The sequence that plays its next clip once this one is over, held as data rather than in
+    // a closure: a clip of a sequence starts without heap work. Kept alive until then.
+    AudioEventPtr sequence;
     float finishTime;  // scaled game time
     uint64_t id = 0;   // given by the service
   };
@@ -174,8 +186,12 @@ class AudioManager : public MonoSingleton<AudioManager> {
   void Update() override;
 
  private:
+  friend class AudioManagerSource;  // a pooled spoken clip stops the other voices as it starts
+  // `owner` is the sequence the clip belongs to, if any; with `ownerPlaysOn` the sequence plays
+  // its next clip once this one is over.
   float PlayClip(const engine::AudioClipPtr& clip, float volumeMultiplier, float delay,
-                 bool isSpokenAudio, ClipCallback onComplete, const AudioEventPtr& owner);
+                 bool isSpokenAudio, ClipCallback onComplete, const AudioEventPtr& owner,
+                 bool ownerPlaysOn = false);
   void StopAllVoiceAudioExcept(const AudioEventInfo* starting);
   void StopCharacterVoice();
   // Both answer whether a spoken-audio stop was reported. `reportByName` also reports the
@@ -201,4 +217,13 @@ class AudioManager : public MonoSingleton<AudioManager> {
   std::vector<engine::Ref<AudioManagerSource>> voiceScratch_;
   std::vector<uint64_t> dueScratch_;
   std::vector<std::shared_ptr<AudioGroupScriptableObject>> groupScratch_;
+  // A random play's key, its history as stored and the clips it may pick from.
+  std::string historyKey_;
+  std::string historyCsv_;
+  std::vector<int> candidateScratch_;
+  // The camera pose the service last stood ahead of, and its own pose right after: while both
+  // read the same, following again would put it where it already is.
+  const engine::Transform* followedView_ = nullptr;
+  uint64_t followedViewStamp_ = 0;
+  uint64_t followedOwnStamp_ = 0;
 };

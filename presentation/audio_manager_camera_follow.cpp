@@ -8,5 +8,14 @@ void AudioManager::FollowMainCamera() {
   const CMCamera* camera = CameraManager::GetCamera(CameraManager::DEFAULT_CAMERA);
   if (!camera) return;
   const engine::Transform* view = camera->transform();
-  transform()->SetPosition(view->position() + view->forward() * (3.f * SFX_CLUSTER_DISTANCE));
+  engine::Transform* own = transform();
+  // Neither the camera nor the service moved since the last follow: the same sums would give
+  // the same place. (A transform made anew is stamped later than any pose read before.)
+  if (view == followedView_ && view->chainChangeStamp() == followedViewStamp_ &&
+      own->chainChangeStamp() == followedOwnStamp_)
+    return;
+  own->SetPosition(view->position() + view->forward() * (3.f * SFX_CLUSTER_DISTANCE));
+  followedView_ = view;
+  followedViewStamp_ = view->chainChangeStamp();
+  followedOwnStamp_ = own->chainChangeStamp();
 }

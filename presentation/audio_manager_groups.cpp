@@ -52,6 +52,8 @@ void AudioManager::LoadNewSceneAudioGroups() {
       continue;
     }
     loadedAudioGroups.push_back(group);
+    for (const auto& e : group->audioEvents)
+      if (e) e->KeepRoomForHistory();
     engine::Log::Notice(Prefix() + "Loaded Audio Group from Resources with ID [" + name +
                         "]. It's name is [" + group->name + "]");
   }

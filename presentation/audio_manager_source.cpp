@@ -41,6 +41,19 @@ void AudioManagerSource::OnDestroy() {
 
 void AudioManagerSource::Play(const engine::AudioClipPtr& clip, float volume, float delay,
                               float fadeIn, std::function<void()> onPlayAction) {
+  PlayWithAction(clip, volume, delay, fadeIn, std::move(onPlayAction), nullptr, {});
+}
+
+void AudioManagerSource::PlaySpoken(const engine::AudioClipPtr& clip, float volume, float delay,
+                                    engine::Ref<AudioManager> service,
+                                    std::weak_ptr<AudioManager::AudioEventInfo> sequence) {
+  PlayWithAction(clip, volume, delay, 0.f, nullptr, std::move(service), std::move(sequence));
+}
+
+void AudioManagerSource::PlayWithAction(const engine::AudioClipPtr& clip, float volume, float delay,
+                                        float fadeIn, std::function<void()> onPlayAction,
+                                        engine::Ref<AudioManager> service,
+                                        std::weak_ptr<AudioManager::AudioEventInfo> sequence) {
   Stop();
   if (AudioManager::DO_DEBUG)
     LogUtil::NoticeJoined(AudioManager::LOG_PREFIX, "Playing [",
@@ -49,23 +62,37 @@ void AudioManagerSource::Play(const engine::AudioClipPtr& clip, float volume, fl
                           engine::FormatFloat(delay), "]. FadeIn [", engine::FormatFloat(fadeIn),
                           "]");
   onPlay = std::move(onPlayAction);
+  stopsVoicesOf_ = std::move(service);
+  spokenSequence_ = std::move(sequence);
   activatedTimestamp_ = engine::Time::realtimeSinceStartup();
   currentFadeTime = 0.f;
   startDelay = delay;
   totalFadeTime = fadeIn;
   maxVolume = volume;
-  sfxName_ = clip ? clip->name() : std::string();
+  // Assigned in place: the name keeps the room taken at start-up.
+  if (clip)
+    sfxName_.assign(clip->name());
+  else
+    sfxName_.clear();
   if (engine::AudioSource* s = Source()) {
     s->SetClip(clip);
     s->SetVolume(delay + fadeIn > 0.f ? 0.f : volume);
     if (delay <= 0.f && clip) {
-      if (onPlay) onPlay();
+      StartAction();
       // The start action may have stopped or replaced this very source.
       if (audioSource && audioSource->clip() == clip) audioSource->Play();
     }
   }
   isPlaying = clip != nullptr;
   PassWhenIdle();
+}
+
+void AudioManagerSource::StartAction() {
+  if (onPlay) {
+    onPlay();
+  } else if (AudioManager* service = stopsVoicesOf_.get()) {
+    service->StopAllVoiceAudioExcept(spokenSequence_.lock().get());
+  }
 }
 
 void AudioManagerSource::Stop() {
@@ -111,7 +138,7 @@ void AudioManagerSource::Update() {
   if (startDelay > 0.f) {
     startDelay -= dt;
     if (startDelay <= 0.f) {
-      if (onPlay) onPlay();
+      StartAction();
       if (s) {
         s->SetVolume(maxVolume);
         s->Play();

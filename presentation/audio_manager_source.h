@@ -10,6 +10,7 @@
 
 #include "engine/audio.h"
 #include "engine/component.h"
+#include "presentation/audio_manager.h"
 
 class AudioManagerSource : public engine::Component {
  public:
@@ -32,6 +33,12 @@ class AudioManagerSource : public engine::Component {
 
   void Play(const engine::AudioClipPtr& clip, float volume, float delay, float fadeIn,
             std::function<void()> onPlayAction);
+  // A spoken clip of the service: as it starts, `service` stops every voice but those of
+  // `sequence` (the clip's own, if any). The same as a Play whose action does that, held as data
+  // so that the play makes no closure.
+  void PlaySpoken(const engine::AudioClipPtr& clip, float volume, float delay,
+                  engine::Ref<AudioManager> service,
+                  std::weak_ptr<AudioManager::AudioEventInfo> sequence);
   void Stop();
   void StartExternalControl();
   void StopExternalControl();
@@ -44,6 +51,13 @@ class AudioManagerSource : public engine::Component {
  private:
   engine::AudioSource* Source();
   void PassWhenIdle();
+  void PlayWithAction(const engine::AudioClipPtr& clip, float volume, float delay, float fadeIn,
+                      std::function<void()> onPlayAction, engine::Ref<AudioManager> service,
+                      std::weak_ptr<AudioManager::AudioEventInfo> sequence);
+  // The caller's start action, or PlaySpoken's voice stop.
+  void StartAction();
+  engine::Ref<AudioManager> stopsVoicesOf_;  // with PlaySpoken: the start action's service
+  std::weak_ptr<AudioManager::AudioEventInfo> spokenSequence_;
   float activatedTimestamp_ = 0.f;
   std::string sfxName_;
 };

@@ -444,3 +444,33 @@ TEST_F(AudioManagerTest, AStoppedSpokenClipIsReportedOnce) {
   audio->StopAudio(talk);
   EXPECT_EQ(listener->heard, (Heard{"stop Bye False"}));
 }
+
+// With nobody listening for speech the pool plays a spoken clip; as it starts (not before) it
+// stops the other voices, but never the sequence it belongs to.
+TEST_F(AudioManagerTest, APooledSpokenClipStopsTheOtherVoicesAsItStartsButNotItsOwnSequence) {
+  AudioManager* audio = w->MakeService();
+  engine::GameObject* voiceObject = engine::CreateGameObject("Narrator");
+  voiceObject->SetActive(false);
+  auto* voice = voiceObject->AddComponent<AudioManagerSource>();
+  voice->isVoiceAudioSource = true;
+  voiceObject->SetActive(true);
+  voice->Play(Clip("Narration", 10.f), 1.f, 0.f, 0.f, nullptr);
+
+  auto seq = Event("Talk", {Clip("T1", 1.f), Clip("T2", 1.f)}, Usage::ALL_SEQUENTIAL);
+  seq->IsSpokenAudio = true;
+  seq->AudioDelay = 0.5f;
+  EXPECT_EQ(audio->PlaySfx(seq), 2.f);
+  w->platform.RunFrames(1);  // 0.25 s: still waiting; the narration goes on
+  EXPECT_TRUE(voice->IsPlaying());
+  w->platform.RunFrames(1);  // 0.5 s: T1 starts and silences the narrator
+  EXPECT_FALSE(voice->IsPlaying());
+  w->platform.RunSeconds(2.f);
+  EXPECT_EQ(w->Played(), (std::vector<std::string>{"Narration", "T1", "T2"}));
+  EXPECT_TRUE(seq->HasFinishedSequence());
+
+  // A plain effect started meanwhile leaves the voices alone.
+  voice->Play(Clip("Narration", 10.f), 1.f, 0.f, 0.f, nullptr);
+  audio->PlaySfx(Clip("Pop", 0.5f), 1.f, 0.f, false, nullptr);
+  w->platform.RunFrames(1);
+  EXPECT_TRUE(voice->IsPlaying());
+}
