@@ -33,8 +33,7 @@ struct ByFrame {
 
 void ScriptedInput::Add(uint64_t frame, const Action& action) {
   // After every action given for that frame so far.
-  actions_.emplace(std::upper_bound(actions_.begin(), actions_.end(), frame, ByFrame{}), frame,
-                   action);
+  actions_.emplace(std::upper_bound(Pending(), actions_.end(), frame, ByFrame{}), frame, action);
 }
 
 void ScriptedInput::Press(uint64_t frame, Vector2 position, int finger) {
@@ -74,7 +73,7 @@ void ScriptedInput::SetAcceleration(uint64_t frame, Vector3 a) {
 
 void ScriptedInput::Apply(uint64_t frame, InputState& s) {
   s.BeginFrame();
-  const auto range = std::equal_range(actions_.begin(), actions_.end(), frame, ByFrame{});
+  const auto range = std::equal_range(Pending(), actions_.end(), frame, ByFrame{});
   for (auto it = range.first; it != range.second; ++it) {
     const Action& a = it->second;
     auto touch = std::find_if(s.touches.begin(), s.touches.end(),
@@ -109,7 +108,16 @@ void ScriptedInput::Apply(uint64_t frame, InputState& s) {
         break;
     }
   }
-  actions_.erase(range.first, range.second);
+  if (range.first == Pending()) {
+    taken_ = static_cast<size_t>(range.second - actions_.begin());
+    if (taken_ >= 64 && taken_ * 2 >= actions_.size()) {
+      actions_.erase(actions_.begin(), Pending());
+      taken_ = 0;
+    }
+  } else {
+    // Frames skipped or applied out of order keep their own actions, as before.
+    actions_.erase(range.first, range.second);
+  }
   // The mouse mirrors the first finger, as on a phone.
   auto first = std::find_if(s.touches.begin(), s.touches.end(),
                             [](const Touch& t) { return t.fingerId == 0; });

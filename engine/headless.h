@@ -26,7 +26,7 @@ class ScriptedInput {
   void SetAcceleration(uint64_t frame, Vector3 acceleration);
   // Builds the input state of `frame` from the previous frame's state.
   void Apply(uint64_t frame, InputState& state);
-  bool Empty() const { return actions_.empty(); }
+  bool Empty() const { return actions_.size() == taken_; }
 
  private:
   enum class Kind { Press, Move, Release, KeyDown, KeyUp, Accel };
@@ -39,9 +39,14 @@ class ScriptedInput {
   };
   static Action Make(Kind kind, int finger, Vector2 position);
   void Add(uint64_t frame, const Action& action);
+  using Entry = std::pair<uint64_t, Action>;
+  std::vector<Entry>::iterator Pending() { return actions_.begin() + static_cast<long>(taken_); }
   // By frame; the actions of one frame in the order they were given. Most frames have none, and
-  // a sorted run finds that at once.
-  std::vector<std::pair<uint64_t, Action>> actions_;
+  // a sorted run finds that at once. The first `taken_` entries are applied already: frames are
+  // applied in order, so taking them from the front is a step of the cursor, not a shift of the
+  // whole script; the run is cut down once the taken part outgrows the rest.
+  std::vector<Entry> actions_;
+  size_t taken_ = 0;
 };
 
 class HeadlessPlatform {

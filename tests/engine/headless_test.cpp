@@ -74,4 +74,27 @@ TEST(ScriptedInput, AReleaseGivenBeforeThePressOfItsFrameFindsNoTouch) {
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
 }
 
+TEST(ScriptedInput, ALongScriptGivenAheadAppliesFrameByFrameAsTheFramesAreReached) {
+  World world;
+  HeadlessPlatform platform(world);
+  auto& in = platform.input();
+  const uint64_t f = platform.nextFrame();
+  constexpr int kFrames = 300;  // long enough for the applied part to be cut off several times
+  in.Press(f, {0, 0}, 0);
+  for (int i = 1; i <= kFrames; ++i) in.MoveTo(f + i, {static_cast<float>(i), 0}, 0);
+  in.Release(f + kFrames + 1, 0);
+  for (int i = 0; i <= kFrames; ++i) {
+    SCOPED_TRACE(i);
+    // Given while the script runs: one for the coming frame, one for a frame long past.
+    if (i == 150) in.MoveTo(f + 151, {1000, 0}, 0);
+    if (i == 200) in.MoveTo(f + 10, {2000, 0}, 0);
+    platform.Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(static_cast<int>(Input::GetTouch(0).position.x), i == 151 ? 1000 : i);
+  }
+  EXPECT_FALSE(in.Empty());  // the past frame's move never comes round again
+  platform.Step();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
 }  // namespace
