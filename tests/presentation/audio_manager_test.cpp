@@ -26,6 +26,15 @@ struct AudioManagerTest : ::testing::Test {
   SpokenListener* AddListener() {
     return engine::CreateGameObject("Quorin")->AddComponent<SpokenListener>();
   }
+  // A narrator's source, marked as a voice before it wakes (as content builds it).
+  AudioManagerSource* AddVoiceSource() {
+    engine::GameObject* narrator = engine::CreateGameObject("Narrator");
+    narrator->SetActive(false);
+    auto* voice = narrator->AddComponent<AudioManagerSource>();
+    voice->isVoiceAudioSource = true;
+    narrator->SetActive(true);
+    return voice;
+  }
 };
 
 }  // namespace
@@ -304,11 +313,7 @@ TEST_F(AudioManagerTest, GlobalClipsAndEventsAreFoundByName) {
 
 TEST_F(AudioManagerTest, StopAllVoiceAudioSilencesVoiceSourcesWaitingClipsAndTheCharacter) {
   AudioManager* audio = w->MakeService();
-  engine::GameObject* voiceObject = engine::CreateGameObject("Narrator");
-  voiceObject->SetActive(false);
-  auto* voice = voiceObject->AddComponent<AudioManagerSource>();
-  voice->isVoiceAudioSource = true;
-  voiceObject->SetActive(true);
+  auto* voice = AddVoiceSource();
   ASSERT_EQ(AudioManager::voiceAudioSources().size(), 1u);
 
   engine::GameObject* rig = engine::CreateGameObject("Quorin");
@@ -328,7 +333,7 @@ TEST_F(AudioManagerTest, StopAllVoiceAudioSilencesVoiceSourcesWaitingClipsAndThe
   EXPECT_TRUE(audio->delayedSpokenAudio.empty());
   EXPECT_TRUE(w->log->Contains("AudioManager: Stopping *ALL* voice audio."));
 
-  engine::Destroy(voiceObject);
+  engine::Destroy(voice->gameObject());
   w->platform.RunFrames(1);
   EXPECT_TRUE(AudioManager::voiceAudioSources().empty());
 }
@@ -375,11 +380,7 @@ TEST_F(AudioManagerTest, CompletionsStartDelaysAndWaitingSpeechFollowTheTimeScal
 
 TEST_F(AudioManagerTest, AVoiceSourceGivenADelayStartsAfterItAndEndsWithItsClip) {
   AudioManager* audio = w->MakeService();
-  engine::GameObject* voiceObject = engine::CreateGameObject("Narrator");
-  voiceObject->SetActive(false);
-  auto* voice = voiceObject->AddComponent<AudioManagerSource>();
-  voice->isVoiceAudioSource = true;
-  voiceObject->SetActive(true);
+  auto* voice = AddVoiceSource();
 
   int started = 0;
   voice->Play(Clip("Line", 1.f), 1.f, 0.5f, 0.f, [&] { ++started; });
@@ -449,11 +450,7 @@ TEST_F(AudioManagerTest, AStoppedSpokenClipIsReportedOnce) {
 // stops the other voices, but never the sequence it belongs to.
 TEST_F(AudioManagerTest, APooledSpokenClipStopsTheOtherVoicesAsItStartsButNotItsOwnSequence) {
   AudioManager* audio = w->MakeService();
-  engine::GameObject* voiceObject = engine::CreateGameObject("Narrator");
-  voiceObject->SetActive(false);
-  auto* voice = voiceObject->AddComponent<AudioManagerSource>();
-  voice->isVoiceAudioSource = true;
-  voiceObject->SetActive(true);
+  auto* voice = AddVoiceSource();
   voice->Play(Clip("Narration", 10.f), 1.f, 0.f, 0.f, nullptr);
 
   auto seq = Event("Talk", {Clip("T1", 1.f), Clip("T2", 1.f)}, Usage::ALL_SEQUENTIAL);
