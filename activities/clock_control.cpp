@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,7 @@
 #include "engine/animator.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
+#include "engine/same_bits.h"
 #include "engine/text_format.h"
 
 namespace {
@@ -90,7 +90,7 @@ void ClockControl::StepFrame() {
 // Writes "h:m" of a hand's own seconds into `out`. Done every frame: the text is built in place,
 // only for seconds other than last time's, and the string is written only when it differs.
 void ClockControl::ReadOut(float seconds, HandReadOut& last, std::string& out) {
-  if (!last.known || std::memcmp(&seconds, &last.seconds, sizeof seconds) != 0) {
+  if (!last.known || !engine::SameBits(seconds, last.seconds)) {
     char* end = std::to_chars(last.text, last.text + 12, ClockUtil::GetHour24(seconds)).ptr;
     *end++ = ':';
     end =

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
+
+#include "engine/same_bits.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ double Reduce(double value, double length) {
 // One answer of a function of a time, with the time's bits it was worked out for.
 template <class Answer>
 struct Remembered {
-  bool Has(float t) const { return known && std::memcmp(&t, &time, sizeof t) == 0; }
+  bool Has(float t) const { return known && engine::SameBits(t, time); }
   Answer Keep(float t, Answer value) {
     time = t;
     answer = value;

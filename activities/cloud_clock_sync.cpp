@@ -1,11 +1,11 @@
 #include "activities/cloud_clock_sync.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "activities/clock_util.h"
 #include "core/events/event_manager.h"
 #include "engine/math.h"
+#include "engine/same_bits.h"
 #include "engine/transform.h"
 
 void CloudClockSync::Start() {
@@ -29,7 +29,7 @@ void CloudClockSync::OnDisable() {
 
 float CloudClockSync::PathX(float value) {
   const PathInputs now{value, speed, initialPos, pathLenght, edge};
-  if (pathKnown_ && std::memcmp(&now, &pathFor_, sizeof now) == 0) return pathX_;
+  if (pathKnown_ && engine::SameBits(now, pathFor_)) return pathX_;
   const float u = ClockUtil::SecondsToClockSeconds(speed * value) / ClockUtil::SECONDS_IN_DAY;
   pathX_ = engine::Mathf::Repeat(initialPos + pathLenght * u, pathLenght) - edge;
   pathFor_ = now;
@@ -43,15 +43,13 @@ void CloudClockSync::MoveCloud(float value) {
   if (std::isnan(x)) return;
   engine::Transform* t = transform();
   // The same place on an unchanged chain, after a placing that moved nothing, moves nothing.
-  if (placeSettled_ && std::memcmp(&x, &placedX_, sizeof x) == 0 &&
-      t->chainChangeStamp() == placedAt_)
-    return;
+  if (placeSettled_ && engine::SameBits(x, placedX_) && t->chainChangeStamp() == placedAt_) return;
   const engine::Vector3 before = t->localPosition();
   engine::Vector3 p = t->position();
   p.x = x;
   t->SetPosition(p);
   const engine::Vector3 after = t->localPosition();
-  placeSettled_ = std::memcmp(&before, &after, sizeof before) == 0;
+  placeSettled_ = engine::SameBits(before, after);
   placedX_ = x;
   placedAt_ = t->chainChangeStamp();
 }

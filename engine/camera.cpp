@@ -1,10 +1,10 @@
 #include "engine/camera.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/gameobject.h"
 #include "engine/input.h"
+#include "engine/same_bits.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 
@@ -31,7 +31,7 @@ Vector2 Camera::HalfExtents() const {
 
 float Camera::HalfHeightPerDepth() const {
   // Asked for every point projected; the field of view seldom changes.
-  if (!tanMemo_ || std::memcmp(&fieldOfView, &tanFieldOfView_, sizeof fieldOfView) != 0) {
+  if (!tanMemo_ || !engine::SameBits(fieldOfView, tanFieldOfView_)) {
     tanFieldOfView_ = fieldOfView;
     tanHalfHeight_ = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     tanMemo_ = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/same_bits.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 
@@ -206,7 +207,7 @@ Vector3 SplinePath::EvaluatePositionAtUnit(float position, PathUnits units) cons
   const Samples& s = DistanceTable();
   // Followers place themselves every frame, mostly at the same position.
   if (!lastPoint_.valid || lastPoint_.tableVersion != tableVersion_ || lastPoint_.units != units ||
-      std::memcmp(&lastPoint_.position, &position, sizeof position) != 0) {
+      !engine::SameBits(lastPoint_.position, position)) {
     float distance = 0.f;
     switch (units) {
       case PathUnits::PathUnits:

@@ -1,12 +1,11 @@
 #include "presentation/background_music.h"
 
-#include <cstring>
-
 #include "core/events/event_manager.h"
 #include "core/game_status.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/random.h"
+#include "engine/same_bits.h"
 #include "engine/time.h"
 #include "presentation/audio_manager.h"
 
@@ -116,6 +115,6 @@ void BackgroundMusic::Update() {
   float target = isPaused ? 0.f : targetVolume;
   // Already there (bit for bit): the step below would write the same volume again.
   const float now = s->volume();
-  if (std::memcmp(&now, &target, sizeof now) == 0) return;
+  if (engine::SameBits(now, target)) return;
   s->SetVolume(engine::Mathf::MoveTowards(s->volume(), target, engine::Time::deltaTime()));
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/easings.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
+#include "engine/same_bits.h"
 #include "engine/time.h"
 #include "presentation/camera_manager.h"
 #include "presentation/cm_transition.h"
@@ -150,10 +150,10 @@ void CMCamera::StepRotation(float dt) {
   // A step is a pure function of these inputs and writes only among them: once a step left them
   // all as they were, another step from the same inputs would too.
   const RotationInputs before = GatherRotationInputs(dt);
-  if (atRest_ && std::memcmp(&before, &restInputs_, sizeof before) == 0) return;
+  if (atRest_ && engine::SameBits(before, restInputs_)) return;
   TurnTowardsDesired(dt);
   const RotationInputs after = GatherRotationInputs(dt);
-  atRest_ = std::memcmp(&before, &after, sizeof before) == 0;
+  atRest_ = engine::SameBits(before, after);
   if (atRest_) restInputs_ = before;
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/game_object_extensions.h"
 #include "engine/gameobject.h"
 #include "engine/input.h"
 #include "engine/math.h"
+#include "engine/same_bits.h"
 #include "engine/transform.h"
 #include "presentation/camera_manager.h"
 #include "presentation/cm_camera.h"
@@ -81,7 +81,7 @@ void ObjectIcon::SetPositionAndRotation() {
   in.orthographic = scene->orthographic ? 1 : 0;
   in.screenWidth = engine::Screen::width();
   in.screenHeight = engine::Screen::height();
-  if (!projected_ || std::memcmp(&in, &projectedFrom_, sizeof in) != 0) {
+  if (!projected_ || !engine::SameBits(in, projectedFrom_)) {
     const engine::Vector3 v = scene->WorldToViewportPoint(in.target);
     // The interface is laid out in screen pixels: the interface camera's point at that viewport
     // point is its screen point.
