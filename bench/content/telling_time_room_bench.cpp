@@ -3,6 +3,7 @@
 // being dragged, a task being answered and paid), with the time and the heap allocations of
 // each frame.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -43,18 +44,24 @@ void BM_TellingTimeRoomFrame(benchmark::State& state) {
 BENCHMARK(BM_TellingTimeRoomFrame);
 
 // The room after the real start-up with the first lesson chosen and its first task waiting for
-// the child; the log goes to a file.
+// the child; the log goes to a file and the preferences to a SQLite store of its own, as in a real
+// run.
 class LessonRoom {
  public:
   LessonRoom()
       : platform_(world_),
         logPath_(FreshLogPath()),
-        sink_(std::make_shared<engine::FileSink>(logPath_)) {
+        sink_(std::make_shared<engine::FileSink>(logPath_)),
+        storeFolder_(FreshStoreFolder()) {
     engine::Log::AddSink(sink_);
     // The scripted finger lands on a fresh input state; room for it is made here so the
     // benchmark's own input is not counted among the game's allocations.
     world_.input().touches.reserve(4);
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPreferences>());
+    std::unique_ptr<engine::PreferenceStore> store;
+    if (!storeFolder_.empty())
+      store = engine::SqlitePreferences::Open(storeFolder_ + "/preferences.sqlite");
+    if (!store) return;  // not ready
+    engine::Preferences::SetStore(std::move(store));
     engine::Random::Seed(42);
     RegisterContent();
     engine::SceneManager::LoadScene(Scenes::Global, engine::LoadSceneMode::Additive);
@@ -72,7 +79,12 @@ class LessonRoom {
     EventManager::ActivityEvents().TaskCompletedEvent.Add(
         [this](const std::string&, Task*, int) { ++completed_; });
   }
-  ~LessonRoom() { engine::Log::RemoveSink(sink_); }
+  ~LessonRoom() {
+    engine::Log::RemoveSink(sink_);
+    engine::Preferences::SetStore(nullptr);
+    std::error_code ignored;
+    if (!storeFolder_.empty()) std::filesystem::remove_all(storeFolder_, ignored);
+  }
   LessonRoom(const LessonRoom&) = delete;
   LessonRoom& operator=(const LessonRoom&) = delete;
 
@@ -95,6 +107,13 @@ class LessonRoom {
     return path.string();
   }
 
+  // A new empty folder for the room's store, or "" when none could be made.
+  static std::string FreshStoreFolder() {
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "telling-time-room-XXXXXX").string();
+    return ::mkdtemp(folder.data()) ? folder : std::string();
+  }
+
   // The screen point over the clock at a dial angle (0 at twelve, clockwise) and distance.
   static engine::Vector2 OnDial(float angle, float radius = 1.5f) {
     const engine::Camera* camera = engine::Camera::main();
@@ -109,6 +128,7 @@ class LessonRoom {
   engine::HeadlessPlatform platform_;
   std::string logPath_;
   std::shared_ptr<engine::FileSink> sink_;
+  std::string storeFolder_;
   engine::Ref<HoursLevel> level_;
   int completed_ = 0;
   bool ready_ = false;
