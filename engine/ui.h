@@ -81,6 +81,9 @@ class UIElement : public Component {
   virtual bool IsRaycastHit(Vector2 screenPoint) const;
 };
 
+template <>
+struct ComponentKindOf<UIElement> : KindIs<ComponentKind::UIElement> {};
+
 struct UIRaycastResult {
   UIElement* element = nullptr;  // for use in the frame of the cast
   GameObject* gameObject = nullptr;
