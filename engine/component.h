@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/object.h"
@@ -211,16 +212,43 @@ static_assert(static_cast<unsigned>(ComponentKind::Camera) ==
               static_cast<unsigned>(ComponentKind::UIElement) ==
                   static_cast<unsigned>(ListedKind::UIElement));
 
-// dynamic_cast<T*>(c), with no cast where the kind bits settle it: a component without T's bit is
-// no T, and one with the bit of a class only Ts carry is one.
+namespace detail {
+
+// For each class asked for, the concrete types of components last found not to be one of it, in
+// a slot per type (by the address of its type_info). A component holds a single Component, so
+// whether the cast finds a T in it depends on its concrete type alone: a type found not to be a T
+// never is one (a type seen while its constructor runs is that constructor's class, for typeid
+// and the cast alike).
+template <class T>
+inline thread_local const std::type_info* notA[16] = {};
+
+inline size_t NotASlot(const std::type_info* type) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 60);
+}
+
+}  // namespace detail
+
+// dynamic_cast<T*>(c), with no cast where the kind bits settle it (a component without T's bit is
+// no T, and one with the bit of a class only Ts carry is one) or the component's concrete type was
+// already found not to be a T.
 template <class T>
 T* ComponentCast(Component* c) {
   using Kind = ComponentKindOf<std::remove_cv_t<T>>;
-  if constexpr (Kind::bits != 0) {
-    if (!c || !(c->kinds() & Kind::bits)) return nullptr;
-    if constexpr (Kind::exact) return static_cast<T*>(c);
+  if constexpr (std::is_base_of_v<std::remove_cv_t<T>, Component>) {
+    return c;
+  } else {
+    if (!c) return nullptr;
+    if constexpr (Kind::bits != 0) {
+      if (!(c->kinds() & Kind::bits)) return nullptr;
+      if constexpr (Kind::exact) return static_cast<T*>(c);
+    }
+    const std::type_info* type = &typeid(*c);
+    const std::type_info*& notA = detail::notA<std::remove_cv_t<T>>[detail::NotASlot(type)];
+    if (notA == type) return nullptr;
+    T* t = dynamic_cast<T*>(c);
+    if (!t) notA = type;
+    return t;
   }
-  return dynamic_cast<T*>(c);
 }
 template <class T>
 const T* ComponentCast(const Component* c) {

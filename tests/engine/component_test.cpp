@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,31 +100,37 @@ class WatchesItsNeighbour : public Component {
 
 }  // namespace
 
+// Every question is asked twice and in both orders of the components: answers remembered for a
+// concrete type must be the cast's too.
 TEST(Component, KindTestAnswersAsTheCheckedCast) {
   World world;
-  const std::vector<Component*> all = OneOfEach(CreateGameObject("All"));
-  ExpectCastsAgree<Component>(all, "Component");
-  ExpectCastsAgree<Transform>(all, "Transform");
-  ExpectCastsAgree<Renderer>(all, "Renderer");
-  ExpectCastsAgree<MeshRenderer>(all, "MeshRenderer");
-  ExpectCastsAgree<SkinnedMeshRenderer>(all, "SkinnedMeshRenderer");
-  ExpectCastsAgree<Text3D>(all, "Text3D");
-  ExpectCastsAgree<GameRenderer>(all, "GameRenderer");
-  ExpectCastsAgree<Collider>(all, "Collider");
-  ExpectCastsAgree<BoxCollider>(all, "BoxCollider");
-  ExpectCastsAgree<SphereCollider>(all, "SphereCollider");
-  ExpectCastsAgree<CapsuleCollider>(all, "CapsuleCollider");
-  ExpectCastsAgree<UIElement>(all, "UIElement");
-  ExpectCastsAgree<Graphic>(all, "Graphic");
-  ExpectCastsAgree<Image>(all, "Image");
-  ExpectCastsAgree<Label>(all, "Label");
-  ExpectCastsAgree<GameLabel>(all, "GameLabel");
-  ExpectCastsAgree<ClickableImage>(all, "ClickableImage");
-  ExpectCastsAgree<Camera>(all, "Camera");
-  ExpectCastsAgree<AudioSource>(all, "AudioSource");
-  ExpectCastsAgree<Plain>(all, "Plain");
-  ExpectCastsAgree<IPointerClickHandler>(all, "IPointerClickHandler");
-  ExpectCastsAgree<IPointerDownHandler>(all, "IPointerDownHandler");
+  std::vector<Component*> all = OneOfEach(CreateGameObject("All"));
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 2) std::reverse(all.begin(), all.end());
+    ExpectCastsAgree<Component>(all, "Component");
+    ExpectCastsAgree<Transform>(all, "Transform");
+    ExpectCastsAgree<Renderer>(all, "Renderer");
+    ExpectCastsAgree<MeshRenderer>(all, "MeshRenderer");
+    ExpectCastsAgree<SkinnedMeshRenderer>(all, "SkinnedMeshRenderer");
+    ExpectCastsAgree<Text3D>(all, "Text3D");
+    ExpectCastsAgree<GameRenderer>(all, "GameRenderer");
+    ExpectCastsAgree<Collider>(all, "Collider");
+    ExpectCastsAgree<BoxCollider>(all, "BoxCollider");
+    ExpectCastsAgree<SphereCollider>(all, "SphereCollider");
+    ExpectCastsAgree<CapsuleCollider>(all, "CapsuleCollider");
+    ExpectCastsAgree<UIElement>(all, "UIElement");
+    ExpectCastsAgree<Graphic>(all, "Graphic");
+    ExpectCastsAgree<Image>(all, "Image");
+    ExpectCastsAgree<Label>(all, "Label");
+    ExpectCastsAgree<GameLabel>(all, "GameLabel");
+    ExpectCastsAgree<ClickableImage>(all, "ClickableImage");
+    ExpectCastsAgree<Camera>(all, "Camera");
+    ExpectCastsAgree<AudioSource>(all, "AudioSource");
+    ExpectCastsAgree<Plain>(all, "Plain");
+    ExpectCastsAgree<IPointerClickHandler>(all, "IPointerClickHandler");
+    ExpectCastsAgree<IPointerDownHandler>(all, "IPointerDownHandler");
+  }
 }
 
 // A component whose object is being torn down is still of its type to the type test, while the
