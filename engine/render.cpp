@@ -130,8 +130,6 @@ std::shared_ptr<Material> Renderer::Own(size_t slot) {
   return m;
 }
 
-std::shared_ptr<Material> Renderer::material() { return slots_.empty() ? nullptr : Own(0); }
-
 std::vector<std::shared_ptr<Material>> Renderer::materials() {
   std::vector<std::shared_ptr<Material>> out;
   out.reserve(slots_.size());

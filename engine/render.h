@@ -93,7 +93,11 @@ class Renderer : public Component {
 
   // This renderer's own copy of the first material, made on first use (named "<name> (Instance)")
   // and kept in the slot from then on, so changes reach this renderer only. None without one.
-  std::shared_ptr<Material> material();
+  // Asked for every frame by some, long after the copy was made.
+  std::shared_ptr<Material> material() {
+    if (!slots_.empty() && owned_.front()) return slots_.front();
+    return slots_.empty() ? nullptr : Own(0);
+  }
   // The same for every slot.
   std::vector<std::shared_ptr<Material>> materials();
 
