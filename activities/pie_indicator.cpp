@@ -38,8 +38,21 @@ void PieIndicator::Show() {
 void PieIndicator::Hide() {
   visible = false;
   gameObject()->SetActive(false);
-  SetAlpha(0.f);
+  ClearAlpha();
   StopPulse();
+}
+
+// The ring's hidden slices are hidden again many times a task. The material's stamp tells when
+// the slice is as this left it: then the alpha is 0 and writing it again would change nothing.
+// Any other writer (a show, a pulse, a colouring, a new material) leaves another stamp or
+// another material, and the alpha is written.
+void PieIndicator::ClearAlpha() {
+  auto mat = MaterialOf(renderer.get());
+  if (!mat) return;
+  if (mat == clearedMaterial_ && mat->stamp() == clearedStamp_) return;
+  SetAlpha(0.f);
+  clearedMaterial_ = std::move(mat);
+  clearedStamp_ = clearedMaterial_->stamp();
 }
 
 void PieIndicator::SetColored(bool colored, bool pulse) {
