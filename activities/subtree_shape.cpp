@@ -21,9 +21,7 @@ bool SubtreeShape::Matches(const engine::GameObject* root) {
 }
 
 void SubtreeShape::SkipUncounted(const engine::Component* c, size_t& next) const {
-  // `c` is a live component: a remembered one that is gone reads none and is passed by.
-  while (next < entries_.size() && !entries_[next].Counts() && entries_[next].part.get() != c)
-    ++next;
+  while (next < entries_.size() && !entries_[next].Counts() && entries_[next].raw != c) ++next;
 }
 
 // The walk of a search: the object's own components, then each child's subtree in turn. The
@@ -34,9 +32,10 @@ bool SubtreeShape::MatchFrom(const engine::GameObject* go, uint32_t depth, size_
   for (const auto& owned : go->components()) {
     const engine::Component* c = owned.get();
     SkipUncounted(c, next);
-    if (next < entries_.size() && entries_[next].part.get() == c) {
+    if (next < entries_.size() && entries_[next].raw == c) {
       const Entry& e = entries_[next++];
-      if (e.Counts() && !e.part.IsAlive()) return false;
+      // The same address may hold a newer component once the remembered one is gone.
+      if (e.Counts() ? !e.part.IsAlive() : e.part.get() != c) return false;
       if (e.object != (c == self) || (e.object && e.depth != depth)) return false;
       continue;
     }
@@ -59,7 +58,7 @@ void SubtreeShape::TakeFrom(const engine::GameObject* go, uint32_t depth) {
   for (const auto& owned : go->components()) {
     engine::Component* c = owned.get();
     const bool object = c == self;
-    entries_.push_back({engine::Ref<engine::Component>(c), object ? depth : 0, object,
+    entries_.push_back({c, engine::Ref<engine::Component>(c), object ? depth : 0, object,
                         object ? Kinds{0} : KindsOf(*c)});
   }
   for (const engine::Transform* child : go->transform()->children())

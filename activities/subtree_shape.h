@@ -36,6 +36,7 @@ class SubtreeShape {
  private:
   // Every component is remembered: those of no interest only to be passed by cheaply.
   struct Entry {
+    const engine::Component* raw = nullptr;  // compared first; `part` says it is still that one
     engine::Ref<engine::Component> part;
     uint32_t depth = 0;   // for an object's transform: the object's depth below the root
     bool object = false;  // the transform of an object of the subtree
