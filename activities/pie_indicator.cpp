@@ -47,12 +47,17 @@ void PieIndicator::Hide() {
 // Any other writer (a show, a pulse, a colouring, a new material) leaves another stamp or
 // another material, and the alpha is written.
 void PieIndicator::ClearAlpha() {
-  auto mat = MaterialOf(renderer.get());
-  if (!mat) return;
-  if (mat == clearedMaterial_ && mat->stamp() == clearedStamp_) return;
+  engine::Renderer* r = renderer.get();
+  if (!r) return;
+  // Read without asking for the material, which would first copy one that is not the
+  // renderer's own; a copy still to be made is made by the write.
+  const auto& slots = r->sharedMaterials();
+  if (clearedMaterial_ && r->ownsMaterial() && slots.front() == clearedMaterial_ &&
+      clearedMaterial_->stamp() == clearedStamp_)
+    return;
   SetAlpha(0.f);
-  clearedMaterial_ = std::move(mat);
-  clearedStamp_ = clearedMaterial_->stamp();
+  clearedMaterial_ = r->sharedMaterial();
+  clearedStamp_ = clearedMaterial_ ? clearedMaterial_->stamp() : 0;
 }
 
 void PieIndicator::SetColored(bool colored, bool pulse) {

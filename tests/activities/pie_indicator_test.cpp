@@ -158,8 +158,9 @@ TEST_F(PieIndicatorTest, HideClearsTheSliceAgainAfterAnyOtherChange) {
     EXPECT_FALSE(pie->gameObject()->activeSelf());
     EXPECT_FALSE(pie->visible);
     EXPECT_FALSE(pie->IsInvoking());
-    // Judged on the renderer's own material, as Hide itself makes it.
-    EXPECT_FLOAT_EQ(mesh->material()->color().a, 0.f);
+    // Hide itself leaves the renderer with its own material, cleared.
+    EXPECT_TRUE(mesh->ownsMaterial());
+    EXPECT_FLOAT_EQ(mesh->sharedMaterial()->color().a, 0.f);
     if (std::string(c.what) == "new material" ||
         std::string(c.what) == "own copy given back as shared")
       EXPECT_EQ(mesh->sharedMaterial()->name(), before + " (Instance)");
