@@ -95,9 +95,11 @@ class Renderer : public Component {
   // and kept in the slot from then on, so changes reach this renderer only. None without one.
   // Asked for every frame by some, long after the copy was made.
   std::shared_ptr<Material> material() {
-    if (!slots_.empty() && owned_.front()) return slots_.front();
+    if (ownsMaterial()) return slots_.front();
     return slots_.empty() ? nullptr : Own(0);
   }
+  // Whether the first slot holds that copy already, so material() would make none.
+  bool ownsMaterial() const { return !owned_.empty() && owned_.front(); }
   // The same for every slot.
   std::vector<std::shared_ptr<Material>> materials();
 
