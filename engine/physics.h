@@ -40,13 +40,24 @@ struct RaycastHit {
   float distance = 0.f;
 };
 
+// Where a ray enters a shape: its distance along the ray and the shape's normal there.
+struct ShapeEntry {
+  float distance = 0.f;
+  Vector3 normal;
+};
+
 class Collider : public Component {
  public:
   Collider() { ListAs(ListedKind::Collider); }
   // The rigid body on this object or the nearest parent, or none.
   Rigidbody* attachedRigidbody() const;
-  // The entry distance of `ray` into this shape, when it lies within [0, maxDistance].
-  virtual std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const = 0;
+  // The hit of `ray` on this shape, when its entry distance lies within [0, maxDistance].
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const;
+  // The entry alone, without the body the hit belongs to: what a cast compares to find the
+  // nearest hit.
+  virtual std::optional<ShapeEntry> Enter(const Ray& ray, float maxDistance) const = 0;
+  // The full hit of an entry of `ray` into this shape.
+  RaycastHit HitAt(const Ray& ray, const ShapeEntry& entry) const;
 };
 
 // A sphere of `radius` around `center` (local space), scaled by the largest axis of the object.
@@ -54,7 +65,7 @@ class SphereCollider : public Collider {
  public:
   Vector3 center;
   float radius = 0.5f;
-  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
+  std::optional<ShapeEntry> Enter(const Ray& ray, float maxDistance) const override;
 };
 
 // A box of `size` around `center` in local space; it turns and scales with the object.
@@ -62,7 +73,7 @@ class BoxCollider : public Collider {
  public:
   Vector3 center;
   Vector3 size = Vector3::one();
-  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
+  std::optional<ShapeEntry> Enter(const Ray& ray, float maxDistance) const override;
 };
 
 // A capsule along a local axis (`direction` 0 = x, 1 = y, 2 = z): `height` end to end including
@@ -73,7 +84,7 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2.f;
   int direction = 1;
-  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
+  std::optional<ShapeEntry> Enter(const Ray& ray, float maxDistance) const override;
 };
 
 class Physics {

@@ -113,3 +113,48 @@ TEST(Physics, HitTransformIsTheAttachedBodyWhenThereIsOne) {
   platform.RunFrames(1);
   EXPECT_FALSE(Physics::Raycast(kForward, hit));
 }
+
+// The nearest hit is made whole only once found: its body and transform are those of the first
+// hit of every hit, for shapes with and without a body, in front of and behind one another.
+TEST(Physics, NearestHitIsTheFirstOfAllHitsInEveryField) {
+  struct Case {
+    const char* name;
+    bool nearHasBody, farHasBody;
+    float nearZ, farZ;
+  };
+  const Case cases[] = {
+      {"neither has a body", false, false, -3.f, 3.f},
+      {"the near one has a body", true, false, -3.f, 3.f},
+      {"the far one has a body", false, true, -3.f, 3.f},
+      {"both have a body", true, true, -3.f, 3.f},
+      {"the body's shape is later in the hierarchy but nearer", false, true, 3.f, -3.f},
+      {"equally near: the first in the hierarchy", true, false, 0.f, 0.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    auto placeShape = [](const char* name, bool withBody, float z) {
+      auto* holder = CreateGameObject(name);
+      holder->transform()->SetPosition({0, 0, z});
+      if (withBody) holder->AddComponent<Rigidbody>();
+      return CreateGameObject("Shape", holder->transform())->AddComponent<SphereCollider>();
+    };
+    placeShape("Near", c.nearHasBody, c.nearZ);
+    placeShape("Far", c.farHasBody, c.farZ);
+    const std::vector<RaycastHit> all = Physics::RaycastAll(kForward);
+    ASSERT_EQ(all.size(), 2u);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(kForward, hit));
+    EXPECT_EQ(hit.collider, all.front().collider);
+    EXPECT_EQ(hit.rigidbody, all.front().rigidbody);
+    EXPECT_EQ(hit.transform, all.front().transform);
+    EXPECT_EQ(hit.distance, all.front().distance);
+    EXPECT_EQ(hit.point, all.front().point);
+    EXPECT_EQ(hit.normal, all.front().normal);
+    // Each collider's own cast gives the same whole hit.
+    std::optional<RaycastHit> own = all.front().collider->Raycast(kForward, Physics::Infinity);
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->rigidbody, hit.rigidbody);
+    EXPECT_EQ(own->transform, hit.transform);
+  }
+}

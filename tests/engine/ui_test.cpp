@@ -130,7 +130,13 @@ struct CastScene {
   Image* image = nullptr;
   CanvasGroup* group = nullptr;
   UIElement* front = Panel("Front", {40, 40, 20, 20});
+  // Under the point on an inactive object, and away from it under an inactive parent.
+  UIElement* asleep = Panel("Asleep", {45, 45, 10, 10});
+  UIElement* shelf = Panel("Shelf", {600, 600, 10, 10});
+  UIElement* shelved = Panel("Shelved", {700, 700, 10, 10}, shelf->transform());
   CastScene() {
+    asleep->gameObject()->SetActive(false);
+    shelf->gameObject()->SetActive(false);
     off->raycastTarget = false;
     auto* go = CreateGameObject("Picture", back->transform());
     image = go->AddComponent<Image>();
@@ -203,6 +209,20 @@ TEST(UI, KeptCastAnswersAsAFreshOneAfterEveryChange) {
          s.back->gameObject()->SetActive(false);
          EventSystem::RaycastAll({50, 50});
          s.back->gameObject()->SetActive(true);
+       }},
+      {"inactive one under the point activated",
+       [](CastScene& s) { s.asleep->gameObject()->SetActive(true); }},
+      {"inactive one moved under the point, then its parent activated",
+       [](CastScene& s) {
+         s.shelved->transform()->SetPosition({50, 50, 0});
+         EventSystem::RaycastAll({50, 50});
+         s.shelf->gameObject()->SetActive(true);
+       }},
+      {"inactive parent moved over the point, then activated",
+       [](CastScene& s) {
+         s.shelf->transform()->SetPosition({-50, -50, 0});
+         EventSystem::RaycastAll({50, 50});
+         s.shelf->gameObject()->SetActive(true);
        }},
       {"destroyed", [](CastScene& s) { Destroy(s.front->gameObject()); }},
       {"destroyed at once", [](CastScene& s) { DestroyImmediate(s.image->gameObject()); }},
