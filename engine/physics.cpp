@@ -29,38 +29,35 @@ std::optional<float> EnterSphere(const Ray& ray, Vector3 c, float r) {
 
 bool InRange(float t, float maxDistance) { return t >= 0.f && t <= maxDistance; }
 
-}  // namespace
-
-Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
-
-std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) const {
-  std::optional<ShapeEntry> entry = Enter(ray, maxDistance);
-  if (!entry) return std::nullopt;
-  return HitAt(ray, *entry);
-}
-
-RaycastHit Collider::HitAt(const Ray& ray, const ShapeEntry& entry) const {
+RaycastHit MakeHit(const Collider& c, const Ray& ray, float t, Vector3 normal) {
   RaycastHit h;
-  h.collider = const_cast<Collider*>(this);
-  h.rigidbody = attachedRigidbody();
-  h.transform = h.rigidbody ? h.rigidbody->transform() : transform();
-  h.distance = entry.distance;
-  h.point = ray.GetPoint(entry.distance);
-  h.normal = entry.normal;
+  h.collider = const_cast<Collider*>(&c);
+  h.rigidbody = c.attachedRigidbody();
+  h.transform = h.rigidbody ? h.rigidbody->transform() : c.transform();
+  h.distance = t;
+  h.point = ray.GetPoint(t);
+  h.normal = normal;
   return h;
 }
 
-std::optional<ShapeEntry> SphereCollider::Enter(const Ray& ray, float maxDistance) const {
+}  // namespace
+
+Rigidbody* Collider::attachedRigidbody() const {
+  // Most scenes have no body at all, and every hit asks: the walk up the parents would find none.
+  return Rigidbody::Live() > 0 ? GetComponentInParent<Rigidbody>() : nullptr;
+}
+
+std::optional<RaycastHit> SphereCollider::Raycast(const Ray& ray, float maxDistance) const {
   const Transform* t = transform();
   Vector3 s = t->lossyScale();
   float r = std::fabs(radius) * std::max(MaxAbs(s.x, s.y), std::fabs(s.z));
   Vector3 c = t->TransformPoint(center);
   auto d = EnterSphere(ray, c, r);
   if (!d || !InRange(*d, maxDistance)) return std::nullopt;
-  return ShapeEntry{*d, (ray.GetPoint(*d) - c).normalized()};
+  return MakeHit(*this, ray, *d, (ray.GetPoint(*d) - c).normalized());
 }
 
-std::optional<ShapeEntry> BoxCollider::Enter(const Ray& ray, float maxDistance) const {
+std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance) const {
   const Transform* tr = transform();
   // In local space the box is axis aligned; the ray parameter stays the world distance because
   // the mapping is affine.
@@ -100,10 +97,10 @@ std::optional<ShapeEntry> BoxCollider::Enter(const Ray& ray, float maxDistance) 
   if (axis < 0 || !InRange(tNear, maxDistance)) return std::nullopt;
   Vector3 n;
   (axis == 0 ? n.x : axis == 1 ? n.y : n.z) = sign;
-  return ShapeEntry{tNear, (tr->rotation() * n).normalized()};
+  return MakeHit(*this, ray, tNear, (tr->rotation() * n).normalized());
 }
 
-std::optional<ShapeEntry> CapsuleCollider::Enter(const Ray& ray, float maxDistance) const {
+std::optional<RaycastHit> CapsuleCollider::Raycast(const Ray& ray, float maxDistance) const {
   const Transform* tr = transform();
   Vector3 s = tr->lossyScale();
   int dir = std::clamp(direction, 0, 2);
@@ -161,19 +158,19 @@ std::optional<ShapeEntry> CapsuleCollider::Enter(const Ray& ray, float maxDistan
     }
   }
   if (!best || !InRange(*best, maxDistance)) return std::nullopt;
-  return ShapeEntry{*best, bestNormal};
+  return MakeHit(*this, ray, *best, bestNormal);
 }
 
 namespace {
-// Visits the entries into the enabled colliders in the mask, in hierarchy order.
+// Visits the hits of the enabled colliders in the mask, in hierarchy order.
 template <class F>
-void ForEachEntry(const Ray& ray, float maxDistance, int layerMask, F&& onEntry) {
+void ForEachHit(const Ray& ray, float maxDistance, int layerMask, F&& onHit) {
   World* world = World::Current();
   if (!world || !(maxDistance >= 0.f)) return;
   world->ForEachListed<Collider>(ListedKind::Collider, [&](Collider* c) {
     if (!c->enabled() || c->IsDestroying()) return true;
     if ((LayerBit(c->gameObject()->layer()) & layerMask) == 0) return true;
-    if (auto e = c->Enter(ray, maxDistance)) onEntry(*c, *e);
+    if (auto h = c->Raycast(ray, maxDistance)) onHit(*h);
     return true;
   });
 }
@@ -181,8 +178,7 @@ void ForEachEntry(const Ray& ray, float maxDistance, int layerMask, F&& onEntry)
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
   std::vector<RaycastHit> hits;
-  ForEachEntry(ray, maxDistance, layerMask,
-               [&](const Collider& c, const ShapeEntry& e) { hits.push_back(c.HitAt(ray, e)); });
+  ForEachHit(ray, maxDistance, layerMask, [&](const RaycastHit& h) { hits.push_back(h); });
   std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
     return x.distance < y.distance;
   });
@@ -191,19 +187,12 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
   // The nearest; of equally near ones the first in the hierarchy, as RaycastAll orders them.
-  // Only the nearest is made a full hit: finding the body of every shape the ray passes through
-  // would walk each one's parents.
-  const Collider* nearest = nullptr;
-  ShapeEntry entry;
-  ForEachEntry(ray, maxDistance, layerMask, [&](const Collider& c, const ShapeEntry& e) {
-    if (!nearest || e.distance < entry.distance) {
-      nearest = &c;
-      entry = e;
-    }
+  bool any = false;
+  ForEachHit(ray, maxDistance, layerMask, [&](const RaycastHit& h) {
+    if (!any || h.distance < hit.distance) hit = h;
+    any = true;
   });
-  if (!nearest) return false;
-  hit = nearest->HitAt(ray, entry);
-  return true;
+  return any;
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,

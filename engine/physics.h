@@ -7,6 +7,7 @@
 //   if (engine::Physics::Raycast(camera->ScreenPointToRay(pos), hit)) use(hit.transform);
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -25,7 +26,16 @@ struct Ray {
 };
 
 // Carries the colliders on its object and below it. Forces and motion are not modelled yet.
-class Rigidbody : public Component {};
+class Rigidbody : public Component {
+ public:
+  Rigidbody() { ++live_; }
+  ~Rigidbody() override { --live_; }
+  // How many bodies exist, in any world: with none, no collider has one to look for.
+  static size_t Live() { return live_; }
+
+ private:
+  static inline size_t live_ = 0;
+};
 
 class Collider;
 
@@ -40,24 +50,13 @@ struct RaycastHit {
   float distance = 0.f;
 };
 
-// Where a ray enters a shape: its distance along the ray and the shape's normal there.
-struct ShapeEntry {
-  float distance = 0.f;
-  Vector3 normal;
-};
-
 class Collider : public Component {
  public:
   Collider() { ListAs(ListedKind::Collider); }
   // The rigid body on this object or the nearest parent, or none.
   Rigidbody* attachedRigidbody() const;
-  // The hit of `ray` on this shape, when its entry distance lies within [0, maxDistance].
-  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const;
-  // The entry alone, without the body the hit belongs to: what a cast compares to find the
-  // nearest hit.
-  virtual std::optional<ShapeEntry> Enter(const Ray& ray, float maxDistance) const = 0;
-  // The full hit of an entry of `ray` into this shape.
-  RaycastHit HitAt(const Ray& ray, const ShapeEntry& entry) const;
+  // The entry distance of `ray` into this shape, when it lies within [0, maxDistance].
+  virtual std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const = 0;
 };
 
 // A sphere of `radius` around `center` (local space), scaled by the largest axis of the object.
@@ -65,7 +64,7 @@ class SphereCollider : public Collider {
  public:
   Vector3 center;
   float radius = 0.5f;
-  std::optional<ShapeEntry> Enter(const Ray& ray, float maxDistance) const override;
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
 };
 
 // A box of `size` around `center` in local space; it turns and scales with the object.
@@ -73,7 +72,7 @@ class BoxCollider : public Collider {
  public:
   Vector3 center;
   Vector3 size = Vector3::one();
-  std::optional<ShapeEntry> Enter(const Ray& ray, float maxDistance) const override;
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
 };
 
 // A capsule along a local axis (`direction` 0 = x, 1 = y, 2 = z): `height` end to end including
@@ -84,7 +83,7 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2.f;
   int direction = 1;
-  std::optional<ShapeEntry> Enter(const Ray& ray, float maxDistance) const override;
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
 };
 
 class Physics {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/headless.h"
 
@@ -114,8 +118,8 @@ TEST(Physics, HitTransformIsTheAttachedBodyWhenThereIsOne) {
   EXPECT_FALSE(Physics::Raycast(kForward, hit));
 }
 
-// The nearest hit is made whole only once found: its body and transform are those of the first
-// hit of every hit, for shapes with and without a body, in front of and behind one another.
+// The nearest hit is the first of every hit in each field, its body and transform included, for
+// shapes with and without a body, in front of and behind one another.
 TEST(Physics, NearestHitIsTheFirstOfAllHitsInEveryField) {
   struct Case {
     const char* name;
@@ -157,4 +161,59 @@ TEST(Physics, NearestHitIsTheFirstOfAllHitsInEveryField) {
     EXPECT_EQ(own->rigidbody, hit.rigidbody);
     EXPECT_EQ(own->transform, hit.transform);
   }
+}
+
+// A scene without any body skips the look-up; the first body made, wherever it is, is found
+// again, and once the last one is gone none is reported.
+TEST(Physics, AttachedBodyFollowsEveryBodyMadeAndRemoved) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& holder, GameObject& shape, HeadlessPlatform&)> change;
+    bool onHolder, onShape;  // where a body is expected afterwards
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](GameObject&, GameObject&, HeadlessPlatform&) {}, false, false},
+      {"body added to the parent",
+       [](GameObject& holder, GameObject&, HeadlessPlatform&) { holder.AddComponent<Rigidbody>(); },
+       true, false},
+      {"body added to the shape's own object",
+       [](GameObject&, GameObject& shape, HeadlessPlatform&) { shape.AddComponent<Rigidbody>(); },
+       false, true},
+      {"body in another object only",
+       [](GameObject&, GameObject&, HeadlessPlatform&) {
+         CreateGameObject("Elsewhere")->AddComponent<Rigidbody>();
+       },
+       false, false},
+      {"body added then removed at once",
+       [](GameObject& holder, GameObject&, HeadlessPlatform&) {
+         DestroyImmediate(holder.AddComponent<Rigidbody>());
+       },
+       false, false},
+      {"body added then destroyed at the frame's end",
+       [](GameObject& holder, GameObject&, HeadlessPlatform& platform) {
+         Destroy(holder.AddComponent<Rigidbody>());
+         platform.RunFrames(1);
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    HeadlessPlatform platform(world);
+    auto* holder = CreateGameObject("Holder");
+    auto* shape = CreateGameObject("Shape", holder->transform());
+    auto* collider = shape->AddComponent<SphereCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(kForward, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    c.change(*holder, *shape, platform);
+    Rigidbody* expected = c.onShape    ? shape->GetComponent<Rigidbody>()
+                          : c.onHolder ? holder->GetComponent<Rigidbody>()
+                                       : nullptr;
+    EXPECT_EQ(collider->attachedRigidbody(), expected);
+    ASSERT_TRUE(Physics::Raycast(kForward, hit));
+    EXPECT_EQ(hit.rigidbody, expected);
+    EXPECT_EQ(hit.transform, expected ? expected->transform() : shape->transform());
+  }
+  EXPECT_EQ(Rigidbody::Live(), 0u);
 }
