@@ -37,6 +37,13 @@ void UIElement::SetScreenRect(Rect r) {
   t->SetPosition({r.x + pivot.x * r.width, r.y + pivot.y * r.height, p.z});
 }
 
+void UIElement::Start() {
+  // The first cast in a room would otherwise work out the place of every element through its
+  // whole chain of parents, in the frame of the first touch; an element that stays put keeps
+  // it from here. Reading the place changes nothing: it is what the cast would work out.
+  if (raycastTarget) static_cast<void>(screenRect());
+}
+
 bool UIElement::IsRaycastHit(Vector2 screenPoint) const {
   return raycastTarget && isActiveAndEnabled() && !IsDestroying() &&
          screenRect().Contains(screenPoint);

@@ -236,24 +236,30 @@ TEST(UI, KeptCastAnswersAsAFreshOneAfterEveryChange) {
          s.off->gameObject()->AddComponent<Label>()->size = {1000, 1000};
        }},
   };
-  for (bool routerFirst : {false, true}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (routerFirst ? ", the router asking first" : ""));
-      World world;
-      CastScene scene;
-      if (routerFirst) {
-        EXPECT_TRUE(EventSystem::IsPointOverGameObject(at));
-      } else {
-        ASSERT_EQ(KeptCast(at), FreshCast(at));
-      }
-      c.change(scene);
-      const std::vector<UIElement*> fresh = FreshCast(at);
-      if (routerFirst) {
-        EXPECT_EQ(EventSystem::IsPointOverGameObject(at), !fresh.empty());
-        EXPECT_EQ(KeptCast(at), fresh);
-      } else {
-        EXPECT_EQ(KeptCast(at), fresh);
-        EXPECT_EQ(EventSystem::IsPointOverGameObject(at), !fresh.empty());
+  // Started elements have worked out their places already, before the change.
+  for (bool started : {false, true}) {
+    for (bool routerFirst : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (routerFirst ? ", the router asking first" : "") +
+                     (started ? ", started" : ""));
+        World world;
+        HeadlessPlatform platform(world);
+        CastScene scene;
+        if (started) platform.RunFrames(1);
+        if (routerFirst) {
+          EXPECT_TRUE(EventSystem::IsPointOverGameObject(at));
+        } else {
+          ASSERT_EQ(KeptCast(at), FreshCast(at));
+        }
+        c.change(scene);
+        const std::vector<UIElement*> fresh = FreshCast(at);
+        if (routerFirst) {
+          EXPECT_EQ(EventSystem::IsPointOverGameObject(at), !fresh.empty());
+          EXPECT_EQ(KeptCast(at), fresh);
+        } else {
+          EXPECT_EQ(KeptCast(at), fresh);
+          EXPECT_EQ(EventSystem::IsPointOverGameObject(at), !fresh.empty());
+        }
       }
     }
   }
