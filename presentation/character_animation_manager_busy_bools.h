@@ -25,12 +25,8 @@ class BusyBoolNames {
   }
 
   const std::vector<std::string>& names() const { return names_; }
-  operator const std::vector<std::string>&() const { return names_; }  // NOLINT: reads as one
   std::vector<std::string>::const_iterator begin() const { return names_.begin(); }
   std::vector<std::string>::const_iterator end() const { return names_.end(); }
-  size_t size() const { return names_.size(); }
-  bool empty() const { return names_.empty(); }
-  const std::string& operator[](size_t i) const { return names_[i]; }
 
   // Unique across every list made in the process, so a list made anew (a new world) never reads
   // as one seen before.
