@@ -23,9 +23,9 @@ class Transform;
 class World;
 
 // Kinds of component the world keeps listed in hierarchy order, for the lookups that run on
-// touch frames (cameras, ray casts, the interface's hit test).
-enum class ListedKind : uint8_t { Camera, Collider, UIElement };
-inline constexpr size_t kListedKinds = 3;
+// touch frames (cameras, ray casts, the interface's hit test) and while walking (the nav mesh).
+enum class ListedKind : uint8_t { Camera, Collider, UIElement, NavMeshSurface };
+inline constexpr size_t kListedKinds = 4;
 
 // Engine classes that lookups ask for often. The constructor of each marks the component with its
 // bit, so a lookup for one of them passes over every component without the bit, uncast. The

@@ -57,33 +57,39 @@ float Cross2(Vector3 a, Vector3 b, Vector3 p) {
 
 bool Near(Vector3 a, Vector3 b) { return Vector3::Distance(a, b) <= kSharedVertex; }
 
+void AddPolygons(const NavMeshSurface* surface, int mask, std::vector<Poly>& out) {
+  const Transform* t = surface->transform();
+  for (const NavMeshPolygon& p : surface->polygons) {
+    if (p.vertices.size() < 3 || !InMask(p.area, mask)) continue;
+    Poly poly;
+    poly.area = p.area;
+    for (const Vector3& local : p.vertices) poly.v.push_back(t->TransformPoint(local));
+    float area2 = 0.f;
+    Vector3 n;
+    for (size_t i = 0; i < poly.v.size(); ++i) {
+      const Vector3& a = poly.v[i];
+      const Vector3& b = poly.v[(i + 1) % poly.v.size()];
+      area2 += a.x * b.z - b.x * a.z;
+      n += Vector3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
+      poly.centre += a;
+    }
+    poly.centre = poly.centre / static_cast<float>(poly.v.size());
+    if (std::fabs(n.y) < 1e-6f) continue;  // vertical: no ground
+    if (area2 < 0.f) std::reverse(poly.v.begin(), poly.v.end());
+    poly.normal = n;
+    out.push_back(std::move(poly));
+  }
+}
+
+// The surfaces in the order a walk of the world finds them, read from the world's kept list.
 std::vector<Poly> CollectPolygons(int mask) {
   std::vector<Poly> out;
-  for (NavMeshSurface* surface : World::Get().FindObjectsOfType<NavMeshSurface>()) {
-    if (!surface->isActiveAndEnabled()) continue;
-    const Transform* t = surface->transform();
-    for (const NavMeshPolygon& p : surface->polygons) {
-      if (p.vertices.size() < 3 || !InMask(p.area, mask)) continue;
-      Poly poly;
-      poly.area = p.area;
-      for (const Vector3& local : p.vertices) poly.v.push_back(t->TransformPoint(local));
-      float area2 = 0.f;
-      Vector3 n;
-      for (size_t i = 0; i < poly.v.size(); ++i) {
-        const Vector3& a = poly.v[i];
-        const Vector3& b = poly.v[(i + 1) % poly.v.size()];
-        area2 += a.x * b.z - b.x * a.z;
-        n += Vector3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x),
-                     (a.x - b.x) * (a.y + b.y)};
-        poly.centre += a;
-      }
-      poly.centre = poly.centre / static_cast<float>(poly.v.size());
-      if (std::fabs(n.y) < 1e-6f) continue;  // vertical: no ground
-      if (area2 < 0.f) std::reverse(poly.v.begin(), poly.v.end());
-      poly.normal = n;
-      out.push_back(std::move(poly));
-    }
-  }
+  World::Get().ForEachListed<NavMeshSurface>(ListedKind::NavMeshSurface,
+                                             [&](const NavMeshSurface* surface) {
+                                               if (surface->isActiveAndEnabled())
+                                                 AddPolygons(surface, mask, out);
+                                               return true;
+                                             });
   return out;
 }
 
@@ -257,6 +263,7 @@ void PlaceInHierarchy(const Transform* t, std::vector<int>& place) {
 }  // namespace
 
 NavMeshSurface::NavMeshSurface() {
+  ListAs(ListedKind::NavMeshSurface);
   AllSurfaces().push_back(this);
   ++g_meshVersion;
 }

@@ -42,7 +42,10 @@ RaycastHit MakeHit(const Collider& c, const Ray& ray, float t, Vector3 normal) {
 
 }  // namespace
 
-Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+  // Most scenes have no body at all, and every hit asks: the walk up the parents would find none.
+  return Rigidbody::Live() > 0 ? GetComponentInParent<Rigidbody>() : nullptr;
+}
 
 std::optional<RaycastHit> SphereCollider::Raycast(const Ray& ray, float maxDistance) const {
   const Transform* t = transform();

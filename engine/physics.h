@@ -7,6 +7,7 @@
 //   if (engine::Physics::Raycast(camera->ScreenPointToRay(pos), hit)) use(hit.transform);
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -25,7 +26,16 @@ struct Ray {
 };
 
 // Carries the colliders on its object and below it. Forces and motion are not modelled yet.
-class Rigidbody : public Component {};
+class Rigidbody : public Component {
+ public:
+  Rigidbody() { ++live_; }
+  ~Rigidbody() override { --live_; }
+  // How many bodies exist, in any world: with none, no collider has one to look for.
+  static size_t Live() { return live_; }
+
+ private:
+  static inline size_t live_ = 0;
+};
 
 class Collider;
 

@@ -37,6 +37,13 @@ void UIElement::SetScreenRect(Rect r) {
   t->SetPosition({r.x + pivot.x * r.width, r.y + pivot.y * r.height, p.z});
 }
 
+void UIElement::Start() {
+  // The first cast in a room would otherwise work out the place of every element through its
+  // whole chain of parents, in the frame of the first touch; an element that stays put keeps
+  // it from here. Reading the place changes nothing: it is what the cast would work out.
+  if (raycastTarget) static_cast<void>(screenRect());
+}
+
 bool UIElement::IsRaycastHit(Vector2 screenPoint) const {
   return raycastTarget && isActiveAndEnabled() && !IsDestroying() &&
          screenRect().Contains(screenPoint);
@@ -48,15 +55,17 @@ namespace {
 struct Watched {
   const UIElement* element = nullptr;
   bool enabled = false;
-  // Enabled and not being destroyed: its rectangle decides whether the point may hit it.
+  // Enabled, on an active object and not being destroyed: its rectangle decides whether the
+  // point may hit it.
   bool candidate = false;
   Rect rect;
 };
 
 // The last cast: what it depended on and what it found. Every element that is no raycast target,
-// disabled, being destroyed or away from the point is passed over by any cast while none of that
-// changes; the elements whose rectangle holds the point (`under`, the findable ones in walk
-// order) are the only ones that can be hit, and are tested again whenever the cast is reused.
+// disabled, on an inactive object, being destroyed or away from the point is passed over by any
+// cast while none of that changes; the elements whose rectangle holds the point (`under`, the
+// findable ones in walk order) are the only ones that can be hit, and are tested again whenever the
+// cast is reused.
 struct CastMemo {
   bool valid = false;
   uint64_t worldId = 0;
@@ -123,14 +132,16 @@ void CastAfresh(World& w, Vector2 point) {
   // Read before the walk, which brings the lists up to date itself.
   m.listedVersion = w.listedVersion();
   // What the element alone tells of a hit, asked before the walk up its hierarchy: most listed
-  // elements are no raycast target, disabled, or away from the point (a widget's own test only
-  // narrows the element's).
+  // elements are no raycast target, disabled, on an inactive object or away from the point (a
+  // widget's own test only narrows the element's). The rectangle is the dear part, worked out
+  // through the whole chain of parents the first time: it is asked last. An element on an
+  // inactive object is never found, and any change of activity casts afresh.
   auto mayBeHit = [&](const UIElement* e) {
     if (!e->raycastTarget) return false;
     Watched seen;
     seen.element = e;
     seen.enabled = e->enabled();
-    seen.candidate = seen.enabled && !e->IsDestroying();
+    seen.candidate = seen.enabled && !e->IsDestroying() && e->gameObject()->activeInHierarchy();
     bool inside = false;
     if (seen.candidate) {
       seen.rect = e->screenRect();

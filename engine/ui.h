@@ -79,6 +79,9 @@ class UIElement : public Component {
   // Whether a ray cast at `screenPoint` hits this element: a raycast target, enabled, on an
   // active object, and the point inside the rectangle.
   virtual bool IsRaycastHit(Vector2 screenPoint) const;
+
+ protected:
+  void Start() override;
 };
 
 template <>

@@ -1,6 +1,8 @@
 #include "presentation/audio_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/events/event_manager.h"
@@ -39,7 +41,26 @@ std::string_view ClipName(const engine::AudioClipPtr& clip) {
   return clip ? std::string_view(clip->name()) : std::string_view("NULL");
 }
 
+// As "%.2f" prints it. A float times 100 is exact in a double (24 and 5 significant bits), so
+// rounding that product to a whole number, ties to even as printf rounds them, gives the same
+// digits; other values (negative, huge, not a number) go through printf itself.
 std::string TwoDecimals(float v) {
+  const double hundredths = static_cast<double>(v) * 100.0;
+  if (!std::signbit(v) && hundredths < 1e15) {
+    const auto n = static_cast<uint64_t>(std::nearbyint(hundredths));
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    *--p = static_cast<char>('0' + n % 10);
+    *--p = static_cast<char>('0' + n / 10 % 10);
+    *--p = '.';
+    uint64_t whole = n / 100;
+    do {
+      *--p = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0);
+    return std::string(p, end);
+  }
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
   return buf;
@@ -348,15 +369,17 @@ void AudioManager::StopAllVoiceAudio() { StopAllVoiceAudioExcept(nullptr); }
 // sequence it belongs to.
 void AudioManager::StopAllVoiceAudioExcept(const AudioEventInfo* starting) {
   if (DO_DEBUG) LogUtil::NoticeJoined(LOG_PREFIX, "Stopping *ALL* voice audio.");
-  // Ending a sequence changes only the sequence and the list in progress: the global events are
-  // walked in place, the list in progress from a snapshot.
+  // Ending a sequence changes only the sequence and the registered service's list in progress
+  // (looked up once: ending one registers nothing): the global events are walked in place, the
+  // list in progress from a snapshot.
+  AudioManager* registered = Exists() ? Instance() : nullptr;
   for (const auto& e : globalAudioEvents)
-    if (e && e->IsSpokenAudio && e.get() != starting) e->StopSequence();
-  {
+    if (e && e->IsSpokenAudio && e.get() != starting) e->EndSequence(registered);
+  if (!eventsInProgress.empty()) {
     engine::BorrowedVector events(eventScratch_);
     events->assign(eventsInProgress.begin(), eventsInProgress.end());
     for (const auto& e : *events)
-      if (e && e->IsSpokenAudio && e.get() != starting) e->StopSequence();
+      if (e && e->IsSpokenAudio && e.get() != starting) e->EndSequence(registered);
   }
   {
     engine::BorrowedVector voices(voiceScratch_);
@@ -476,6 +499,7 @@ void AudioManager::Update() {
 }
 
 void AudioManager::UpdateEventsInProgress() {
+  if (eventsInProgress.empty()) return;
   for (size_t i = eventsInProgress.size(); i-- > 0;) {
     const AudioEventPtr& e = eventsInProgress[i];
     if (!e || e->ArrayUsage != EAudioListUsage::ALL_SEQUENTIAL || e->AudioClipsToPlay.empty() ||
@@ -485,6 +509,7 @@ void AudioManager::UpdateEventsInProgress() {
 }
 
 void AudioManager::UpdateDelayedSpokenAudio() {
+  if (delayedSpokenAudio.empty()) return;
   float dt = engine::Time::deltaTime();
   for (size_t i = delayedSpokenAudio.size(); i-- > 0;) {
     DelayedSpokenAudio& d = delayedSpokenAudio[i];
@@ -499,7 +524,12 @@ void AudioManager::UpdateDelayedSpokenAudio() {
 }
 
 void AudioManager::UpdateCompletions() {
+  if (audioCallbacks.empty()) return;
   float now = engine::Time::time();
+  // Most frames nothing is due: the list is gathered only on those that have something.
+  if (std::none_of(audioCallbacks.begin(), audioCallbacks.end(),
+                   [now](const AudioInProgress& a) { return a.finishTime <= now; }))
+    return;
   engine::BorrowedVector due(dueScratch_);
   for (auto it = audioCallbacks.rbegin(); it != audioCallbacks.rend(); ++it)
     if (it->finishTime <= now) due->push_back(it->id);
@@ -515,6 +545,7 @@ void AudioManager::AddEventInProgress(const AudioEventPtr& e) {
 }
 
 void AudioManager::RemoveEventInProgress(const AudioEventInfo* e) {
+  if (eventsInProgress.empty()) return;
   eventsInProgress.erase(std::remove_if(eventsInProgress.begin(), eventsInProgress.end(),
                                         [e](const AudioEventPtr& p) { return p.get() == e; }),
                          eventsInProgress.end());
@@ -573,8 +604,12 @@ void AudioManager::AudioEventInfo::PlayNext(const engine::AudioClipPtr& /*lastCl
 }
 
 void AudioManager::AudioEventInfo::StopSequence() {
+  EndSequence(AudioManager::Exists() ? AudioManager::Instance() : nullptr);
+}
+
+void AudioManager::AudioEventInfo::EndSequence(AudioManager* registered) {
   currPlayIdx = AudioClipsToPlay.empty() ? 0 : static_cast<int>(AudioClipsToPlay.size()) - 1;
-  if (AudioManager::Exists()) AudioManager::Instance()->RemoveEventInProgress(this);
+  if (registered) registered->RemoveEventInProgress(this);
 }
 
 void AudioManager::AudioEventInfo::KeepRoomForHistory() {

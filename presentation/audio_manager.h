@@ -57,6 +57,8 @@ class AudioManager : public MonoSingleton<AudioManager> {
     float PlaySequential();
     void PlayNext(const engine::AudioClipPtr& lastClip);
     void StopSequence();
+    // StopSequence with the registered service (none: nothing in progress to take it off).
+    void EndSequence(AudioManager* registered);
     bool HasFinishedSequence() const;
     std::shared_ptr<AudioEventInfo> GetClone() const;
     void CopyAudioEventInfoClips() {}

@@ -144,6 +144,7 @@ float AudioManager::GetMixerGroupCurrentVolume(std::string_view mixerGroup) cons
 }
 
 void AudioManager::UpdateMixerTransitions() {
+  if (mixerGroupTransitions.empty()) return;
   float step = MAX_DECIBELS * engine::Time::deltaTime();
   for (size_t i = mixerGroupTransitions.size(); i-- > 0;) {
     const auto& [group, target] = mixerGroupTransitions[i];

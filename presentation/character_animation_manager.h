@@ -8,6 +8,7 @@
 // dropped, never called.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,7 @@
 #include "presentation/animation_event_info.h"
 #include "presentation/animation_event_info_pool.h"
 #include "presentation/character_anim_globals.h"
+#include "presentation/character_animation_manager_busy_bools.h"
 
 template <class T>
 class CharacterAnimationManager : public MonoSingleton<T> {
@@ -48,7 +50,9 @@ class CharacterAnimationManager : public MonoSingleton<T> {
   static engine::Event<AnimationEventPtr>& OnAnimationFinished() { return Statics().finished; }
   // Bools that keep the character busy while set: "explain" and "celebrate" to begin with. The
   // list starts afresh with each world, so a director appends its own in Init.
-  static std::vector<std::string>& AnimationBooleansThatDenyIdle() { return Statics().denyIdle; }
+  static CharacterAnimationGlobals::BusyBoolNames& AnimationBooleansThatDenyIdle() {
+    return Statics().denyIdle;
+  }
 
   // --- Editor data
   std::vector<AnimationEventPtr> GlobalAnimEvents;
@@ -141,7 +145,7 @@ class CharacterAnimationManager : public MonoSingleton<T> {
   struct StaticState {
     engine::Event<AnimationEventPtr> started;
     engine::Event<AnimationEventPtr> finished;
-    std::vector<std::string> denyIdle{"explain", "celebrate"};
+    CharacterAnimationGlobals::BusyBoolNames denyIdle{"explain", "celebrate"};
   };
   static StaticState& Statics();
 
@@ -152,9 +156,42 @@ class CharacterAnimationManager : public MonoSingleton<T> {
 
   // AnimationBooleansThatDenyIdle with each name's hash, kept in step with the list.
   const std::vector<engine::AnimatorParameterName>& DenyIdleNames() const;
+  // Whether a busy bool is set on the body; read again only once the body, its parameters or
+  // the list of names may have changed.
+  bool AnyBusyBool(const engine::Animator& body) const;
+
+  // A bool answer worked out from a state machine's parameters: it holds while the machine, the
+  // stamp of its parameters, the count its controller declares and the names read are the same
+  // (and only when working it out logged nothing).
+  struct ParameterRead {
+    const engine::Animator* animator = nullptr;
+    engine::Animator::ParameterStamp stamp;
+    int declared = -1;
+    uint64_t names = 0;
+    bool value = false;
+
+    static int Declared(const engine::Animator& a) {
+      const engine::AnimatorControllerPtr& c = a.runtimeAnimatorController();
+      return c ? static_cast<int>(c->parameters().size()) : 0;
+    }
+    bool Holds(const engine::Animator& a, uint64_t namesVersion) const {
+      return animator == &a && stamp == a.parameterStamp() && names == namesVersion &&
+             declared == Declared(a);
+    }
+    void Keep(const engine::Animator& a, uint64_t namesVersion, bool answer, bool quiet) {
+      animator = quiet ? &a : nullptr;
+      stamp = a.parameterStamp();
+      declared = Declared(a);
+      names = namesVersion;
+      value = answer;
+    }
+  };
 
   int completing_ = 0;  // > 0 while a completed event's callbacks run
   mutable std::vector<engine::AnimatorParameterName> denyIdleNames_;
+  mutable uint64_t denyIdleNamesVersion_ = 0;  // the list's version they were made from
+  mutable ParameterRead busyRead_;
+  ParameterRead explainingRead_;
   // Storage for the snapshots of an event's changes and of a cancelled queue
   // (engine::BorrowedVector).
   std::vector<std::shared_ptr<AnimationChange>> changeScratch_;

@@ -43,6 +43,15 @@ inline bool ReadBool(const engine::Animator* animator, const engine::AnimatorPar
   return animator && animator->GetBoolIfPresent(name);
 }
 
+// Whether reading the bool logs nothing: the only read that does is of a bool the controller
+// declared after the machine took it. A read that logs is made every time, never remembered.
+inline bool ReadsQuietly(const engine::Animator& animator,
+                         const engine::AnimatorParameterName& name) {
+  const engine::AnimatorControllerParameter* p = animator.FindParameter(name);
+  return !p || p->type != engine::AnimatorControllerParameterType::Bool ||
+         animator.HoldsBool(name, true) || animator.HoldsBool(name, false);
+}
+
 inline bool ActiveInHierarchy(const engine::Animator* animator) {
   return animator && animator->gameObject() && animator->gameObject()->activeInHierarchy();
 }
@@ -300,7 +309,10 @@ void CharacterAnimationManager<T>::UpdateExplanationAnims() {
   using namespace character_animation_detail;
   static const engine::AnimatorParameterName kExplaining{EXPLANATION_TRIGGER};
   engine::Animator* body = CharacterAnimGlobals::CharAnimator();
-  if (!ActiveInHierarchy(body) || !ReadBool(body, kExplaining)) return;
+  if (!ActiveInHierarchy(body)) return;
+  if (!explainingRead_.Holds(*body, 0))
+    explainingRead_.Keep(*body, 0, ReadBool(body, kExplaining), ReadsQuietly(*body, kExplaining));
+  if (!explainingRead_.value) return;
   if (changeExplanationTimer >= 0.f) changeExplanationTimer -= engine::Time::deltaTime();
   if (changeExplanationTimer < 0.f) {
     changeExplanationTimer =
@@ -328,15 +340,31 @@ void CharacterAnimationManager<T>::SetRandomExplainNumnber() {
 template <class T>
 const std::vector<engine::AnimatorParameterName>& CharacterAnimationManager<T>::DenyIdleNames()
     const {
-  // The list is anyone's to change: it is compared (cheaper than hashing it) on every use.
   const auto& deny = AnimationBooleansThatDenyIdle();
-  bool same = denyIdleNames_.size() == deny.size();
-  for (size_t i = 0; same && i < deny.size(); ++i) same = denyIdleNames_[i].name == deny[i];
-  if (!same) {
+  if (denyIdleNamesVersion_ != deny.version()) {
     denyIdleNames_.clear();
     for (const std::string& name : deny) denyIdleNames_.emplace_back(name);
+    denyIdleNamesVersion_ = deny.version();
   }
   return denyIdleNames_;
+}
+
+template <class T>
+bool CharacterAnimationManager<T>::AnyBusyBool(const engine::Animator& body) const {
+  using namespace character_animation_detail;
+  // The list lives as long as the process (a new world refills it in place).
+  static const CharacterAnimationGlobals::BusyBoolNames& names = AnimationBooleansThatDenyIdle();
+  const uint64_t version = names.version();
+  if (busyRead_.Holds(body, version)) return busyRead_.value;
+  bool busy = false;
+  bool quiet = true;
+  const auto& deny = DenyIdleNames();
+  for (auto it = deny.rbegin(); it != deny.rend() && !busy; ++it) {
+    busy = ReadBool(&body, *it);
+    quiet = quiet && ReadsQuietly(body, *it);
+  }
+  busyRead_.Keep(body, version, busy, quiet);
+  return busy;
 }
 
 template <class T>
@@ -344,9 +372,7 @@ bool CharacterAnimationManager<T>::IsIdle() const {
   using namespace character_animation_detail;
   engine::Animator* body = CharacterAnimGlobals::CharAnimator();
   if (!ActiveInHierarchy(body)) return false;
-  const auto& deny = DenyIdleNames();
-  for (auto it = deny.rbegin(); it != deny.rend(); ++it)
-    if (ReadBool(body, *it)) return false;
+  if (AnyBusyBool(*body)) return false;
   if (IsAnimEventInProgress()) return false;
   return !isExternallyControlled;
 }

@@ -7,6 +7,7 @@
 #include "engine/animator.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
+#include "engine/same_bits.h"
 #include "engine/text_format.h"
 #include "engine/time.h"
 #include "presentation/character_anim_globals.h"
@@ -285,8 +286,36 @@ void CharacterMovementManager::UpdateLerping() {
   }
 }
 
+bool CharacterMovementManager::WalkingInputs::SameAs(const WalkingInputs& o) const {
+  using engine::SameBits;
+  return agent == o.agent && pose == o.pose && SameBits(velocity, o.velocity) &&
+         SameBits(previousPos, o.previousPos) && SameBits(previousRot, o.previousRot) &&
+         SameBits(angularSpeed, o.angularSpeed) && SameBits(deltaTime, o.deltaTime) &&
+         eightWay == o.eightWay;
+}
+
+bool CharacterMovementManager::WalkingWritesHold() const {
+  const engine::Animator* animators[2] = {CharacterAnimGlobals::CharAnimator(),
+                                          CharacterAnimGlobals::HeadAnimator()};
+  for (int i = 0; i < 2; ++i) {
+    const WalkingWrite& w = walkingWritten_[i];
+    if (animators[i] &&
+        !(w.valid && w.animator.get() == animators[i] && w.eightWay == ENABLE_8_WAY_MOVEMENT &&
+          w.stamp == animators[i]->parameterStamp() &&
+          std::memcmp(w.values, walkingValues_, sizeof walkingValues_) == 0))
+      return false;
+  }
+  return true;
+}
+
 void CharacterMovementManager::UpdateWalkingParameters(engine::NavMeshAgent& agent) {
   const engine::Transform* self = agent.transform();
+  const WalkingInputs inputs{
+      &agent,      self->chainChangeStamp(), agent.velocity(),          previousPos,
+      previousRot, agent.angularSpeed,       engine::Time::deltaTime(), ENABLE_8_WAY_MOVEMENT};
+  // The same inputs give the same values, which the animators already hold.
+  if (inputs.SameAs(walkingInputs_) && WalkingWritesHold()) return;
+  walkingInputs_ = inputs;
   const float speed = agent.velocity().magnitude() * MOVE_SPEED_MULTI;
   if (!ENABLE_8_WAY_MOVEMENT) {
     WriteWalkingParameters(speed, 0.f, speed);
@@ -315,6 +344,7 @@ void CharacterMovementManager::WriteWalkingParameters(float speed, float speedX,
   engine::Animator* animators[2] = {CharacterAnimGlobals::CharAnimator(),
                                     CharacterAnimGlobals::HeadAnimator()};
   const float values[3] = {speed, speedX, speedZ};
+  std::memcpy(walkingValues_, values, sizeof values);
   bool write[2] = {false, false};
   for (int i = 0; i < 2; ++i) {
     const WalkingWrite& w = walkingWritten_[i];

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -140,4 +141,24 @@ class CharacterMovementManager : public MonoSingleton<CharacterMovementManager> 
     bool valid = false;
   };
   WalkingWrite walkingWritten_[2];
+
+  // What the last walking update was worked out from. While every input has the same bits and
+  // both animators still hold what was written, the update would work out the same values and
+  // write none of them.
+  struct WalkingInputs {
+    const engine::NavMeshAgent* agent = nullptr;
+    uint64_t pose = 0;  // the agent's chain change stamp: its position, turn and conversions
+    engine::Vector3 velocity;
+    engine::Vector3 previousPos;
+    float previousRot = 0.f;
+    float angularSpeed = 0.f;
+    float deltaTime = 0.f;
+    bool eightWay = false;
+
+    bool SameAs(const WalkingInputs& o) const;
+  };
+  WalkingInputs walkingInputs_;
+  float walkingValues_[3] = {};  // the values the last update worked out
+  // Both animators hold the values the last update worked out (a missing one takes none).
+  bool WalkingWritesHold() const;
 };

@@ -281,6 +281,6 @@ void QuorinAnimationManager::StopViolinAnim() {
 }
 
 void QuorinAnimationManager::QueueStopAllTriggers() {
-  const std::vector<std::string> bools = AnimationBooleansThatDenyIdle();
+  const std::vector<std::string> bools = AnimationBooleansThatDenyIdle().names();
   for (const std::string& name : bools) QueueAnimation(name, false);
 }

@@ -308,3 +308,58 @@ TEST(NavMeshAgent, AKeptPlanGivesWayToEveryChangeItWouldSee) {
     }
   }
 }
+
+// The queries read the surfaces from the world's kept list: the same surfaces, in the same order,
+// as a walk of the world finds them, after every change of what is there and where it stands.
+// Two surfaces lie on the same spot in two areas, so the nearest ground is the first one's.
+TEST(NavMesh, SurfacesAreReadInTheOrderAWalkOfTheWorldFindsThem) {
+  World world;
+  auto make = [](const char* name, int area) {
+    auto* s = CreateGameObject(name)->AddComponent<NavMeshSurface>();
+    s->polygons = {Square(0, 0, 1, 1, area)};
+    return s;
+  };
+  NavMeshSurface* a = make("A", 3);
+  NavMeshSurface* b = make("B", 4);
+  // The area of the first surface a walk of the world finds that is switched on; -1 for none.
+  auto walked = [] {
+    for (NavMeshSurface* s : FindObjectsOfType<NavMeshSurface>())
+      if (s->isActiveAndEnabled() && !s->polygons.empty()) return s->polygons[0].area;
+    return -1;
+  };
+  auto sampled = [] {
+    NavMeshHit hit;
+    if (!NavMesh::SamplePosition({0.5f, 1.f, 0.5f}, hit, NavMesh::Infinity, NavMesh::AllAreas))
+      return -1;
+    for (int area = 0; area < 32; ++area)
+      if (hit.mask == 1 << area) return area;
+    return -2;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int first;
+  };
+  NavMeshSurface* c = nullptr;
+  const std::vector<Step> steps = {
+      {"as made", [] {}, 3},
+      {"the first one's object switched off", [&] { a->gameObject()->SetActive(false); }, 4},
+      {"switched on again", [&] { a->gameObject()->SetActive(true); }, 3},
+      {"the first one switched off", [&] { a->SetEnabled(false); }, 4},
+      {"switched on again", [&] { a->SetEnabled(true); }, 3},
+      {"the first one put under the second", [&] { a->transform()->SetParent(b->transform()); }, 4},
+      {"taken out again", [&] { a->transform()->SetParent(nullptr); }, -1},
+      {"the second one kept across loads", [&] { DontDestroyOnLoad(b->gameObject()); }, 3},
+      {"a new one made", [&] { c = make("C", 5); }, 3},
+      {"the first one destroyed", [&] { Destroy(a->gameObject()); }, -1},
+      {"a frame later", [&] { world.Tick(0.1f); }, 5},
+      {"the new one destroyed at once", [&] { DestroyImmediate(c->gameObject()); }, 4},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const int expected = walked();
+    if (step.first != -1) EXPECT_EQ(expected, step.first);
+    EXPECT_EQ(sampled(), expected);
+  }
+}

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/headless.h"
 
@@ -112,4 +116,104 @@ TEST(Physics, HitTransformIsTheAttachedBodyWhenThereIsOne) {
   Destroy(root);
   platform.RunFrames(1);
   EXPECT_FALSE(Physics::Raycast(kForward, hit));
+}
+
+// The nearest hit is the first of every hit in each field, its body and transform included, for
+// shapes with and without a body, in front of and behind one another.
+TEST(Physics, NearestHitIsTheFirstOfAllHitsInEveryField) {
+  struct Case {
+    const char* name;
+    bool nearHasBody, farHasBody;
+    float nearZ, farZ;
+  };
+  const Case cases[] = {
+      {"neither has a body", false, false, -3.f, 3.f},
+      {"the near one has a body", true, false, -3.f, 3.f},
+      {"the far one has a body", false, true, -3.f, 3.f},
+      {"both have a body", true, true, -3.f, 3.f},
+      {"the body's shape is later in the hierarchy but nearer", false, true, 3.f, -3.f},
+      {"equally near: the first in the hierarchy", true, false, 0.f, 0.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    auto placeShape = [](const char* name, bool withBody, float z) {
+      auto* holder = CreateGameObject(name);
+      holder->transform()->SetPosition({0, 0, z});
+      if (withBody) holder->AddComponent<Rigidbody>();
+      return CreateGameObject("Shape", holder->transform())->AddComponent<SphereCollider>();
+    };
+    placeShape("Near", c.nearHasBody, c.nearZ);
+    placeShape("Far", c.farHasBody, c.farZ);
+    const std::vector<RaycastHit> all = Physics::RaycastAll(kForward);
+    ASSERT_EQ(all.size(), 2u);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(kForward, hit));
+    EXPECT_EQ(hit.collider, all.front().collider);
+    EXPECT_EQ(hit.rigidbody, all.front().rigidbody);
+    EXPECT_EQ(hit.transform, all.front().transform);
+    EXPECT_EQ(hit.distance, all.front().distance);
+    EXPECT_EQ(hit.point, all.front().point);
+    EXPECT_EQ(hit.normal, all.front().normal);
+    // Each collider's own cast gives the same whole hit.
+    std::optional<RaycastHit> own = all.front().collider->Raycast(kForward, Physics::Infinity);
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->rigidbody, hit.rigidbody);
+    EXPECT_EQ(own->transform, hit.transform);
+  }
+}
+
+// A scene without any body skips the look-up; the first body made, wherever it is, is found
+// again, and once the last one is gone none is reported.
+TEST(Physics, AttachedBodyFollowsEveryBodyMadeAndRemoved) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& holder, GameObject& shape, HeadlessPlatform&)> change;
+    bool onHolder, onShape;  // where a body is expected afterwards
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](GameObject&, GameObject&, HeadlessPlatform&) {}, false, false},
+      {"body added to the parent",
+       [](GameObject& holder, GameObject&, HeadlessPlatform&) { holder.AddComponent<Rigidbody>(); },
+       true, false},
+      {"body added to the shape's own object",
+       [](GameObject&, GameObject& shape, HeadlessPlatform&) { shape.AddComponent<Rigidbody>(); },
+       false, true},
+      {"body in another object only",
+       [](GameObject&, GameObject&, HeadlessPlatform&) {
+         CreateGameObject("Elsewhere")->AddComponent<Rigidbody>();
+       },
+       false, false},
+      {"body added then removed at once",
+       [](GameObject& holder, GameObject&, HeadlessPlatform&) {
+         DestroyImmediate(holder.AddComponent<Rigidbody>());
+       },
+       false, false},
+      {"body added then destroyed at the frame's end",
+       [](GameObject& holder, GameObject&, HeadlessPlatform& platform) {
+         Destroy(holder.AddComponent<Rigidbody>());
+         platform.RunFrames(1);
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    HeadlessPlatform platform(world);
+    auto* holder = CreateGameObject("Holder");
+    auto* shape = CreateGameObject("Shape", holder->transform());
+    auto* collider = shape->AddComponent<SphereCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(kForward, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    c.change(*holder, *shape, platform);
+    Rigidbody* expected = c.onShape    ? shape->GetComponent<Rigidbody>()
+                          : c.onHolder ? holder->GetComponent<Rigidbody>()
+                                       : nullptr;
+    EXPECT_EQ(collider->attachedRigidbody(), expected);
+    ASSERT_TRUE(Physics::Raycast(kForward, hit));
+    EXPECT_EQ(hit.rigidbody, expected);
+    EXPECT_EQ(hit.transform, expected ? expected->transform() : shape->transform());
+  }
+  EXPECT_EQ(Rigidbody::Live(), 0u);
 }

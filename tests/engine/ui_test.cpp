@@ -130,7 +130,13 @@ struct CastScene {
   Image* image = nullptr;
   CanvasGroup* group = nullptr;
   UIElement* front = Panel("Front", {40, 40, 20, 20});
+  // Under the point on an inactive object, and away from it under an inactive parent.
+  UIElement* asleep = Panel("Asleep", {45, 45, 10, 10});
+  UIElement* shelf = Panel("Shelf", {600, 600, 10, 10});
+  UIElement* shelved = Panel("Shelved", {700, 700, 10, 10}, shelf->transform());
   CastScene() {
+    asleep->gameObject()->SetActive(false);
+    shelf->gameObject()->SetActive(false);
     off->raycastTarget = false;
     auto* go = CreateGameObject("Picture", back->transform());
     image = go->AddComponent<Image>();
@@ -204,6 +210,20 @@ TEST(UI, KeptCastAnswersAsAFreshOneAfterEveryChange) {
          EventSystem::RaycastAll({50, 50});
          s.back->gameObject()->SetActive(true);
        }},
+      {"inactive one under the point activated",
+       [](CastScene& s) { s.asleep->gameObject()->SetActive(true); }},
+      {"inactive one moved under the point, then its parent activated",
+       [](CastScene& s) {
+         s.shelved->transform()->SetPosition({50, 50, 0});
+         EventSystem::RaycastAll({50, 50});
+         s.shelf->gameObject()->SetActive(true);
+       }},
+      {"inactive parent moved over the point, then activated",
+       [](CastScene& s) {
+         s.shelf->transform()->SetPosition({-50, -50, 0});
+         EventSystem::RaycastAll({50, 50});
+         s.shelf->gameObject()->SetActive(true);
+       }},
       {"destroyed", [](CastScene& s) { Destroy(s.front->gameObject()); }},
       {"destroyed at once", [](CastScene& s) { DestroyImmediate(s.image->gameObject()); }},
       {"element removed", [](CastScene& s) { DestroyImmediate(s.front); }},
@@ -216,24 +236,30 @@ TEST(UI, KeptCastAnswersAsAFreshOneAfterEveryChange) {
          s.off->gameObject()->AddComponent<Label>()->size = {1000, 1000};
        }},
   };
-  for (bool routerFirst : {false, true}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (routerFirst ? ", the router asking first" : ""));
-      World world;
-      CastScene scene;
-      if (routerFirst) {
-        EXPECT_TRUE(EventSystem::IsPointOverGameObject(at));
-      } else {
-        ASSERT_EQ(KeptCast(at), FreshCast(at));
-      }
-      c.change(scene);
-      const std::vector<UIElement*> fresh = FreshCast(at);
-      if (routerFirst) {
-        EXPECT_EQ(EventSystem::IsPointOverGameObject(at), !fresh.empty());
-        EXPECT_EQ(KeptCast(at), fresh);
-      } else {
-        EXPECT_EQ(KeptCast(at), fresh);
-        EXPECT_EQ(EventSystem::IsPointOverGameObject(at), !fresh.empty());
+  // Started elements have worked out their places already, before the change.
+  for (bool started : {false, true}) {
+    for (bool routerFirst : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (routerFirst ? ", the router asking first" : "") +
+                     (started ? ", started" : ""));
+        World world;
+        HeadlessPlatform platform(world);
+        CastScene scene;
+        if (started) platform.RunFrames(1);
+        if (routerFirst) {
+          EXPECT_TRUE(EventSystem::IsPointOverGameObject(at));
+        } else {
+          ASSERT_EQ(KeptCast(at), FreshCast(at));
+        }
+        c.change(scene);
+        const std::vector<UIElement*> fresh = FreshCast(at);
+        if (routerFirst) {
+          EXPECT_EQ(EventSystem::IsPointOverGameObject(at), !fresh.empty());
+          EXPECT_EQ(KeptCast(at), fresh);
+        } else {
+          EXPECT_EQ(KeptCast(at), fresh);
+          EXPECT_EQ(EventSystem::IsPointOverGameObject(at), !fresh.empty());
+        }
       }
     }
   }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/lip_sync.h"
 #include "engine/preferences.h"
@@ -470,4 +472,23 @@ TEST_F(AudioManagerTest, APooledSpokenClipStopsTheOtherVoicesAsItStartsButNotIts
   audio->PlaySfx(Clip("Pop", 0.5f), 1.f, 0.f, false, nullptr);
   w->platform.RunFrames(1);
   EXPECT_TRUE(voice->IsPlaying());
+}
+
+// The play's log line gives the clip's length exactly as printf's "%.2f" does, ties and values
+// just below a tie included.
+TEST_F(AudioManagerTest, APlaysLogLineGivesTheLengthAsPrintfWithTwoDecimals) {
+  const float lengths[] = {0.f,     0.125f, 0.375f, 0.005f,     0.995f,    1.005f,   2.675f,
+                           0.45f,   1.2f,   8.2f,   1234.5f,    0.0049f,   99.995f,  1e9f,
+                           3.4e38f, -0.f,   -1.25f, 16777216.f, 0.015625f, 7.999999f};
+  AudioManager* audio = w->MakeService();
+  for (float length : lengths) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.2f", static_cast<double>(length));
+    SCOPED_TRACE(expected);
+    w->log->Clear();
+    audio->PlaySfx(Clip("c", length), 1.f, 0.f, false, nullptr);
+    EXPECT_TRUE(
+        w->log->ContainsSubstring(std::string("AudioManager: PlaySfx, audio clip [c], duration [") +
+                                  expected + "] delay [0]."));
+  }
 }

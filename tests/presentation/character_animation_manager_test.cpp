@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -255,6 +256,52 @@ TEST_F(CharacterAnimationQueue, IdleNeedsAnActiveBodyAndNoBusyBool) {
   EXPECT_TRUE(
       log().Contains("CharAnimManager: Unable to queue animation [wave]. CharAnimator was null!"));
   EXPECT_TRUE(calls.empty());
+}
+
+// The idle test keeps what it read of the busy bools; every change that could make a bool of the
+// list read otherwise is seen at the next test: a bool set or cleared, a name added or the list
+// emptied, another controller, a bool the shared controller declares later, another body. A read
+// that warns (a bool declared after the machine took its controller) warns at every test.
+TEST_F(CharacterAnimationQueue, IdleFollowsEveryChangeThatCanMakeItsBusyBoolsReadOtherwise) {
+  auto& busy = TestDirector::AnimationBooleansThatDenyIdle();
+  auto shared = std::const_pointer_cast<engine::AnimatorController>(rig_test::Controller());
+  r.body->SetController(shared);
+  auto warnings = [&] {
+    int n = 0;
+    for (const std::string& text : log().Texts())
+      n += text.rfind("Animator: Parameter [isPumping] does not exist", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool idle;
+    bool warns = false;
+  };
+  const std::vector<Step> steps = {
+      {"a listed bool set", [&] { r.body->SetBool("celebrate", true); }, false},
+      {"the bool cleared", [&] { r.body->SetBool("celebrate", false); }, true},
+      {"the controller declares a set bool later", [&] { shared->AddBool("isPumping", true); },
+       true},
+      {"its name listed", [&] { busy.push_back("isPumping"); }, true, true},
+      {"the controller taken again", [&] { r.body->SetController(shared); }, false},
+      {"the list emptied", [&] { busy.clear(); }, true},
+      {"the name listed again", [&] { busy.push_back("isPumping"); }, false},
+      {"the bool cleared", [&] { r.body->SetBool("isPumping", false); }, true},
+      {"the bool set", [&] { r.body->SetBool("isPumping", true); }, false},
+      {"another body without it", [&] { r = rig_test::MakeRig("Quorin2"); }, true},
+      {"a name it has listed", [&] { busy.push_back("explain"); }, true},
+      {"that bool set", [&] { r.body->SetBool("explain", true); }, false},
+  };
+  EXPECT_TRUE(director->IsIdle());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const int before = warnings();
+    EXPECT_EQ(director->IsIdle(), step.idle);
+    EXPECT_EQ(director->IsIdle(), step.idle);  // asked again, nothing changed
+    EXPECT_EQ(warnings() - before, step.warns ? 2 : 0);
+  }
 }
 
 TEST_F(CharacterAnimationQueue, ExplainVariantsSkipTheLastOneAndFollowTheTimer) {

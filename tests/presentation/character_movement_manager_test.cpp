@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -409,4 +410,52 @@ TEST_F(CharacterMovementManagerTest, AMissingWalkingParameterIsWarnedAboutEveryF
   EXPECT_GT(before, 0);
   platform.RunFrames(4);
   EXPECT_EQ(warnings(), before + 4);
+}
+
+// At rest the walking update works out nothing new and writes nothing; every change of what the
+// values come from (where he stands, how he is turned, how fast he turns) gives fresh values in
+// the next frame, and the frame after, at rest again, gives the rest values back.
+TEST_F(CharacterMovementManagerTest, TheWalkingValuesFollowEveryChangeOfWhatTheyComeFrom) {
+  root->transform()->SetPosition({-3, 0, 0});
+  platform.RunFrames(3);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    float x;
+    float z;
+  };
+  const std::vector<Case> cases = {
+      {"a step sideways",
+       [&] {
+         root->transform()->SetPosition({-2.5f, 0, 0});
+       },
+       1.f, 0.f},
+      {"a step forward",
+       [&] {
+         root->transform()->SetPosition({-2.5f, 0, 0.5f});
+       },
+       0.f, 1.f},
+      {"an eighth of a turn", [&] { root->transform()->SetRotation(Quaternion::Euler(0, 45, 0)); },
+       0.5f, 0.f},
+      {"a slower turner turning half as far",
+       [&] {
+         agent->angularSpeed = 180.f;
+         root->transform()->SetRotation(Quaternion::Euler(0, 67.5f, 0));
+       },
+       0.5f, 0.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    platform.Step();
+    for (engine::Animator* animator : {rig.body, rig.head}) {
+      EXPECT_NEAR(animator->GetFloat("moveSpeedX"), c.x, 1e-4f);
+      EXPECT_NEAR(animator->GetFloat("moveSpeedZ"), c.z, 1e-4f);
+    }
+    platform.Step();
+    for (engine::Animator* animator : {rig.body, rig.head}) {
+      EXPECT_EQ(animator->GetFloat("moveSpeedX"), 0.f);
+      EXPECT_EQ(animator->GetFloat("moveSpeedZ"), 0.f);
+    }
+  }
 }
