@@ -79,8 +79,13 @@ bool ClockUtil::IsOnInterval(int hour, int min, int fromH, int fromM, int toH, i
 }
 
 void ClockUtil::SetTime(std::string& t1, std::string& t2, int time) {
-  // The decimal text of any int, as std::to_string writes it, built in place: the digital
-  // clock shows it every frame.
+  // The clock's hours and minutes, shown every frame by the digital clock: their digits straight.
+  if (time >= 0 && time < 100) {
+    AssignChar(t1, static_cast<char>('0' + time / 10));
+    AssignChar(t2, static_cast<char>('0' + time % 10));
+    return;
+  }
+  // The decimal text of any other int, as std::to_string writes it, built in place.
   char text[16];
   const char* end = std::to_chars(text, text + sizeof text, time).ptr;
   if (end - text == 1) {
