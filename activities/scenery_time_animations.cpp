@@ -81,10 +81,55 @@ void SpecialAnimationsBG::OnTimeUpdate(float time) {
     if (!item.isDisabled()) item.SetAnimatorBool(item.IsTimeToPlay(hour, minute));
 }
 
-bool SpecialAnimationsBG::Settled(int hour, int minute) const {
+bool SpecialAnimationsBG::Settled(int hour, int minute) {
+  if (AsLastSettled(hour, minute)) return true;
   for (const SpecialAnimationItem& item : specialAnimationItems)
-    if (!item.isDisabled() && !item.Holds(item.IsTimeToPlay(hour, minute))) return false;
+    if (!item.isDisabled() && !item.Holds(item.IsTimeToPlay(hour, minute))) {
+      settled_ = false;
+      return false;
+    }
+  RememberSettled(hour, minute);
   return true;
+}
+
+bool SpecialAnimationsBG::AsLastSettled(int hour, int minute) const {
+  if (!settled_ || hour != settledHour_ || minute != settledMinute_ ||
+      engine::Animator::ParameterChanges() != settledParameters_ ||
+      specialAnimationItems.size() != settledItems_.size())
+    return false;
+  for (size_t i = 0; i < settledItems_.size(); ++i)
+    if (!settledItems_[i].Describes(specialAnimationItems[i])) return false;
+  return true;
+}
+
+bool SpecialAnimationsBG::ItemInputs::Describes(const SpecialAnimationItem& item) const {
+  if (item.disabled != disabled || item.fromHour != fromHour || item.fromMinutes != fromMinutes ||
+      item.toHour != toHour || item.toMinutes != toMinutes ||
+      item.animators.size() != animators.size())
+    return false;
+  // The same handles' targets, compared without reaching them.
+  for (size_t a = 0; a < animators.size(); ++a)
+    if (item.animators[a].lifetime() != animators[a].lifetime()) return false;
+  return true;
+}
+
+void SpecialAnimationsBG::RememberSettled(int hour, int minute) {
+  settledItems_.resize(specialAnimationItems.size());
+  for (size_t i = 0; i < specialAnimationItems.size(); ++i) {
+    const SpecialAnimationItem& item = specialAnimationItems[i];
+    ItemInputs& now = settledItems_[i];
+    if (now.Describes(item)) continue;
+    now.disabled = item.disabled;
+    now.fromHour = item.fromHour;
+    now.fromMinutes = item.fromMinutes;
+    now.toHour = item.toHour;
+    now.toMinutes = item.toMinutes;
+    now.animators.assign(item.animators.begin(), item.animators.end());
+  }
+  settledHour_ = hour;
+  settledMinute_ = minute;
+  settledParameters_ = engine::Animator::ParameterChanges();
+  settled_ = true;
 }
 
 void SpecialAnimationsBG::OnSoundRequested(const std::string& soundName, float delay) {

@@ -4,6 +4,7 @@
 // tutorial runs (and one has ended).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,5 +67,22 @@ class SpecialAnimationsBG : public engine::Component {
  private:
   // Whether the pass over the items would set nothing: every bool it would write is already
   // held (an animator written since, by anyone, or a changed item is written again).
-  bool Settled(int hour, int minute) const;
+  bool Settled(int hour, int minute);
+
+  // What the items read when every bool was last found held: while the minute, the items and
+  // every animator's parameters (engine::Animator::ParameterChanges) stand as then, they still
+  // are, without reaching the animators.
+  struct ItemInputs {
+    bool disabled = false;
+    int fromHour = 0, fromMinutes = 0, toHour = 0, toMinutes = 0;
+    std::vector<engine::Ref<engine::Animator>> animators;
+    bool Describes(const SpecialAnimationItem& item) const;
+  };
+  bool AsLastSettled(int hour, int minute) const;
+  void RememberSettled(int hour, int minute);
+
+  std::vector<ItemInputs> settledItems_;
+  int settledHour_ = -1, settledMinute_ = -1;
+  uint64_t settledParameters_ = 0;
+  bool settled_ = false;
 };
