@@ -79,16 +79,23 @@ void SpecialAnimationsBG::OnTimeUpdate(float time) {
   if (Settled(hour, minute)) return;
   for (SpecialAnimationItem& item : specialAnimationItems)
     if (!item.isDisabled()) item.SetAnimatorBool(item.IsTimeToPlay(hour, minute));
+  // Looked at after the whole pass: items sharing an animator may have undone each other.
+  if (AllHeld(hour, minute)) RememberSettled(hour, minute);
 }
 
 bool SpecialAnimationsBG::Settled(int hour, int minute) {
   if (AsLastSettled(hour, minute)) return true;
-  for (const SpecialAnimationItem& item : specialAnimationItems)
-    if (!item.isDisabled() && !item.Holds(item.IsTimeToPlay(hour, minute))) {
-      settled_ = false;
-      return false;
-    }
+  if (!AllHeld(hour, minute)) {
+    settled_ = false;
+    return false;
+  }
   RememberSettled(hour, minute);
+  return true;
+}
+
+bool SpecialAnimationsBG::AllHeld(int hour, int minute) const {
+  for (const SpecialAnimationItem& item : specialAnimationItems)
+    if (!item.isDisabled() && !item.Holds(item.IsTimeToPlay(hour, minute))) return false;
   return true;
 }
 

@@ -79,6 +79,8 @@ class SpecialAnimationsBG : public engine::Component {
     bool Describes(const SpecialAnimationItem& item) const;
   };
   bool AsLastSettled(int hour, int minute) const;
+  // Whether every live animator of every enabled item holds what its item's bool left on it.
+  bool AllHeld(int hour, int minute) const;
   void RememberSettled(int hour, int minute);
 
   std::vector<ItemInputs> settledItems_;
