@@ -5,13 +5,22 @@
 
 namespace {
 
+// The value at `progress` along each kind of curve, called directly by the routine's steps.
 template <class V>
-using Blend = std::function<V(V from, V to, float progress)>;
+V Blend(Interpolator curve, V from, V to, float p) {
+  return InterpolatorValue(curve, from, to, p);
+}
+
+template <class V>
+V Blend(Easings::Functions easing, V from, V to, float p) {
+  const float e = engine::Mathf::Clamp01(Easings::Interpolate(p, easing));
+  return from + (to - from) * e;
+}
 
 // The routine behind every interpolation: a step now, then one after every frame.
-template <class V>
+template <class V, class C>
 engine::Routine Interpolation(float duration, std::function<void(V, bool)> callback, V from, V to,
-                              Blend<V> blend) {
+                              C curve) {
   const double start = engine::Time::timeAsDouble();
   const double end = start + static_cast<double>(duration);
   while (true) {
@@ -21,7 +30,7 @@ engine::Routine Interpolation(float duration, std::function<void(V, bool)> callb
       co_return;
     }
     const float p = static_cast<float>((now - start) / static_cast<double>(duration));
-    if (callback) callback(blend(from, to, p), false);
+    if (callback) callback(Blend<V>(curve, from, to, p), false);
     co_await engine::EndOfFrame();
   }
 }
@@ -31,28 +40,15 @@ engine::Routine Delayed(std::function<void()> action, float delay) {
   if (action) action();
 }
 
-template <class V>
+template <class V, class C>
 engine::Coroutine Start(engine::Component* component, float duration,
-                        std::function<void(V, bool)> callback, V from, V to, Blend<V> blend) {
+                        std::function<void(V, bool)> callback, V from, V to, C curve) {
   if (!component) {
     engine::Log::Warning("MonobehavioursExtensions: No component to run the interpolation on");
     return {};
   }
   return component->StartCoroutine(
-      Interpolation<V>(duration, std::move(callback), from, to, std::move(blend)));
-}
-
-template <class V>
-Blend<V> ByCurve(Interpolator curve) {
-  return [curve](V from, V to, float p) { return InterpolatorValue(curve, from, to, p); };
-}
-
-template <class V>
-Blend<V> ByCurve(Easings::Functions easing) {
-  return [easing](V from, V to, float p) {
-    const float e = engine::Mathf::Clamp01(Easings::Interpolate(p, easing));
-    return from + (to - from) * e;
-  };
+      Interpolation<V, C>(duration, std::move(callback), from, to, curve));
 }
 
 }  // namespace
@@ -62,7 +58,7 @@ engine::Coroutine MonobehavioursExtensions::Interpolate(
     engine::Component* component, float duration,
     std::type_identity_t<std::function<void(V, bool)>> callback, V from, std::type_identity_t<V> to,
     C curve) {
-  return Start<V>(component, duration, std::move(callback), from, to, ByCurve<V>(curve));
+  return Start<V, C>(component, duration, std::move(callback), from, to, curve);
 }
 
 #define INTERPOLATE_FOR(V, C)                                                           \

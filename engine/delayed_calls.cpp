@@ -17,6 +17,12 @@ struct NameHash {
 };
 using NameTable = std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>>;
 
+// Whether a pass at `now` would find no new key in the clock's queue and fire none of it.
+template <class Queue>
+bool NothingFor(const Queue& q, double now) {
+  return q.incoming.empty() && (q.head == q.sorted.size() || !(q.sorted[q.head].due <= now));
+}
+
 NameTable& Names() {
   static NameTable names;  // ids from 1
   return names;
@@ -192,6 +198,8 @@ void DelayedCalls::Settle(Queue& q) {
 }
 
 void DelayedCalls::Run(double scaledNow, double unscaledNow) {
+  // Most passes find nothing new and nothing due: the tidying up waits for one that does.
+  if (NothingFor(queues_[0], scaledNow) && NothingFor(queues_[1], unscaledNow)) return;
   if (keys_ > static_cast<size_t>(live_) + kPurgeSlack &&
       keys_ - static_cast<size_t>(live_) > static_cast<size_t>(live_))
     PurgeStale();

@@ -10,12 +10,13 @@
 namespace engine {
 
 namespace {
-Routine::Wait MakeWait(WaitKind kind, double until = 0.0) {
-  Routine::Wait w;
+// Set in place: a routine waits once a frame or so, and most waits have no condition to let go.
+void SetWait(Routine::Wait& w, WaitKind kind, double until = 0.0) {
   w.kind = kind;
   w.until = until;
-  if (World* world = World::Current()) w.frame = world->time().frameCount;
-  return w;
+  const World* world = World::Current();
+  w.frame = world ? world->time().frameCount : 0;
+  if (w.condition) w.condition = nullptr;
 }
 double ScaledNow() { return World::Current() ? World::Current()->time().time : 0.0; }
 double UnscaledNow() { return World::Current() ? World::Current()->time().unscaledTime : 0.0; }
@@ -38,34 +39,34 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
-  wait = MakeWait(WaitKind::ScaledSeconds, ScaledNow() + w.seconds);
+  SetWait(wait, WaitKind::ScaledSeconds, ScaledNow() + w.seconds);
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
-  wait = MakeWait(WaitKind::RealSeconds, UnscaledNow() + w.seconds);
+  SetWait(wait, WaitKind::RealSeconds, UnscaledNow() + w.seconds);
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
-  wait = MakeWait(WaitKind::NextFrame);
+  SetWait(wait, WaitKind::NextFrame);
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
-  wait = MakeWait(WaitKind::EndOfFrame);
+  SetWait(wait, WaitKind::EndOfFrame);
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
-  wait = MakeWait(WaitKind::Condition);
+  SetWait(wait, WaitKind::Condition);
   wait.condition = std::move(w.condition);
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
-  wait = MakeWait(WaitKind::Condition);
+  SetWait(wait, WaitKind::Condition);
   wait.condition = [c = std::move(w.condition)] { return !c(); };
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(Routine&& nested) {
   child = nested.Release();
-  wait = {};
+  wait.Clear();
   return {};
 }
 

@@ -54,6 +54,13 @@ class Routine {
     double until = 0.0;               // for the seconds kinds: the clock value to reach
     uint64_t frame = 0;               // frame on which the wait began
     std::function<bool()> condition;  // resume when true
+    // As a wait made afresh, in place: a routine's wait is cleared each time it resumes.
+    void Clear() {
+      kind = WaitKind::None;
+      until = 0.0;
+      frame = 0;
+      if (condition) condition = nullptr;
+    }
   };
 
   struct promise_type {

@@ -36,6 +36,29 @@ float Wrap(float v, float length) {
   return r >= length ? 0.f : r;
 }
 
+// The place of the last distance not past `d` (0 when there is none), as the binary search
+// finds it. The lengths of a path mostly grow about evenly along it, so the search first looks
+// where `d` would be on an even table and a few steps round it. A table is in order unless it
+// holds a NaN, and then its last entry is one (every sum after the first NaN is NaN).
+size_t LastAtOrBelow(const std::vector<float>& distances, float d) {
+  const size_t n = distances.size();
+  const float length = distances.back();
+  if (d >= 0.f && std::isfinite(length) && length > 0.f) {
+    const float share = std::min(d / length, 1.f);
+    size_t i = std::min(static_cast<size_t>(share * static_cast<float>(n - 1)), n - 1);
+    for (int step = 0; step < 8; ++step) {
+      if (i > 0 && distances[i] > d)
+        --i;
+      else if (i + 1 < n && !(distances[i + 1] > d))
+        ++i;
+      else
+        return i;
+    }
+  }
+  auto it = std::upper_bound(distances.begin(), distances.end(), d);
+  return it == distances.begin() ? 0 : static_cast<size_t>(it - distances.begin()) - 1;
+}
+
 }  // namespace
 
 int SplinePath::SegmentCount() const {
@@ -153,8 +176,7 @@ float SplinePath::PathUnitAtDistance(float d) const {
 float SplinePath::PathUnitAtDistance(const Samples& s, float d) const {
   if (s.distances.size() < 2) return 0.f;
   d = std::clamp(d, 0.f, s.distances.back());
-  auto it = std::upper_bound(s.distances.begin(), s.distances.end(), d);
-  size_t i = it == s.distances.begin() ? 0 : static_cast<size_t>(it - s.distances.begin()) - 1;
+  size_t i = LastAtOrBelow(s.distances, d);
   i = std::min(i, s.distances.size() - 2);
   const float span = s.distances[i + 1] - s.distances[i];
   const float frac = span > 0.f ? (d - s.distances[i]) / span : 0.f;

@@ -123,17 +123,31 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::TransformPointThroughChain(Vector3 local) const {
-  Vector3 v = Turned(localRotation_, Vector3::Scale(local, localScale_)) + localPosition_;
-  return parent_ ? parent_->TransformPointThroughChain(v) : v;
+  // Level by level from this one up, in one loop rather than a call per level.
+  Vector3 v = local;
+  for (const Transform* t = this; t; t = t->parent_)
+    v = Turned(t->localRotation_, Vector3::Scale(v, t->localScale_)) + t->localPosition_;
+  return v;
 }
 
-Vector3 Transform::InverseTransformPointThroughChain(Vector3 world) const {
-  Vector3 v = parent_ ? parent_->InverseTransformPointThroughChain(world) : world;
+Vector3 Transform::IntoLevel(Vector3 v) const {
   v = Turned(Quaternion::Inverse(localRotation_), v - localPosition_);
   // Most levels are not scaled, and a division by one gives back what it divides.
   if (localScale_.x == 1.f && localScale_.y == 1.f && localScale_.z == 1.f) return v;
   auto div = [](float a, float s) { return s != 0.f ? a / s : 0.f; };
   return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
+}
+
+Vector3 Transform::InverseTransformPointThroughChain(Vector3 world) const {
+  // From the root down to this level: the chain is gathered first, a deep one in parts.
+  constexpr int kGathered = 16;
+  const Transform* chain[kGathered];
+  int n = 0;
+  const Transform* t = this;
+  for (; t && n < kGathered; t = t->parent_) chain[n++] = t;
+  Vector3 v = t ? t->InverseTransformPointThroughChain(world) : world;
+  while (n > 0) v = chain[--n]->IntoLevel(v);
+  return v;
 }
 
 std::vector<Transform*>& Transform::siblings() {

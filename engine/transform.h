@@ -110,6 +110,8 @@ class Transform : public Component {
   // The chain's sums themselves, exactly as they have always been done.
   Vector3 TransformPointThroughChain(Vector3 local) const;
   Vector3 InverseTransformPointThroughChain(Vector3 world) const;
+  // A point given in the parent's space brought into this transform's own.
+  Vector3 IntoLevel(Vector3 parentPoint) const;
   // Quaternion::Euler, remembering its last answer: rigs set the same angles frame after frame.
   Quaternion EulerOf(Vector3 e);
 

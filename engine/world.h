@@ -257,6 +257,7 @@ class World {
   void ForFrameComponents(F&& f, bool startedOnly = true);
   template <class F>
   void RunFrameHook(int hook, F&& call);
+  void GatherRuns(int hook);
   // Before the Update walk: adds this frame's steps to the held clocks, and wakes the owners of
   // those that cannot take theirs.
   void StepHeldClocks();
@@ -333,6 +334,10 @@ class World {
   // started and, for Update, not asking to be passed by), so that it skips the others without
   // reaching into them.
   std::vector<uint8_t> hookRuns_[Component::kFrameHooks];
+  // The entries whose flag was set when last gathered, in order, with the count of flag writes
+  // (of every world) then: while that count holds, they are exactly the entries to call.
+  std::vector<uint32_t> hookDense_[Component::kFrameHooks];
+  uint64_t hookDenseAt_[Component::kFrameHooks] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
   int walking_ = 0;  // > 0 while a loop walks the lists
   // The Update walk's place: kNotWalkingUpdate outside it, -1 before its first entry, else the
   // entry being called.

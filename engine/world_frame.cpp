@@ -54,9 +54,10 @@ size_t NextRun(const std::vector<uint8_t>& runs, size_t from, size_t end) {
 }
 
 // Closes the holes in place once they are many and at least half the list; order is kept.
+// Answers whether it did.
 template <class SlotOf>
-void Compact(std::vector<Component*>& list, std::vector<uint8_t>* runs, int& holes, SlotOf slotOf) {
-  if (holes < 16 || holes * 2 < static_cast<int>(list.size())) return;
+bool Compact(std::vector<Component*>& list, std::vector<uint8_t>* runs, int& holes, SlotOf slotOf) {
+  if (holes < 16 || holes * 2 < static_cast<int>(list.size())) return false;
   size_t kept = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
@@ -68,6 +69,7 @@ void Compact(std::vector<Component*>& list, std::vector<uint8_t>* runs, int& hol
   list.resize(kept);
   if (runs) runs->resize(kept);
   holes = 0;
+  return true;
 }
 
 }  // namespace
@@ -93,8 +95,12 @@ void World::AddToFrames(Component* c) {
     c->frameSlot_ = static_cast<int>(frameList_.size()) - 1;
     // The per-frame hooks in the same order, each holding only the components that use it.
     for (int h = 0; h < Component::kFrameHooks; ++h)
-      if (!(c->unusedHooks_ & (1u << h)) && c->hookSlots_[h] < 0)
+      if (!(c->unusedHooks_ & (1u << h)) && c->hookSlots_[h] < 0) {
         Append(hookLists_[h], hookRuns_[h], c, c->hookSlots_[h], RunsIn(c, h));
+        // Room to gather every entry grows with the list, so that gathering never allocates.
+        if (hookDense_[h].capacity() < hookLists_[h].capacity())
+          hookDense_[h].reserve(hookLists_[h].capacity());
+      }
   }
   if (!c->started_) startList_.emplace_back(c);
 }
@@ -115,12 +121,12 @@ void World::UpdateQuietChanged(Component* c) {
 
 void World::CompactFrames() {
   if (walking_ > 0) return;
-  ++g_runsChanges;
-  Compact(frameList_, nullptr, frameTombstones_,
-          [](Component* c) -> int& { return c->frameSlot_; });
+  bool moved = Compact(frameList_, nullptr, frameTombstones_,
+                       [](Component* c) -> int& { return c->frameSlot_; });
   for (int h = 0; h < Component::kFrameHooks; ++h)
-    Compact(hookLists_[h], &hookRuns_[h], hookTombstones_[h],
-            [h](Component* c) -> int& { return c->hookSlots_[h]; });
+    moved |= Compact(hookLists_[h], &hookRuns_[h], hookTombstones_[h],
+                     [h](Component* c) -> int& { return c->hookSlots_[h]; });
+  if (moved) ++g_runsChanges;
 }
 
 template <class F>
@@ -134,27 +140,57 @@ void World::ForFrameComponents(F&& f, bool startedOnly) {
   --walking_;
 }
 
+void World::GatherRuns(int hook) {
+  const std::vector<uint8_t>& runs = hookRuns_[hook];
+  std::vector<uint32_t>& dense = hookDense_[hook];
+  dense.clear();
+  for (size_t i = NextRun(runs, 0, runs.size()); i < runs.size();
+       i = NextRun(runs, i + 1, runs.size()))
+    dense.push_back(static_cast<uint32_t>(i));
+  hookDenseAt_[hook] = g_runsChanges;
+}
+
 template <class F>
 void World::RunFrameHook(int hook, F&& call) {
   ++walking_;
   std::vector<Component*>& list = hookLists_[hook];
   std::vector<uint8_t>& runs = hookRuns_[hook];
   const size_t n = list.size();  // components enabled during the walk wait for next frame
-  // Only the flags are read for the entries passed by, several at a time; each is read when
-  // the walk reaches it, as a call may change those ahead.
-  for (size_t i = NextRun(runs, 0, n); i < n;) {
+  // Calls one entry; answers whether every run flag is still as it was.
+  auto visit = [&](size_t i) {
     Component* c = list[i];
-    // The next entry to call, as things stand, is asked for from memory while this one runs;
-    // the walk goes there unless a flag changed meanwhile.
-    const size_t next = NextRun(runs, i + 1, n);
-    if (next < n) __builtin_prefetch(list[next]);
     const uint64_t flagsSeen = g_runsChanges;
     if (hook == Component::kUpdateHook) updateWalkAt_ = static_cast<long>(i);
     call(c);
     // The class left the hook to the default: it leaves this list for good.
-    if (list[i] == c && (c->unusedHooks_ & (1u << hook)))
+    if (list[i] == c && (c->unusedHooks_ & (1u << hook))) {
+      ++g_runsChanges;
       Vacate(list, &runs, hookTombstones_[hook], c->hookSlots_[hook]);
-    i = g_runsChanges == flagsSeen ? next : NextRun(runs, i + 1, n);
+    }
+    return g_runsChanges == flagsSeen;
+  };
+  // While no flag has been written since the entries to call were gathered, the walk goes
+  // down those alone; after a call that wrote one, the flags themselves are read from there on.
+  if (hookDenseAt_[hook] != g_runsChanges) GatherRuns(hook);
+  const std::vector<uint32_t>& dense = hookDense_[hook];
+  const size_t m = dense.size();
+  size_t resumeAt = n;
+  for (size_t k = 0; k < m; ++k) {
+    const size_t i = dense[k];
+    if (k + 1 < m) __builtin_prefetch(list[dense[k + 1]]);
+    if (!visit(i)) {
+      resumeAt = i + 1;
+      break;
+    }
+  }
+  // Only the flags are read for the entries passed by, several at a time; each is read when
+  // the walk reaches it, as a call may change those ahead.
+  for (size_t i = NextRun(runs, resumeAt, n); i < n;) {
+    // The next entry to call, as things stand, is asked for from memory while this one runs;
+    // the walk goes there unless a flag changed meanwhile.
+    const size_t next = NextRun(runs, i + 1, n);
+    if (next < n) __builtin_prefetch(list[next]);
+    i = visit(i) ? next : NextRun(runs, i + 1, n);
   }
   --walking_;
 }

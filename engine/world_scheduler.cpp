@@ -65,7 +65,7 @@ void World::ResumeRoutine(RoutineState& state) {
   s->running = true;
   while (!s->stack.empty()) {
     Routine::Handle h = s->stack.back();
-    h.promise().wait = {};
+    h.promise().wait.Clear();
     h.resume();
     if (s->stopRequested) break;
     if (h.done()) {

@@ -426,3 +426,67 @@ TEST_F(LifecycleTest, ChangesAheadInTheWalkShowInTheSameWalk) {
     platform.Step();
   }
 }
+
+// Frames in which nothing changes walk the entries gathered earlier: after any change made
+// between frames, the next frames must call exactly what the flags say, in order.
+TEST_F(LifecycleTest, FramesAfterAnyChangeBetweenThemCallWhatTheFlagsSay) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<Sleeper*>& s)> change;
+    Trace updates;
+  };
+  const Case cases[] = {
+      {"nothing", [](std::vector<Sleeper*>&) {}, {"A.Update", "B.Update", "C.Update"}},
+      {"made quiet", [](std::vector<Sleeper*>& s) { s[1]->Quiet(true); }, {"A.Update", "C.Update"}},
+      {"made quiet and woken",
+       [](std::vector<Sleeper*>& s) {
+         s[1]->Quiet(true);
+         s[1]->Quiet(false);
+       },
+       {"A.Update", "B.Update", "C.Update"}},
+      {"disabled",
+       [](std::vector<Sleeper*>& s) { s[0]->SetEnabled(false); },
+       {"B.Update", "C.Update"}},
+      {"disabled and enabled again",
+       [](std::vector<Sleeper*>& s) {
+         s[0]->SetEnabled(false);
+         s[0]->SetEnabled(true);
+       },
+       {"B.Update", "C.Update", "A.Update"}},
+      {"destroyed at once",
+       [](std::vector<Sleeper*>& s) { DestroyImmediate(s[2]->gameObject()); },
+       {"A.Update", "B.Update"}},
+      {"one added",
+       [](std::vector<Sleeper*>&) { CreateGameObject("D")->AddComponent<Sleeper>(); },
+       {"A.Update", "B.Update", "C.Update", "D.Update"}},
+      {"many added and gone, so that the lists close up",
+       [](std::vector<Sleeper*>&) {
+         for (int i = 0; i < 40; ++i)
+           Destroy(CreateGameObject("G")->AddComponent<Sleeper>()->gameObject());
+       },
+       {"A.Update", "B.Update", "C.Update"}},
+      {"one that leaves Update to the default added",
+       [](std::vector<Sleeper*>&) { CreateGameObject("L")->AddComponent<LateOnly>(); },
+       {"A.Update", "B.Update", "C.Update"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<Sleeper*> s;
+    for (const char* name : {"A", "B", "C"})
+      s.push_back(CreateGameObject(name)->AddComponent<Sleeper>());
+    platform.RunFrames(2);
+    k.change(s);
+    for (int frame = 0; frame < 3; ++frame) {
+      SCOPED_TRACE(frame);
+      Take();
+      platform.Step();
+      Trace updates;
+      for (const std::string& t : Take())
+        if (t.ends_with(".Update") && !t.starts_with("G.")) updates.push_back(t);
+      EXPECT_EQ(updates, k.updates);
+    }
+    for (Sleeper* one : FindObjectsOfType<Sleeper>(true)) Destroy(one->gameObject());
+    for (LateOnly* one : FindObjectsOfType<LateOnly>(true)) Destroy(one->gameObject());
+    platform.Step();
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -348,4 +349,53 @@ TEST_F(SchedulingTest, EndOfFrameWaitsResumeThereWhateverEndedAroundThem) {
   platform.Step();
   EXPECT_EQ(a->log, (std::vector<std::string>{"starter", "late0"}));
   EXPECT_EQ(world.runningRoutineCount(), 0);
+}
+
+namespace {
+// Routines that wait on a condition holding `held`, then wait again in another way. The waits
+// are made before they are awaited.
+Routine UntilThenNextFrame(std::shared_ptr<int> held, bool* flag) {
+  WaitUntil until([held, flag] { return *flag; });
+  co_await std::move(until);
+  co_await NextFrame();
+  co_await WaitForSeconds(10.f);
+}
+Routine WhileThenEndOfFrame(std::shared_ptr<int> held, bool* flag) {
+  WaitWhile notYet([held, flag] { return !*flag; });
+  co_await std::move(notYet);
+  co_await EndOfFrame();
+  co_await WaitForSeconds(10.f);
+}
+Routine UntilThenSeconds(std::shared_ptr<int> held, bool* flag) {
+  WaitUntil until([held, flag] { return *flag; });
+  co_await std::move(until);
+  co_await WaitForSeconds(10.f);
+}
+}  // namespace
+
+// A condition waited on is let go (with what it holds) as soon as the routine moves on to its
+// next wait, of whatever kind.
+TEST_F(SchedulingTest, AConditionWaitedOnIsLetGoWhenTheRoutineMovesOn) {
+  struct Case {
+    const char* name;
+    Routine (*body)(std::shared_ptr<int> held, bool* flag);
+  };
+  const Case cases[] = {
+      {"then the next frame", UntilThenNextFrame},
+      {"then the end of the frame", WhileThenEndOfFrame},
+      {"then seconds", UntilThenSeconds},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto held = std::make_shared<int>(0);
+    bool flag = false;
+    t->StartCoroutine(c.body(held, &flag));
+    platform.Step();
+    EXPECT_EQ(held.use_count(), 3) << "here, in the routine and in its condition";
+    flag = true;
+    platform.Step();
+    EXPECT_EQ(held.use_count(), 2) << "the condition's copy is gone";
+    t->StopAllCoroutines();
+    EXPECT_EQ(held.use_count(), 1);
+  }
 }

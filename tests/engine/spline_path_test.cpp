@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/headless.h"
 
@@ -134,4 +140,43 @@ TEST(PathFollower, RidesItsPathByPositionAndBySpeed) {
   cart->speed = 2.f;  // units a second
   platform.RunFrames(2);
   ExpectNear(cart->transform()->position(), {1, 0, 0});
+}
+
+// A distance is placed on the curve exactly where a binary search of the length table places
+// it, however unevenly the lengths grow along the path and wherever the distance falls.
+TEST(SplinePath, ADistanceIsPlacedWhereTheBinarySearchPlacesIt) {
+  World world;
+  auto* path = CreateGameObject("Uneven")->AddComponent<SplinePath>();
+  path->waypoints = {{0, 0, 0}, {0.01f, 0, 0}, {0.02f, 0.01f, 0},
+                     {9, 4, 0}, {9.5f, 4, 0},  {30, -2, 1}};
+  // The table, read back at its samples: 16 a segment, the last one being the length.
+  constexpr int kPerSegment = 16;
+  const int samples = 5 * kPerSegment + 1;
+  std::vector<float> table;
+  for (int k = 0; k + 1 < samples; ++k)
+    table.push_back(path->FromPathUnits(static_cast<float>(k) / kPerSegment, PathUnits::Distance));
+  table.push_back(path->PathLength());
+  auto searched = [&](float d) {
+    d = std::clamp(d, 0.f, table.back());
+    auto it = std::upper_bound(table.begin(), table.end(), d);
+    size_t i = it == table.begin() ? 0 : static_cast<size_t>(it - table.begin()) - 1;
+    i = std::min(i, table.size() - 2);
+    const float span = table[i + 1] - table[i];
+    const float frac = span > 0.f ? (d - table[i]) / span : 0.f;
+    return (static_cast<float>(i) + frac) / kPerSegment;
+  };
+  std::vector<float> distances = {-1.f,
+                                  -0.f,
+                                  0.f,
+                                  1e-9f,
+                                  table.back(),
+                                  table.back() * 2.f,
+                                  std::numeric_limits<float>::quiet_NaN()};
+  for (size_t k = 0; k < table.size(); ++k)
+    for (float d : {table[k], std::nextafter(table[k], 0.f), std::nextafter(table[k], 1e9f)})
+      distances.push_back(d);
+  for (int k = 0; k <= 200; ++k) distances.push_back(table.back() * static_cast<float>(k) / 200.f);
+  auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (float d : distances)
+    EXPECT_TRUE(same(path->ToPathUnits(d, PathUnits::Distance), searched(d))) << d;
 }

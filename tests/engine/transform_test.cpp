@@ -387,3 +387,44 @@ TEST(Transform, TheChainStampMovesOnWithEveryChangeUpTheChainAndOnlyThen) {
   EXPECT_TRUE(moves([&] { ch->SetParent(other); }));
   EXPECT_TRUE(moves([&] { other->SetLocalPosition({0, 0, 0}); }));  // the new parent
 }
+
+// Chains of any depth convert points by the same sums, level by level, as the definition: deep
+// ones are walked in parts.
+TEST(Transform, PointsThroughChainsOfAnyDepthAreTheLevelByLevelSums) {
+  World world;
+  auto forward = [](const Transform* t, Vector3 v) {
+    for (; t; t = t->parent())
+      v = t->localRotation() * Vector3::Scale(v, t->localScale()) + t->localPosition();
+    return v;
+  };
+  std::function<Vector3(const Transform*, Vector3)> backward = [&](const Transform* t, Vector3 v) {
+    if (t->parent()) v = backward(t->parent(), v);
+    v = Quaternion::Inverse(t->localRotation()) * (v - t->localPosition());
+    const Vector3 s = t->localScale();
+    auto div = [](float a, float d) { return d != 0.f ? a / d : 0.f; };
+    return Vector3{div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+  };
+  auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  std::vector<Transform*> chain;
+  Transform* parent = nullptr;
+  for (int level = 0; level < 40; ++level) {
+    Transform* t = CreateGameObject("L" + std::to_string(level), parent)->transform();
+    const float f = static_cast<float>(level);
+    t->SetLocalPosition({0.25f * f, level % 3 == 0 ? -0.f : 1.f - 0.1f * f, 0.5f});
+    if (level % 2 == 0) t->SetLocalEulerAngles({0, 0, 7.f * f});
+    if (level % 5 == 1) t->SetLocalEulerAngles({3.f, 11.f * f, -5.f});
+    if (level % 4 == 3) t->SetLocalScale({1.25f, 0.8f, 1.f});
+    chain.push_back(t);
+    parent = t;
+  }
+  const Vector3 points[] = {{0.5f, -1.f, 2.f}, {-0.f, 0.f, -0.f}, {3.f, 1e-30f, -7.f}};
+  for (size_t depth : {size_t{1}, size_t{2}, size_t{15}, size_t{16}, size_t{17}, size_t{31},
+                       size_t{32}, size_t{33}, size_t{40}}) {
+    const Transform* t = chain[depth - 1];
+    for (const Vector3& p : points) {
+      SCOPED_TRACE(testing::Message() << "depth " << depth << ", " << p.x << ", " << p.y);
+      EXPECT_TRUE(same(t->TransformPoint(p), forward(t, p)));
+      EXPECT_TRUE(same(t->InverseTransformPoint(p), backward(t, p)));
+    }
+  }
+}
