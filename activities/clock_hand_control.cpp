@@ -8,6 +8,9 @@
 #include "activities/payload_readers.h"
 #include "core/game_object_extensions.h"
 #include "engine/gameobject.h"
+#include "engine/particles.h"
+#include "engine/render.h"
+#include "engine/same_bits.h"
 #include "presentation/particle_controller.h"
 
 // Wherever this type can exist, the hubs can read it.
@@ -147,13 +150,94 @@ bool ClockHandControl::IsDraggable() {
   return drag && drag->enabled();
 }
 
-void ClockHandControl::ParticlesEnable(bool isOn) {
-  if (auto* particles = GetComponentInChildren<ParticleController>(true))
-    particles->SetEmitting(isOn);
+SubtreeShape::Kinds ClockHandControl::PartKinds(const engine::Component& c) {
+  return (dynamic_cast<const ParticleController*>(&c) ? 1 : 0) |
+         (dynamic_cast<const engine::ParticleSystem*>(&c) ? 2 : 0) |
+         (dynamic_cast<const engine::MeshRenderer*>(&c) ? 4 : 0);
 }
 
+const ClockHandControl::Parts& ClockHandControl::FoundParts() {
+  engine::GameObject* go = gameObject();
+  if (parts_.shape.Matches(go)) return parts_;
+  parts_.shape.Take(go);
+  parts_.systems.clear();
+  parts_.meshes.clear();
+  ParticleController* particles = go->GetComponentInChildren<ParticleController>(true);
+  parts_.particles = engine::Ref<ParticleController>(particles);
+  if (particles)
+    for (engine::ParticleSystem* ps :
+         particles->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true))
+      parts_.systems.emplace_back(ps);
+  for (engine::MeshRenderer* r : go->GetComponentsInChildren<engine::MeshRenderer>(true))
+    parts_.meshes.emplace_back(r);
+  fade_.known = false;  // other meshes: the next fade is written in full
+  return parts_;
+}
+
+// Play on a playing system and Stop on a stopped one write what is there already (a system's
+// frame-walk flag follows its state, set by the system alone).
+bool ClockHandControl::EmittingAlready(const Parts& parts, bool isOn) const {
+  for (const auto& ref : parts.systems) {
+    const engine::ParticleSystem* ps = ref.get();
+    if (!ps) return false;
+    const bool done = isOn ? ps->isPlaying() && !ps->isPaused()
+                           : ps->isStopped() && engine::SameBits(ps->time(), 0.f);
+    if (!done) return false;
+  }
+  return true;
+}
+
+// The sparks are switched on and off several times as a task starts; a switch to the state they
+// are in is passed by.
+void ClockHandControl::ParticlesEnable(bool isOn) {
+  const Parts& parts = FoundParts();
+  ParticleController* particles = parts.particles.get();
+  if (!particles || EmittingAlready(parts, isOn)) return;
+  particles->SetEmitting(isOn);
+}
+
+// Whether each mesh is as the last full fade of this alpha left it: the same first material
+// with the same stamp, so writing the fade again would write the colours it holds (the fade's
+// 8-bit rounding gives back what it rounded). A faded mesh's material is asked for as the fade
+// asks for it, so a material handed back unowned is copied as the fade would copy it.
+bool ClockHandControl::FadeKept(const Parts& parts, uint8_t alpha) const {
+  if (!fade_.known || fade_.alpha != alpha || fade_.materials.size() != parts.meshes.size())
+    return false;
+  for (size_t i = 0; i < parts.meshes.size(); ++i) {
+    engine::MeshRenderer* r = parts.meshes[i].get();
+    if (!r) return false;
+    const auto& slots = r->sharedMaterials();
+    engine::Material* shared = slots.empty() ? nullptr : slots.front().get();
+    if (shared != fade_.materials[i].get()) return false;
+    if (!shared) continue;
+    if (shared->stamp() != fade_.stamps[i]) return false;
+    if (fade_.coloured[i] && r->material().get() != shared) return false;
+  }
+  return true;
+}
+
+void ClockHandControl::RememberFade(const Parts& parts, uint8_t alpha) {
+  fade_.materials.clear();
+  fade_.stamps.clear();
+  fade_.coloured.clear();
+  for (const auto& ref : parts.meshes) {
+    engine::MeshRenderer* r = ref.get();
+    std::shared_ptr<engine::Material> m = r ? r->sharedMaterial() : nullptr;
+    fade_.stamps.push_back(m ? m->stamp() : 0);
+    fade_.coloured.push_back(m && m->HasColor("_Color"));
+    fade_.materials.push_back(std::move(m));
+  }
+  fade_.alpha = alpha;
+  fade_.known = true;
+}
+
+// The hands are faded and unfaded on every task change, mostly to the fade they have.
 void ClockHandControl::Faded(bool isFaded) {
-  GameObjectExtensions::SetFade(gameObject(), isFaded ? kFadedAlpha : kFullAlpha);
+  const uint8_t alpha = isFaded ? kFadedAlpha : kFullAlpha;
+  const Parts& parts = FoundParts();
+  if (FadeKept(parts, alpha)) return;
+  GameObjectExtensions::SetFade(gameObject(), alpha);
+  RememberFade(parts, alpha);
 }
 
 engine::HandlerId ClockHandControl::AddTouchCallback(HandCallback callback,

@@ -6,8 +6,12 @@
 // face; `Angle` lies in [0, 360).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "activities/subtree_shape.h"
 #include "activities/time_period.h"
 #include "engine/component.h"
 #include "engine/event.h"
@@ -16,8 +20,12 @@
 
 namespace engine {
 class GameObject;
-}
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+}  // namespace engine
 class DragRotate;
+class ParticleController;
 
 class ClockHandControl : public engine::Component {
  public:
@@ -90,7 +98,31 @@ class ClockHandControl : public engine::Component {
   float SecondsPerDegree() const;
   float DegreesPerNumber() const;
 
+  // What the searches of the hand's subtree found, kept while the subtree keeps its shape.
+  struct Parts {
+    SubtreeShape shape{&ClockHandControl::PartKinds};
+    engine::Ref<ParticleController> particles;                 // the first under the hand
+    std::vector<engine::Ref<engine::ParticleSystem>> systems;  // under that controller
+    std::vector<engine::Ref<engine::MeshRenderer>> meshes;  // under the hand, as a fade finds them
+  };
+  // The last fade written in full, and each mesh's first material (and its stamp) right after.
+  struct FadeWritten {
+    bool known = false;
+    uint8_t alpha = 0;
+    std::vector<std::shared_ptr<engine::Material>> materials;  // held: no other takes the address
+    std::vector<uint64_t> stamps;
+    std::vector<bool> coloured;  // the fade wrote this one's colour
+  };
+  // The parts searched for: a particle controller, a particle system, a mesh renderer.
+  static SubtreeShape::Kinds PartKinds(const engine::Component& c);
+  const Parts& FoundParts();
+  bool EmittingAlready(const Parts& parts, bool isOn) const;
+  bool FadeKept(const Parts& parts, uint8_t alpha) const;
+  void RememberFade(const Parts& parts, uint8_t alpha);
+
   float oldAngle_ = 0.f;
   engine::Ref<DragRotate> dragRotate_;
   bool hasDoneInit = false;
+  Parts parts_;
+  FadeWritten fade_;
 };

@@ -9,7 +9,10 @@
 #include "engine/animator.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render.h"
 #include "engine/text3d.h"
+#include "engine/ui_widgets.h"
 
 void ClockNumberControl::Awake() {
   text = engine::Ref<engine::Text3D>(GetComponentInChildren<engine::Text3D>(true));
@@ -37,8 +40,40 @@ void ClockNumberControl::SetFaded(bool isFaded) {
   if (engine::Animator* a = animator.get()) a->SetBool("faded", isFaded);
 }
 
+// The ring's halves are shown and hidden on every step of a task, mostly to the state they are
+// in; a switch that would set every part to what it is already is passed by.
 void ClockNumberControl::Visible(bool isVisible) {
+  if (VisibleAlready(isVisible)) return;
   GameObjectExtensions::SetVisibility(gameObject(), isVisible);
+}
+
+SubtreeShape::Kinds ClockNumberControl::ShownKinds(const engine::Component& c) {
+  return dynamic_cast<const engine::Renderer*>(&c) || dynamic_cast<const engine::Collider*>(&c) ||
+                 dynamic_cast<const engine::Image*>(&c) || dynamic_cast<const engine::Label*>(&c)
+             ? 1
+             : 0;
+}
+
+bool ClockNumberControl::VisibleAlready(bool isVisible) {
+  engine::GameObject* go = gameObject();
+  if (!go) return false;
+  if (!shape_.Matches(go)) {
+    shape_.Take(go);
+    shownParts_.clear();
+    for (engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>(true))
+      shownParts_.emplace_back(r);
+    for (engine::Collider* c : go->GetComponentsInChildren<engine::Collider>(true))
+      shownParts_.emplace_back(c);
+    for (engine::Image* i : go->GetComponentsInChildren<engine::Image>(true))
+      shownParts_.emplace_back(i);
+    for (engine::Label* l : go->GetComponentsInChildren<engine::Label>(true))
+      shownParts_.emplace_back(l);
+  }
+  for (const auto& ref : shownParts_) {
+    const engine::Component* part = ref.get();
+    if (!part || part->enabled() != isVisible) return false;
+  }
+  return true;
 }
 
 void ClockNumberControl::Explode() {

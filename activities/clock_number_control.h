@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "activities/subtree_shape.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -53,4 +55,12 @@ class ClockNumberControl : public engine::Component {
 
  private:
   engine::Routine ExplodeRoutine();
+  // Whether every part a visibility switch sets is set to `isVisible` already.
+  bool VisibleAlready(bool isVisible);
+
+  // The renderers, colliders, images and labels under the number, as the switch finds them,
+  // kept while the subtree keeps its shape.
+  static SubtreeShape::Kinds ShownKinds(const engine::Component& c);
+  SubtreeShape shape_{&ClockNumberControl::ShownKinds};
+  std::vector<engine::Ref<engine::Component>> shownParts_;
 };

@@ -38,8 +38,26 @@ void PieIndicator::Show() {
 void PieIndicator::Hide() {
   visible = false;
   gameObject()->SetActive(false);
-  SetAlpha(0.f);
+  ClearAlpha();
   StopPulse();
+}
+
+// The ring's hidden slices are hidden again many times a task. The material's stamp tells when
+// the slice is as this left it: then the alpha is 0 and writing it again would change nothing.
+// Any other writer (a show, a pulse, a colouring, a new material) leaves another stamp or
+// another material, and the alpha is written.
+void PieIndicator::ClearAlpha() {
+  engine::Renderer* r = renderer.get();
+  if (!r) return;
+  // Read without asking for the material, which would first copy one that is not the
+  // renderer's own; a copy still to be made is made by the write.
+  const auto& slots = r->sharedMaterials();
+  if (clearedMaterial_ && r->ownsMaterial() && slots.front() == clearedMaterial_ &&
+      clearedMaterial_->stamp() == clearedStamp_)
+    return;
+  SetAlpha(0.f);
+  clearedMaterial_ = r->sharedMaterial();
+  clearedStamp_ = clearedMaterial_ ? clearedMaterial_->stamp() : 0;
 }
 
 void PieIndicator::SetColored(bool colored, bool pulse) {

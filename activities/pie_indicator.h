@@ -2,12 +2,16 @@
 // items): shown, hidden, coloured or greyed, and pulsing while shown.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/component.h"
 #include "engine/object.h"
 
 namespace engine {
+class Material;
 class Renderer;
-}
+}  // namespace engine
 
 class PieIndicator : public engine::Component {
  public:
@@ -36,4 +40,12 @@ class PieIndicator : public engine::Component {
 
  protected:
   void Awake() override;
+
+ private:
+  void ClearAlpha();
+
+  // The material this last cleared and its stamp just after; held, so no other material can
+  // take its place at the same address.
+  std::shared_ptr<engine::Material> clearedMaterial_;
+  uint64_t clearedStamp_ = 0;
 };

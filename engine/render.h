@@ -75,6 +75,8 @@ class Renderer : public Component {
   // This renderer's own copy of the first material, made on first use (named "<name> (Instance)")
   // and kept in the slot from then on, so changes reach this renderer only. None without one.
   std::shared_ptr<Material> material();
+  // Whether the first slot holds that copy already, so material() would make none.
+  bool ownsMaterial() const { return !owned_.empty() && owned_.front(); }
   // The same for every slot.
   std::vector<std::shared_ptr<Material>> materials();
 

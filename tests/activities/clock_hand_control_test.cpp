@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "activities/drag_rotate.h"
 #include "activities/grow_and_shrink.h"
 #include "clock_test_support.h"
+#include "core/game_object_extensions.h"
 #include "engine/gameobject.h"
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 #include "engine/time.h"
 #include "engine/world.h"
 
@@ -234,4 +239,159 @@ TEST(ClockHandControl, ScriptedTouchesTurnTheHandAndReachItsListeners) {
   EXPECT_EQ(seen.front(), "touch");
   EXPECT_EQ(seen.back(), "release");
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "move"), 6);
+}
+
+// A switch of the sparks to the state they are in is passed by, so a state reached any other
+// way must still be switched.
+TEST(ClockHandControl, ParticlesFollowEverySwitchWhateverChangedThemBefore) {
+  struct Case {
+    const char* what;
+    bool before;  // the switch made first
+    std::function<void(engine::ParticleSystem*, engine::HeadlessPlatform&)> change;
+    bool after;  // the switch made after the change
+  };
+  const Case cases[] = {
+      {"stopped by another", true,
+       [](engine::ParticleSystem* ps, engine::HeadlessPlatform&) { ps->Stop(); }, true},
+      {"played by another", false,
+       [](engine::ParticleSystem* ps, engine::HeadlessPlatform&) { ps->Play(); }, false},
+      {"paused by another", true,
+       [](engine::ParticleSystem* ps, engine::HeadlessPlatform&) { ps->Pause(); }, true},
+      {"paused, then stopped", true,
+       [](engine::ParticleSystem* ps, engine::HeadlessPlatform&) { ps->Pause(); }, false},
+      {"a one-shot that ran out", true,
+       [](engine::ParticleSystem* ps, engine::HeadlessPlatform& platform) {
+         ps->loop = false;
+         ps->duration = 0.05f;
+         platform.RunSeconds(0.2f);
+         ASSERT_TRUE(ps->isStopped());
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::World world;
+    engine::HeadlessPlatform platform(world);
+    ClockRig rig = BuildClockRig(false);
+    auto* sparks = rig.hourHand->GetComponentInChildren<engine::ParticleSystem>(true);
+    ASSERT_NE(sparks, nullptr);
+    rig.hourHand->ParticlesEnable(c.before);
+    rig.hourHand->ParticlesEnable(c.before);
+    c.change(sparks, platform);
+    rig.hourHand->ParticlesEnable(c.after);
+    EXPECT_EQ(sparks->isPlaying(), c.after);
+    EXPECT_EQ(sparks->isStopped(), !c.after);
+    if (!c.after) EXPECT_FLOAT_EQ(sparks->time(), 0.f);
+  }
+}
+
+TEST(ClockHandControl, ParticlesAddedOrRemovedUnderTheHandAreFoundAgain) {
+  engine::World world;
+  engine::HeadlessPlatform platform(world);
+  ClockRig rig = BuildClockRig(false);
+  auto* controller = rig.hourHand->GetComponentInChildren<ParticleController>(true);
+  ASSERT_NE(controller, nullptr);
+  rig.hourHand->ParticlesEnable(false);
+
+  // A second system under the sparks is switched with the first.
+  engine::GameObject* more = engine::CreateGameObject("More", controller->transform());
+  auto* extra = more->AddComponent<engine::ParticleSystem>();
+  rig.hourHand->ParticlesEnable(true);
+  EXPECT_TRUE(extra->isPlaying());
+
+  // A controller earlier in the hand's tree takes over, as a search finds it first.
+  auto* own = rig.hourHand->gameObject()->AddComponent<engine::ParticleSystem>();
+  rig.hourHand->gameObject()->AddComponent<ParticleController>();
+  rig.hourHand->ParticlesEnable(true);
+  EXPECT_TRUE(own->isPlaying());
+
+  // The sparks gone, the switch goes on with what is left.
+  engine::DestroyImmediate(controller->gameObject());
+  rig.hourHand->ParticlesEnable(false);
+  EXPECT_TRUE(own->isStopped());
+}
+
+// A fade to the fade the hand has is passed by, so a colour changed any other way, a new
+// material or a new mesh must still be faded.
+TEST(ClockHandControl, FadeIsWrittenAgainAfterAnyOtherChange) {
+  struct Case {
+    const char* what;
+    std::function<void(ClockHandControl*, engine::MeshRenderer*)> change;
+    const char* nameAfter;  // the hand mesh's first material after the fade
+  };
+  const Case cases[] = {
+      {"nothing", [](ClockHandControl*, engine::MeshRenderer*) {}, "ClockHand (Instance)"},
+      {"colour written by another",
+       [](ClockHandControl*, engine::MeshRenderer* m) {
+         m->material()->SetColor("_Color", engine::Color(0.5f, 0.5f, 0.5f, 0.3f));
+       },
+       "ClockHand (Instance)"},
+      {"another parameter written",
+       [](ClockHandControl*, engine::MeshRenderer* m) { m->material()->SetFloat("_Glow", 1.f); },
+       "ClockHand (Instance)"},
+      {"new material",
+       [](ClockHandControl*, engine::MeshRenderer* m) {
+         auto fresh = std::make_shared<engine::Material>("Fresh");
+         fresh->SetColor("_Color", engine::Color(0.2f, 0.4f, 0.6f, 1.f));
+         m->SetSharedMaterial(fresh);
+       },
+       "Fresh (Instance)"},
+      {"own copy handed back as shared",
+       [](ClockHandControl*, engine::MeshRenderer* m) { m->SetSharedMaterial(m->material()); },
+       "ClockHand (Instance) (Instance)"},
+      {"faded the other way between",
+       [](ClockHandControl* hand, engine::MeshRenderer*) { hand->Faded(false); },
+       "ClockHand (Instance)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::World world;
+    engine::HeadlessPlatform platform(world);
+    ClockRig rig = BuildClockRig(false);
+    ClockHandControl* hand = rig.hourHand;
+    auto* mesh = hand->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    mesh->SetSharedMaterial(std::make_shared<engine::Material>("ClockHand"));
+    mesh->sharedMaterial()->SetColor("_Color", engine::Color(0.15f, 0.2f, 0.35f, 1.f));
+    hand->Faded(true);
+    hand->Faded(true);
+    c.change(hand, mesh);
+    hand->Faded(true);
+    EXPECT_EQ(mesh->sharedMaterial()->name(), c.nameAfter);
+    EXPECT_NEAR(mesh->sharedMaterial()->GetColor("_Color").a, 100.f / 255.f, 1e-6f);
+  }
+}
+
+TEST(ClockHandControl, AMeshAddedUnderTheHandIsFadedToo) {
+  engine::World world;
+  engine::HeadlessPlatform platform(world);
+  ClockRig rig = BuildClockRig(false);
+  rig.hourHand->Faded(true);
+  engine::GameObject* tip = engine::CreateGameObject("Tip", rig.hourHand->transform());
+  auto* mesh = tip->AddComponent<engine::MeshRenderer>();
+  mesh->SetSharedMaterial(std::make_shared<engine::Material>("Tip"));
+  mesh->sharedMaterial()->SetColor("_Color", engine::Color::white());
+  rig.hourHand->Faded(true);
+  EXPECT_NEAR(mesh->sharedMaterial()->GetColor("_Color").a, 100.f / 255.f, 1e-6f);
+}
+
+// Passing by a repeated fade relies on the fade giving back what it wrote: its 8-bit rounding
+// of each channel is stable, so a second fade of the same alpha writes nothing.
+TEST(ClockHandControl, AFadeWrittenTwiceChangesNothingTheSecondTime) {
+  engine::World world;
+  engine::GameObject* go = engine::CreateGameObject("Faded");
+  auto* mesh = go->AddComponent<engine::MeshRenderer>();
+  for (int k = 0; k < 256; ++k) {
+    SCOPED_TRACE(k);
+    const float v = static_cast<float>(k) / 255.f;
+    auto mat = std::make_shared<engine::Material>("Chalk");
+    mat->SetColor("_Color", engine::Color(v, v * 0.37f + 0.001f, 1.f - v, 1.f));
+    mesh->SetSharedMaterial(mat);
+    for (uint8_t alpha : {uint8_t{100}, uint8_t{255}, static_cast<uint8_t>(k)}) {
+      GameObjectExtensions::SetFade(go, alpha);
+      const uint64_t stamp = mesh->sharedMaterial()->stamp();
+      GameObjectExtensions::SetFade(go, alpha);
+      EXPECT_EQ(mesh->sharedMaterial()->stamp(), stamp);
+    }
+  }
 }

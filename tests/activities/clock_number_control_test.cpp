@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "activities/pie_indicator.h"
@@ -12,6 +13,7 @@
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/particles.h"
+#include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/text3d.h"
 #include "engine/time.h"
@@ -144,4 +146,53 @@ TEST(ClockNumberControl, BurstCoinsSendsCoinsToTheCorner) {
   ClockNumberControl* number = MakeNumber(false);
   number->BurstCoins();
   EXPECT_TRUE(particles->isPlaying());
+}
+
+// A visibility switch to the state every part is in is passed by, so parts switched any other
+// way, and parts new under the number, must still be switched.
+TEST(ClockNumberControl, VisibilityReachesEveryPartWhateverChangedThemBefore) {
+  struct Case {
+    const char* what;
+    std::function<engine::Component*(ClockNumberControl*)> change;  // answers the part to check
+    bool visible;
+  };
+  const Case cases[] = {
+      {"label switched off by another",
+       [](ClockNumberControl* n) {
+         n->text->SetEnabled(false);
+         return static_cast<engine::Component*>(n->text.get());
+       },
+       true},
+      {"glow's renderer switched on by another",
+       [](ClockNumberControl* n) {
+         auto* r = n->pieIndicator->GetComponent<engine::MeshRenderer>();
+         r->SetEnabled(true);
+         return static_cast<engine::Component*>(r);
+       },
+       false},
+      {"a burst made under the number",
+       [](ClockNumberControl* n) {
+         engine::GameObject* burst = engine::CreateGameObject("Burst", n->transform());
+         return static_cast<engine::Component*>(burst->AddComponent<engine::MeshRenderer>());
+       },
+       false},
+      {"a collider added to the number",
+       [](ClockNumberControl* n) {
+         return static_cast<engine::Component*>(
+             n->gameObject()->AddComponent<engine::BoxCollider>());
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::World world;
+    engine::HeadlessPlatform platform(world);
+    ClockNumberControl* number = MakeNumber(false);
+    number->Visible(c.visible);
+    number->Visible(c.visible);
+    engine::Component* part = c.change(number);
+    number->Visible(c.visible);
+    EXPECT_EQ(part->enabled(), c.visible);
+    EXPECT_EQ(number->text->enabled(), c.visible);
+  }
 }

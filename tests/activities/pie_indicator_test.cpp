@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/gameobject.h"
 #include "engine/render.h"
@@ -115,4 +117,64 @@ TEST_F(PieIndicatorTest, SetAlphaKeepsTheColourAndClamps) {
   pie->SetAlpha(-1.f);
   EXPECT_FLOAT_EQ(Alpha(), 0.f);
   EXPECT_FLOAT_EQ(mesh->material()->color().r, 1.f);
+}
+
+// A hidden slice hidden again writes nothing, so whatever else touched the slice in between
+// must still be undone by the next Hide.
+TEST_F(PieIndicatorTest, HideClearsTheSliceAgainAfterAnyOtherChange) {
+  struct Case {
+    const char* what;
+    std::function<void(PieIndicator*, engine::MeshRenderer*)> change;
+  };
+  const Case cases[] = {
+      {"shown", [](PieIndicator* pie, engine::MeshRenderer* mesh) { pie->Show(); }},
+      {"alpha set", [](PieIndicator* pie, engine::MeshRenderer* mesh) { pie->SetAlpha(0.7f); }},
+      {"greyed",
+       [](PieIndicator* pie, engine::MeshRenderer* mesh) { pie->SetColored(false, false); }},
+      {"colour written on the material",
+       [](PieIndicator* pie, engine::MeshRenderer* mesh) {
+         mesh->material()->SetColor("_Color", engine::Color(0.2f, 0.3f, 0.4f, 0.6f));
+       }},
+      {"object switched on",
+       [](PieIndicator* pie, engine::MeshRenderer* mesh) { pie->gameObject()->SetActive(true); }},
+      {"new material",
+       [](PieIndicator* pie, engine::MeshRenderer* mesh) {
+         auto fresh = std::make_shared<engine::Material>("Fresh");
+         fresh->SetColor("_Color", engine::Color(0.f, 1.f, 0.f, 1.f));
+         mesh->SetSharedMaterial(fresh);
+       }},
+      {"own copy given back as shared",
+       [](PieIndicator* pie, engine::MeshRenderer* mesh) {
+         mesh->SetSharedMaterial(mesh->material());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pie->Hide();
+    pie->Hide();
+    c.change(pie, mesh);
+    const std::string before = mesh->sharedMaterial()->name();
+    pie->Hide();
+    EXPECT_FALSE(pie->gameObject()->activeSelf());
+    EXPECT_FALSE(pie->visible);
+    EXPECT_FALSE(pie->IsInvoking());
+    // Hide itself leaves the renderer with its own material, cleared.
+    EXPECT_TRUE(mesh->ownsMaterial());
+    EXPECT_FLOAT_EQ(mesh->sharedMaterial()->color().a, 0.f);
+    if (std::string(c.what) == "new material" ||
+        std::string(c.what) == "own copy given back as shared")
+      EXPECT_EQ(mesh->sharedMaterial()->name(), before + " (Instance)");
+  }
+}
+
+TEST_F(PieIndicatorTest, HidingAHiddenSliceLeavesItsMaterialAsItWas) {
+  pie->Show();
+  pie->Hide();
+  const auto mat = mesh->sharedMaterial();
+  const uint64_t stamp = mat->stamp();
+  pie->Hide();
+  pie->Hide();
+  EXPECT_EQ(mesh->sharedMaterial(), mat);
+  EXPECT_EQ(mat->stamp(), stamp);
+  EXPECT_FLOAT_EQ(mat->color().a, 0.f);
 }

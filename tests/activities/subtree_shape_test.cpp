@@ -1,0 +1,104 @@
+#include "activities/subtree_shape.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/gameobject.h"
+#include "engine/headless.h"
+#include "engine/particles.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/world.h"
+
+namespace {
+
+// A root with a child and a grandchild, one of them inactive, and a stranger beside them.
+struct Tree {
+  engine::GameObject* root = engine::CreateGameObject("Root");
+  engine::GameObject* child = engine::CreateGameObject("Child", root->transform());
+  engine::GameObject* grandchild = engine::CreateGameObject("Grandchild", child->transform());
+  engine::GameObject* second = engine::CreateGameObject("Second", root->transform());
+  engine::GameObject* stranger = engine::CreateGameObject("Stranger");
+  engine::MeshRenderer* mesh = child->AddComponent<engine::MeshRenderer>();
+  engine::ParticleSystem* sparks = grandchild->AddComponent<engine::ParticleSystem>();
+  engine::BoxCollider* box = second->AddComponent<engine::BoxCollider>();
+  Tree() { child->SetActive(false); }
+};
+
+// Searched for: meshes (1) and particle systems (2).
+SubtreeShape::Kinds Searched(const engine::Component& c) {
+  return (dynamic_cast<const engine::MeshRenderer*>(&c) ? 1 : 0) |
+         (dynamic_cast<const engine::ParticleSystem*>(&c) ? 2 : 0);
+}
+
+}  // namespace
+
+// Whatever could make a search of the subtree find other components, in another order, under
+// other objects, or a component on its way out, makes the remembered shape stale; components of
+// kinds nobody searches for do not.
+TEST(SubtreeShape, AnyChangeToWhatASearchWouldFindIsSeen) {
+  struct Case {
+    const char* what;
+    std::function<void(Tree&)> change;
+    bool stillMatches;
+  };
+  const Case cases[] = {
+      {"nothing", [](Tree&) {}, true},
+      {"activity switched", [](Tree& t) { t.child->SetActive(true); }, true},
+      {"component enabled state", [](Tree& t) { t.mesh->SetEnabled(false); }, true},
+      {"other kind of component added",
+       [](Tree& t) { t.grandchild->AddComponent<engine::BoxCollider>(); }, true},
+      {"other kind of component removed", [](Tree& t) { engine::DestroyImmediate(t.box); }, true},
+      {"other kind added where a searched one went",
+       [](Tree& t) {
+         t.grandchild->AddComponent<engine::BoxCollider>();
+         engine::DestroyImmediate(t.sparks);
+       },
+       false},
+      {"component added to the root", [](Tree& t) { t.root->AddComponent<engine::MeshRenderer>(); },
+       false},
+      {"component added deep down",
+       [](Tree& t) { t.grandchild->AddComponent<engine::MeshRenderer>(); }, false},
+      {"object made under it",
+       [](Tree& t) { engine::CreateGameObject("New", t.grandchild->transform()); }, false},
+      {"child moved out", [](Tree& t) { t.second->transform()->SetParent(nullptr); }, false},
+      {"object moved deeper, order kept",
+       [](Tree& t) { t.second->transform()->SetParent(t.grandchild->transform()); }, false},
+      {"object moved in", [](Tree& t) { t.stranger->transform()->SetParent(t.root->transform()); },
+       false},
+      {"children reordered", [](Tree& t) { t.second->transform()->SetAsFirstSibling(); }, false},
+      {"component destroyed now", [](Tree& t) { engine::DestroyImmediate(t.sparks); }, false},
+      {"component's destroy requested", [](Tree& t) { engine::Destroy(t.mesh); }, false},
+      {"child's destroy requested", [](Tree& t) { engine::Destroy(t.grandchild); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::World world;
+    engine::HeadlessPlatform platform(world);
+    Tree tree;
+    SubtreeShape shape(&Searched);
+    EXPECT_FALSE(shape.Matches(tree.root));
+    shape.Take(tree.root);
+    EXPECT_TRUE(shape.Matches(tree.root));
+    EXPECT_FALSE(shape.Matches(tree.child));  // another root
+    c.change(tree);
+    EXPECT_EQ(shape.Matches(tree.root), c.stillMatches);
+    platform.Step();  // pending destroys carried out
+    EXPECT_EQ(shape.Matches(tree.root), c.stillMatches);
+    shape.Take(tree.root);
+    EXPECT_TRUE(shape.Matches(tree.root));
+  }
+}
+
+TEST(SubtreeShape, AGoneRootMatchesNothing) {
+  engine::World world;
+  engine::HeadlessPlatform platform(world);
+  Tree tree;
+  SubtreeShape shape(&Searched);
+  shape.Take(tree.root);
+  engine::DestroyImmediate(tree.root);
+  EXPECT_FALSE(shape.Matches(nullptr));
+  engine::GameObject* again = engine::CreateGameObject("Root");
+  EXPECT_FALSE(shape.Matches(again));
+}
