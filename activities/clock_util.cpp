@@ -29,9 +29,11 @@ struct Remembered {
   bool known = false;
 };
 
+bool IsChar(const std::string& text, char c) { return text.size() == 1 && text[0] == c; }
+
 // Writes one character into `text` unless it already is exactly that.
 void AssignChar(std::string& text, char c) {
-  if (text.size() != 1 || text[0] != c) text.assign(1, c);
+  if (!IsChar(text, c)) text.assign(1, c);
 }
 
 }  // namespace
@@ -79,8 +81,16 @@ bool ClockUtil::IsOnInterval(int hour, int min, int fromH, int fromM, int toH, i
 }
 
 void ClockUtil::SetTime(std::string& t1, std::string& t2, int time) {
-  // The decimal text of any int, as std::to_string writes it, built in place: the digital
-  // clock shows it every frame.
+  // The clock's hours and minutes, shown every frame by the digital clock: their digits straight.
+  if (time >= 0 && time < 100) {
+    const char tens = static_cast<char>('0' + time / 10);
+    const char units = static_cast<char>('0' + time % 10);
+    if (IsChar(t1, tens) && IsChar(t2, units)) return;  // as shown last frame
+    AssignChar(t1, tens);
+    AssignChar(t2, units);
+    return;
+  }
+  // The decimal text of any other int, as std::to_string writes it, built in place.
   char text[16];
   const char* end = std::to_chars(text, text + sizeof text, time).ptr;
   if (end - text == 1) {

@@ -7,10 +7,10 @@
 #include "activities/texture_crossfader.h"
 #include "activities/unlit_tinter.h"
 #include "core/events/event_manager.h"
-#include "core/list_extensions.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
 #include "engine/math.h"
+#include "engine/random.h"
 #include "engine/time.h"
 #include "presentation/background_music.h"
 
@@ -79,7 +79,11 @@ void DayNightCycler::UpdateSky(float s) {
       m->SetColor("_Color", engine::Color::HSVToRGB(0.f, 0.f, floor));
       floorWritten_.Remember(m.get(), floor);
     }
-  SetSound(ListExtensions::Random(*ambience));
+  // ListExtensions::Random's draw, picked without a copy of the clip (every frame).
+  static const engine::AudioClipPtr kNoClip;
+  SetSound(ambience->empty() ? kNoClip
+                             : (*ambience)[static_cast<size_t>(
+                                   engine::Random::Range(0, static_cast<int>(ambience->size())))]);
 }
 
 void DayNightCycler::UpdateSun(float s) {

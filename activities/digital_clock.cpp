@@ -12,6 +12,7 @@ namespace {
 
 // Written straight into the labels (a missing one into a spare text): shown every frame.
 void ShowTwoDigits(engine::Label* first, engine::Label* second, int value) {
+  if (first && second) return ClockUtil::SetTime(first->text, second->text, value);
   std::string spareFirst, spareSecond;
   ClockUtil::SetTime(first ? first->text : spareFirst, second ? second->text : spareSecond, value);
 }

@@ -16,6 +16,14 @@ void SpecialAnimationItem::SetAnimatorBool(bool state) {
       playWritten[i].Set(*animator, kPlay, state);
 }
 
+bool SpecialAnimationItem::Holds(bool state) const {
+  if (playWritten.size() < animators.size()) return false;
+  for (size_t i = 0; i < animators.size(); ++i)
+    if (const engine::Animator* animator = animators[i].get())
+      if (!playWritten[i].Holds(*animator, state)) return false;
+  return true;
+}
+
 void SpecialAnimationItem::PlaySound(float delay) {
   if (engine::AudioSource* source = audioSource.get()) source->PlayDelayed(delay);
 }
@@ -71,40 +79,53 @@ void SpecialAnimationsBG::OnTimeUpdate(float time) {
   if (Settled(hour, minute)) return;
   for (SpecialAnimationItem& item : specialAnimationItems)
     if (!item.isDisabled()) item.SetAnimatorBool(item.IsTimeToPlay(hour, minute));
-  RememberSettled(hour, minute);
+  // Looked at after the whole pass: items sharing an animator may have undone each other.
+  if (AllHeld(hour, minute)) RememberSettled(hour, minute);
 }
 
-bool SpecialAnimationsBG::Settled(int hour, int minute) const {
+bool SpecialAnimationsBG::Settled(int hour, int minute) {
+  if (AsLastSettled(hour, minute)) return true;
+  if (!AllHeld(hour, minute)) {
+    settled_ = false;
+    return false;
+  }
+  RememberSettled(hour, minute);
+  return true;
+}
+
+bool SpecialAnimationsBG::AllHeld(int hour, int minute) const {
+  for (const SpecialAnimationItem& item : specialAnimationItems)
+    if (!item.isDisabled() && !item.Holds(item.IsTimeToPlay(hour, minute))) return false;
+  return true;
+}
+
+bool SpecialAnimationsBG::AsLastSettled(int hour, int minute) const {
   if (!settled_ || hour != settledHour_ || minute != settledMinute_ ||
       engine::Animator::ParameterChanges() != settledParameters_ ||
       specialAnimationItems.size() != settledItems_.size())
     return false;
-  for (size_t i = 0; i < settledItems_.size(); ++i) {
-    const SpecialAnimationItem& item = specialAnimationItems[i];
-    const ItemInputs& was = settledItems_[i];
-    if (item.disabled != was.disabled || item.fromHour != was.fromHour ||
-        item.fromMinutes != was.fromMinutes || item.toHour != was.toHour ||
-        item.toMinutes != was.toMinutes || item.animators.size() != was.animators.size())
-      return false;
-    // The same handles' targets, compared without reaching them; one gone since sets nothing.
-    for (size_t a = 0; a < was.animators.size(); ++a)
-      if (item.animators[a].lifetime() != was.animators[a].lifetime()) return false;
-  }
+  for (size_t i = 0; i < settledItems_.size(); ++i)
+    if (!settledItems_[i].Describes(specialAnimationItems[i])) return false;
+  return true;
+}
+
+bool SpecialAnimationsBG::ItemInputs::Describes(const SpecialAnimationItem& item) const {
+  if (item.disabled != disabled || item.fromHour != fromHour || item.fromMinutes != fromMinutes ||
+      item.toHour != toHour || item.toMinutes != toMinutes ||
+      item.animators.size() != animators.size())
+    return false;
+  // The same handles' targets, compared without reaching them.
+  for (size_t a = 0; a < animators.size(); ++a)
+    if (item.animators[a].lifetime() != animators[a].lifetime()) return false;
   return true;
 }
 
 void SpecialAnimationsBG::RememberSettled(int hour, int minute) {
-  static const engine::AnimatorParameterName kPlay{SpecialAnimationItem::PARAM_PLAY};
-  settled_ = true;
   settledItems_.resize(specialAnimationItems.size());
   for (size_t i = 0; i < specialAnimationItems.size(); ++i) {
     const SpecialAnimationItem& item = specialAnimationItems[i];
-    // Looked at after the whole pass: items sharing an animator may have undone each other.
-    if (!item.disabled)
-      for (const engine::Ref<engine::Animator>& ref : item.animators)
-        if (const engine::Animator* animator = ref.get())
-          settled_ = settled_ && animator->HoldsBool(kPlay, item.IsTimeToPlay(hour, minute));
     ItemInputs& now = settledItems_[i];
+    if (now.Describes(item)) continue;
     now.disabled = item.disabled;
     now.fromHour = item.fromHour;
     now.fromMinutes = item.fromMinutes;
@@ -115,6 +136,7 @@ void SpecialAnimationsBG::RememberSettled(int hour, int minute) {
   settledHour_ = hour;
   settledMinute_ = minute;
   settledParameters_ = engine::Animator::ParameterChanges();
+  settled_ = true;
 }
 
 void SpecialAnimationsBG::OnSoundRequested(const std::string& soundName, float delay) {

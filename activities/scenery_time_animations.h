@@ -34,6 +34,9 @@ struct SpecialAnimationItem {
   void PlayAnimation() { SetAnimatorBool(true); }
   void Stop() { SetAnimatorBool(false); }
   void SetAnimatorBool(bool state);
+  // Whether SetAnimatorBool(state) would set nothing: each live animator holds what was last
+  // left on it, and that was `state`.
+  bool Holds(bool state) const;
   bool isDisabled() const { return disabled; }
   std::string GetSoundTT() const { return ToString(soundTT); }
   void PlaySound(float delay);
@@ -62,19 +65,26 @@ class SpecialAnimationsBG : public engine::Component {
   void OnDisable() override;
 
  private:
-  // An item as the last full pass over the items found it.
+  // Whether the pass over the items would set nothing: every bool it would write is already
+  // held (an animator written since, by anyone, or a changed item is written again).
+  bool Settled(int hour, int minute);
+
+  // What the items read when every bool was last found held: while the minute, the items and
+  // every animator's parameters (engine::Animator::ParameterChanges) stand as then, they still
+  // are, without reaching the animators.
   struct ItemInputs {
     bool disabled = false;
     int fromHour = 0, fromMinutes = 0, toHour = 0, toMinutes = 0;
     std::vector<engine::Ref<engine::Animator>> animators;
+    bool Describes(const SpecialAnimationItem& item) const;
   };
-  // Whether the items, the minute and every animator's parameters stand as the last full pass
-  // left them with each live animator holding its value: then the pass would set nothing.
-  bool Settled(int hour, int minute) const;
+  bool AsLastSettled(int hour, int minute) const;
+  // Whether every live animator of every enabled item holds what its item's bool left on it.
+  bool AllHeld(int hour, int minute) const;
   void RememberSettled(int hour, int minute);
 
   std::vector<ItemInputs> settledItems_;
   int settledHour_ = -1, settledMinute_ = -1;
-  uint64_t settledParameters_ = 0;  // engine::Animator::ParameterChanges after that pass
+  uint64_t settledParameters_ = 0;
   bool settled_ = false;
 };

@@ -38,13 +38,17 @@ void UnlitTinter::Apply(engine::Color tint, engine::Color water) {
     appliedShaderName_ = shaderName;
     appliedWaterShaderName_ = waterShaderName;
   }
-  if (left_.size() < renderers.size()) left_.resize(renderers.size());
-  for (size_t i = 0; i < renderers.size(); ++i) {
-    engine::Renderer* r = renderers[i].get();
+  const size_t count = renderers.size();
+  if (left_.size() < count) left_.resize(count);
+  // Writing a material touches neither list.
+  const engine::Ref<engine::Renderer>* refs = renderers.data();
+  Left* lefts = left_.data();
+  for (size_t i = 0; i < count; ++i) {
+    engine::Renderer* r = refs[i].get();
     // The first shared material, read without taking a share of it.
     const auto& slots = r ? r->sharedMaterials() : kNoMaterials;
     engine::Material* m = slots.empty() ? nullptr : slots.front().get();
-    Left& left = left_[i];
+    Left& left = lefts[i];
     if (sameWrite && m == left.material && (!m || m->stamp() == left.stamp)) continue;
     if (m) {
       if (m->shaderName() == shaderName)

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
+#include "core/written_local_turn.h"
 #include "engine/animator.h"
 #include "engine/math.h"
 #include "engine/render.h"
 #include "engine/same_bits.h"
-#include "engine/transform.h"
 
 // A bool parameter of an animator.
 class WrittenAnimatorBool {
@@ -19,6 +19,11 @@ class WrittenAnimatorBool {
   // them with the parameter found holding `value`. A missing parameter is always written, so
   // its warning comes every time as before.
   void Set(engine::Animator& animator, const engine::AnimatorParameterName& name, bool value);
+  // Whether Set(animator, name, value) would pass by: this call's own name is the one Set was
+  // last given.
+  bool Holds(const engine::Animator& animator, bool value) const {
+    return &animator == animator_ && value == value_ && animator.parameterStamp() == stamp_;
+  }
 
  private:
   const engine::Animator* animator_ = nullptr;  // none: nothing known to be held
@@ -46,17 +51,4 @@ class WrittenMaterialValue {
   const engine::Material* material_ = nullptr;
   uint64_t stamp_ = 0;
   V value_{};
-};
-
-// A turn about the local view axis (GameObjectExtensions::TurnToLocalZ). Its result depends
-// only on the transform's local rotation and the angle; once a turn leaves the rotation as it
-// found it, the same angle on the same rotation does nothing.
-class WrittenLocalTurn {
- public:
-  void Turn(engine::Transform& transform, float angle);
-
- private:
-  const engine::Transform* settled_ = nullptr;  // none: the last turn moved it (or none ran)
-  float angle_ = 0.f;
-  engine::Quaternion rotation_;
 };

@@ -358,9 +358,7 @@ int Animator::ParamIndex(std::string_view name, int hash) const {
   return idx >= 0 && paramNames_[idx] == name ? idx : -1;
 }
 
-int Animator::ParamIndex(const AnimatorParameterName& name) const {
-  for (const AnimatorParameterName::Seen& seen : name.seen_)
-    if (seen.table == paramTable_) return seen.index;
+int Animator::LookUpAndRemember(const AnimatorParameterName& name) const {
   const int idx = ParamIndex(name.name, name.hash);
   name.seen_[name.nextSeen_] = {paramTable_, idx};
   name.nextSeen_ ^= 1;
@@ -394,12 +392,10 @@ const AnimatorControllerParameter* Animator::FindParameter(std::string_view name
   return nullptr;
 }
 
-bool Animator::GetBoolIfPresent(const AnimatorParameterName& name) const {
-  if (!controller_) return false;
+bool Animator::GetBoolOutsideTable(const AnimatorParameterName& name) const {
   // A name in the table is the first parameter of the name the controller declares: a list
-  // grown since only adds after it, so it is read straight.
-  const int idx = ParamIndex(name);
-  if (idx >= 0) return params_[idx].type == AnimatorControllerParameterType::Bool && params_[idx].b;
+  // grown since only adds after it, so it is read straight (GetBoolIfPresent). One outside it
+  // may have been declared since.
   if (controller_->parameters().size() == controllerParamCount_ && ParamIndexByHash(name.hash) < 0)
     return false;
   const AnimatorControllerParameter* p = FindParameter(name);

@@ -236,7 +236,14 @@ class Animator : public Component {
   const AnimatorControllerParameter* FindParameter(const AnimatorParameterName& name) const;
   // The value of the Bool parameter of that name; false, and no warning, when the controller's
   // first parameter of the name is not a Bool or there is none.
-  bool GetBoolIfPresent(const AnimatorParameterName& name) const;
+  // Polled for a handful of names many times a frame: the remembered place is read here.
+  bool GetBoolIfPresent(const AnimatorParameterName& name) const {
+    if (!controller_) return false;
+    const int idx = ParamIndex(name);
+    if (idx >= 0)
+      return params_[idx].type == AnimatorControllerParameterType::Bool && params_[idx].b;
+    return GetBoolOutsideTable(name);
+  }
   // Whether SetBool(name, value) would find its parameter already holding `value` (so would
   // change nothing and warn of nothing); no warning either way.
   bool HoldsBool(const AnimatorParameterName& name, bool value) const;
@@ -369,7 +376,15 @@ class Animator : public Component {
   };
   int ParamIndex(std::string_view name) const { return ParamIndex(name, StringToHash(name)); }
   int ParamIndex(std::string_view name, int hash) const;
-  int ParamIndex(const AnimatorParameterName& name) const;
+  int ParamIndex(const AnimatorParameterName& name) const {
+    for (const AnimatorParameterName::Seen& seen : name.seen_)
+      if (seen.table == paramTable_) return seen.index;
+    return LookUpAndRemember(name);
+  }
+  // The name's place in this animator's table, remembered in the name.
+  int LookUpAndRemember(const AnimatorParameterName& name) const;
+  // GetBoolIfPresent of a name not in the table.
+  bool GetBoolOutsideTable(const AnimatorParameterName& name) const;
   const AnimatorControllerParameter* FindParameter(std::string_view name, int hash) const;
   int ParamIndexByHash(int hash) const;
   // The index when the parameter exists with the wanted type, else -1 after a warning.

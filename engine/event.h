@@ -145,8 +145,11 @@ class Event {
         if (scope.frame.eventAlive) dirty_ = true;
         continue;
       }
-      // Held for the call: the handler may remove it or destroy this event.
-      std::shared_ptr<Slot> slot = e.slot;
+      // Read through the slot, not the entry: the handler may add to the list (moving the
+      // entries) or destroy this event. The slot itself stays alive for the whole raise: during
+      // one, removals only mark their entry and a destroyed event's entries go to the outermost
+      // raise, which keeps them to its end.
+      Slot* slot = e.slot.get();
       slot->fn(args...);
     }
   }

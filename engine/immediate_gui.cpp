@@ -27,8 +27,8 @@ GuiFrame& Frame() {
   static const bool reset = (World::AddResetHook([] { state = GuiFrame{}; }), true);
   (void)reset;
   // A new frame starts with nothing drawn and no open area.
-  if (state.frame != Time::frameCount()) {
-    state.frame = Time::frameCount();
+  if (const uint64_t now = Time::frameCount(); state.frame != now) {
+    state.frame = now;
     state.count = 0;
     state.areaOrigins.clear();
   }

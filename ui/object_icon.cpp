@@ -93,12 +93,26 @@ void ObjectIcon::SetPositionAndRotation() {
     projected_ = true;
   }
   // Placed and turned every time: anything else that moved the icon is put right as before.
-  transform()->SetPosition(placed_);
+  Place(placed_);
   const float angle = angle_;
   if (engine::UIElement* teardrop = teardropImage.get())
-    GameObjectExtensions::TurnToLocalZ(teardrop->transform(), angle);
+    teardropTurn_.Turn(*teardrop->transform(), angle);
   if (engine::UIElement* symbols = interactionTypeIconsContainer.get())
-    GameObjectExtensions::TurnToLocalZ(symbols->transform(), -angle);
+    symbolsTurn_.Turn(*symbols->transform(), -angle);
+}
+
+void ObjectIcon::Place(engine::Vector3 position) {
+  engine::Transform* t = transform();
+  // Where a placing that moved nothing put it, on an unchanged chain: placing it again moves
+  // nothing either.
+  if (placeSettled_ && engine::SameBits(position, placeWritten_) &&
+      t->chainChangeStamp() == placedAt_)
+    return;
+  const engine::Vector3 before = t->localPosition();
+  t->SetPosition(position);
+  placeSettled_ = engine::SameBits(before, t->localPosition());
+  placeWritten_ = position;
+  placedAt_ = t->chainChangeStamp();
 }
 
 void ObjectIcon::SetShown(bool shown) {

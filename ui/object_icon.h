@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/written_local_turn.h"
 #include "engine/camera.h"
 #include "engine/component.h"
 #include "engine/object.h"
@@ -47,6 +48,8 @@ class ObjectIcon : public engine::Component {
 
  private:
   void SetShown(bool shown);
+  // SetPosition, passed by when provably already there.
+  void Place(engine::Vector3 position);
   bool lookedUpRect_ = false;
   bool shown_ = true;
 
@@ -71,4 +74,11 @@ class ObjectIcon : public engine::Component {
   bool projected_ = false;
   engine::Vector3 placed_;
   float angle_ = 0.f;
+  // The last placing: the icon's chain stamp after it, and whether it moved nothing (then the
+  // same place on the same chain moves nothing again).
+  uint64_t placedAt_ = 0;
+  bool placeSettled_ = false;
+  engine::Vector3 placeWritten_;
+  WrittenLocalTurn teardropTurn_;
+  WrittenLocalTurn symbolsTurn_;
 };

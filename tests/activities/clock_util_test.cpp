@@ -73,6 +73,19 @@ TEST(ClockUtil, SetTimeSplitsIntoTwoCharacters) {
   }
 }
 
+TEST(ClockUtil, SetTimeWritesTheFirstTwoCharactersOfTheDecimalText) {
+  // Every value a clock shows, and around them, against the text std::to_string writes (one
+  // digit is led by a zero).
+  for (int time = -120; time <= 1200; ++time) {
+    std::string text = std::to_string(time);
+    if (text.size() == 1) text = "0" + text;
+    std::string a = "x", b = "y";
+    ClockUtil::SetTime(a, b, time);
+    EXPECT_EQ(a, text.substr(0, 1)) << time;
+    EXPECT_EQ(b, text.substr(1, 1)) << time;
+  }
+}
+
 TEST(ClockUtil, AnswersStayRightWhateverTimeWasAskedBefore) {
   // Readers keep their last answer: alternate times, and the same value of other bits, must
   // each be worked out for themselves.

@@ -220,3 +220,18 @@ TEST_F(SpecialAnimationsBGTest, TheSameMinuteAgainWakesForEveryChangeThatMatters
     EXPECT_EQ(animator->GetBool("play"), c.playing) << c.change;
   }
 }
+
+TEST_F(SpecialAnimationsBGTest, AnAnimatorSharedByTwoItemsEndsEveryUpdateWithTheLaterOnesWish) {
+  EventManager::SceneEvents().IntroFinished();
+  EndTutorial();
+  auto& items = scenery->specialAnimationItems;
+  items[1].animators[0] = items[0].animators[0];  // the owl's animator, wanted off by the birds
+  for (int i = 0; i < 3; ++i) {
+    Show(At(22, 30));  // the owl's window, not the birds'
+    EXPECT_FALSE(Playing(0)) << i;
+  }
+  for (int i = 0; i < 3; ++i) {
+    Show(At(7, 0));  // the birds' window, not the owl's
+    EXPECT_TRUE(Playing(0)) << i;
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,4 +138,41 @@ TEST(Event, AHandlerMayDestroyTheEventItIsCalledBy) {
   ev->Add([&](int) { out.push_back("third"); });  // subscribed when the raise began
   ev->Raise(0);
   EXPECT_EQ(out, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST(Event, AHandlerKeepsItsOwnStateWhateverItDoesToItsEventMidCall) {
+  // The handler reads its own captures after the deed: a slot freed by it would be read freed.
+  struct Case {
+    const char* what;
+    std::function<void(std::unique_ptr<Event<int>>&, HandlerId)> deed;
+  };
+  const std::vector<Case> cases = {
+      {"removes itself", [](auto& ev, HandlerId self) { ev->Remove(self); }},
+      {"clears the event", [](auto& ev, HandlerId) { ev->Clear(); }},
+      {"grows the list",
+       [](auto& ev, HandlerId) {
+         for (int i = 0; i < 64; ++i) ev->Add([](int) {});
+       }},
+      {"is replaced by a copy", [](auto& ev, HandlerId) { *ev = Event<int>(); }},
+      {"is moved away",
+       [](auto& ev, HandlerId) {
+         Event<int> taken = std::move(*ev);
+         (void)taken;
+       }},
+      {"destroys the event", [](auto& ev, HandlerId) { ev.reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> out;
+    auto ev = std::make_unique<Event<int>>();
+    HandlerId self = 0;
+    const std::string mine = std::string(40, 'x') + c.what;  // kept on the heap by the slot
+    self = ev->Add([&, mine, deed = c.deed](int) {
+      deed(ev, self);
+      out.push_back(mine);
+    });
+    ev->Add([&](int) { out.push_back("after"); });
+    ev->Raise(0);
+    EXPECT_EQ(out, (std::vector<std::string>{std::string(40, 'x') + c.what, "after"}));
+  }
 }

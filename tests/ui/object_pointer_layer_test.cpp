@@ -213,6 +213,19 @@ TEST_F(ObjectPointerLayerTest, TheIconFollowsEveryChangeOfWhatItIsProjectedFrom)
        [&] {
          icon->interactionTypeIconsContainer->transform()->SetLocalEulerAngles({0, 0, 45});
        }},
+      {"the overlay moved",
+       [&] {
+         overlay->transform()->SetPosition({30, -20, 0});
+       }},
+      {"the canvas turned",
+       [&] {
+         overlay->transform()->parent()->SetEulerAngles({0, 0, 10});
+       }},
+      {"the icon was moved and the overlay moved back",
+       [&] {
+         icon->transform()->SetPosition({7, 7, 0});
+         overlay->transform()->SetPosition({0, 0, 0});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
