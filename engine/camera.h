@@ -55,4 +55,7 @@ class Camera : public Component {
   mutable bool tanMemo_ = false;
 };
 
+template <>
+struct ComponentKindOf<Camera> : KindIs<ComponentKind::Camera> {};
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/object.h"
@@ -25,6 +26,41 @@ class World;
 // touch frames (cameras, ray casts, the interface's hit test) and while walking (the nav mesh).
 enum class ListedKind : uint8_t { Camera, Collider, UIElement, NavMeshSurface };
 inline constexpr size_t kListedKinds = 4;
+
+// Engine classes that lookups ask for often. The constructor of each marks the component with its
+// bit, so a lookup for one of them passes over every component without the bit, uncast. The
+// listed kinds come first, in ListedKind's order: listing a component marks it too.
+enum class ComponentKind : uint8_t {
+  Camera,
+  Collider,
+  UIElement,
+  Renderer,
+  MeshRenderer,
+  Graphic,
+  Image,
+  Label,
+};
+
+// What a component's kind bits tell a lookup for T. Beside each marked class, in its own header
+// (so that every lookup that can name the whole class sees it), is one of:
+//   template <> struct ComponentKindOf<C> : KindIs<ComponentKind::C> {};  // only Cs carry the bit
+//   template <> struct ComponentKindOf<C> : KindWithin<ComponentKind::B> {};  // every C carries B
+// Any other class is asked of every component by a cast alone.
+template <class T>
+struct ComponentKindOf {
+  static constexpr uint32_t bits = 0;
+  static constexpr bool exact = false;
+};
+template <ComponentKind K>
+struct KindIs {
+  static constexpr uint32_t bits = 1u << static_cast<unsigned>(K);
+  static constexpr bool exact = true;
+};
+template <ComponentKind K>
+struct KindWithin {
+  static constexpr uint32_t bits = 1u << static_cast<unsigned>(K);
+  static constexpr bool exact = false;
+};
 
 // Delayed calls follow scaled game time unless asked to follow unscaled time.
 enum class TimeMode { Scaled, Unscaled };
@@ -51,6 +87,9 @@ class Component : public Object {
   void SetEnabled(bool value);
   // Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const;
+
+  // A bit per ComponentKind this component was marked with.
+  uint32_t kinds() const { return kinds_; }
 
   // The class name of the concrete component, without namespaces (e.g. "AudioManager").
   std::string TypeName() const;
@@ -130,7 +169,10 @@ class Component : public Object {
   // Called from the constructor of a listed kind's base class.
   void ListAs(ListedKind kind) {
     listedKinds_ |= static_cast<uint8_t>(1u << static_cast<unsigned>(kind));
+    kinds_ |= 1u << static_cast<unsigned>(kind);
   }
+  // Called from the constructor of the class that ComponentKindOf names with KindIs<kind>.
+  void MarkKind(ComponentKind kind) { kinds_ |= 1u << static_cast<unsigned>(kind); }
 
  private:
   // The per-frame hooks. Override them in any section; the defaults are private so that no
@@ -157,9 +199,60 @@ class Component : public Object {
   int32_t delayedCalls_ = -1;  // the first of its pending delayed calls in the world's table
   int runningRoutines_ = 0;    // its routines not yet done
   uint8_t listedKinds_ = 0;    // a bit per ListedKind
+  uint32_t kinds_ = 0;         // a bit per ComponentKind
   // While the world moves some of its clocks on: where they start in its table, how many.
   int32_t heldClocks_ = -1;
   uint8_t heldClockCount_ = 0;
 };
+
+static_assert(static_cast<unsigned>(ComponentKind::Camera) ==
+                  static_cast<unsigned>(ListedKind::Camera) &&
+              static_cast<unsigned>(ComponentKind::Collider) ==
+                  static_cast<unsigned>(ListedKind::Collider) &&
+              static_cast<unsigned>(ComponentKind::UIElement) ==
+                  static_cast<unsigned>(ListedKind::UIElement));
+
+namespace detail {
+
+// For each class asked for, the concrete types of components last found not to be one of it, in
+// a slot per type (by the address of its type_info). A component holds a single Component, so
+// whether the cast finds a T in it depends on its concrete type alone: a type found not to be a T
+// never is one (a type seen while its constructor runs is that constructor's class, for typeid
+// and the cast alike).
+template <class T>
+inline thread_local const std::type_info* notA[16] = {};
+
+inline size_t NotASlot(const std::type_info* type) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 60);
+}
+
+}  // namespace detail
+
+// dynamic_cast<T*>(c), with no cast where the kind bits settle it (a component without T's bit is
+// no T, and one with the bit of a class only Ts carry is one) or the component's concrete type was
+// already found not to be a T.
+template <class T>
+T* ComponentCast(Component* c) {
+  using Kind = ComponentKindOf<std::remove_cv_t<T>>;
+  if constexpr (std::is_base_of_v<std::remove_cv_t<T>, Component>) {
+    return c;
+  } else {
+    if (!c) return nullptr;
+    if constexpr (Kind::bits != 0) {
+      if (!(c->kinds() & Kind::bits)) return nullptr;
+      if constexpr (Kind::exact) return static_cast<T*>(c);
+    }
+    const std::type_info* type = &typeid(*c);
+    const std::type_info*& notA = detail::notA<std::remove_cv_t<T>>[detail::NotASlot(type)];
+    if (notA == type) return nullptr;
+    T* t = dynamic_cast<T*>(c);
+    if (!t) notA = type;
+    return t;
+  }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

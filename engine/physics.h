@@ -59,6 +59,9 @@ class Collider : public Component {
   virtual std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const = 0;
 };
 
+template <>
+struct ComponentKindOf<Collider> : KindIs<ComponentKind::Collider> {};
+
 // A sphere of `radius` around `center` (local space), scaled by the largest axis of the object.
 class SphereCollider : public Collider {
  public:
@@ -85,6 +88,14 @@ class CapsuleCollider : public Collider {
   int direction = 1;
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
 };
+
+// Only colliders carry the collider bit; each shape is still told apart by a cast.
+template <>
+struct ComponentKindOf<SphereCollider> : KindWithin<ComponentKind::Collider> {};
+template <>
+struct ComponentKindOf<BoxCollider> : KindWithin<ComponentKind::Collider> {};
+template <>
+struct ComponentKindOf<CapsuleCollider> : KindWithin<ComponentKind::Collider> {};
 
 class Physics {
  public:

@@ -27,46 +27,74 @@ void Material::SetShaderName(std::string s) {
   Changed();
 }
 
-bool Material::HasProperty(std::string_view name) const { return HasColor(name) || HasFloat(name); }
-bool Material::HasColor(std::string_view name) const { return colors_.find(name) != colors_.end(); }
-bool Material::HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
-
-Color Material::GetColor(std::string_view name) const {
-  auto it = colors_.find(name);
-  if (it == colors_.end()) {
-    Log::Warning("Material '" + name_ + "' has no colour property '" + std::string(name) + "'");
-    return Color::clear();
-  }
-  return it->second;
+template <class V>
+const V* Material::Find(const std::vector<Parameter<V>>& list, std::string_view name) {
+  for (const Parameter<V>& p : list)
+    if (p.name == name) return &p.value;
+  return nullptr;
 }
 
-void Material::SetColor(std::string_view name, Color value) {
-  auto it = colors_.find(name);
-  if (it == colors_.end()) {
-    colors_.emplace(std::string(name), value);
-  } else {
-    if (SameBits(it->second, value)) return;
-    it->second = value;
+template <class V>
+bool Material::Enter(std::vector<Parameter<V>>& list, std::string_view name, V value, size_t& at) {
+  for (at = 0; at < list.size(); ++at)
+    if (list[at].name == name) return true;
+  list.push_back({std::string(name), value});
+  return false;
+}
+
+bool Material::HasProperty(std::string_view name) const { return HasColor(name) || HasFloat(name); }
+bool Material::HasColor(std::string_view name) const { return Find(colors_, name) != nullptr; }
+bool Material::HasFloat(std::string_view name) const { return Find(floats_, name) != nullptr; }
+
+Color Material::MissingColor(std::string_view name) const {
+  Log::Warning("Material '" + name_ + "' has no colour property '" + std::string(name) + "'");
+  return Color::clear();
+}
+
+Color Material::GetColor(std::string_view name) const {
+  const Color* c = Find(colors_, name);
+  return c ? *c : MissingColor(name);
+}
+
+Color Material::color() const {
+  return mainColor_ >= 0 ? colors_[static_cast<size_t>(mainColor_)].value
+                         : MissingColor(kMainColor);
+}
+
+void Material::WriteColor(size_t at, bool existed, Color value) {
+  if (existed) {
+    Color& c = colors_[at].value;
+    if (SameBits(c, value)) return;
+    c = value;
+  } else if (colors_[at].name == kMainColor) {
+    mainColor_ = static_cast<int32_t>(at);
   }
   Changed();
 }
 
+void Material::SetColor(std::string_view name, Color value) {
+  size_t at = 0;
+  const bool existed = Enter(colors_, name, value, at);
+  WriteColor(at, existed, value);
+}
+
+void Material::SetColor(Color value) {
+  if (mainColor_ >= 0) return WriteColor(static_cast<size_t>(mainColor_), true, value);
+  SetColor(kMainColor, value);
+}
+
 float Material::GetFloat(std::string_view name) const {
-  auto it = floats_.find(name);
-  if (it == floats_.end()) {
-    Log::Warning("Material '" + name_ + "' has no float property '" + std::string(name) + "'");
-    return 0.f;
-  }
-  return it->second;
+  if (const float* f = Find(floats_, name)) return *f;
+  Log::Warning("Material '" + name_ + "' has no float property '" + std::string(name) + "'");
+  return 0.f;
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-  auto it = floats_.find(name);
-  if (it == floats_.end()) {
-    floats_.emplace(std::string(name), value);
-  } else {
-    if (SameBits(it->second, value)) return;
-    it->second = value;
+  size_t at = 0;
+  if (Enter(floats_, name, value, at)) {
+    float& f = floats_[at].value;
+    if (SameBits(f, value)) return;
+    f = value;
   }
   Changed();
 }
@@ -101,8 +129,6 @@ std::shared_ptr<Material> Renderer::Own(size_t slot) {
   }
   return m;
 }
-
-std::shared_ptr<Material> Renderer::material() { return slots_.empty() ? nullptr : Own(0); }
 
 std::vector<std::shared_ptr<Material>> Renderer::materials() {
   std::vector<std::shared_ptr<Material>> out;

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,22 +48,42 @@ class Material {
   void SetFloat(std::string_view name, float value);
 
   // The main colour, "_Color".
-  Color color() const { return GetColor("_Color"); }
-  void SetColor(Color value) { SetColor("_Color", value); }
+  static constexpr std::string_view kMainColor = "_Color";
+  Color color() const;
+  void SetColor(Color value);
 
  private:
+  // A material has a handful of parameters, looked up many times a frame: a short list searched
+  // in order is cheaper than a tree (a name of another length is passed by without comparing it).
+  template <class V>
+  struct Parameter {
+    std::string name;
+    V value;
+  };
+  template <class V>
+  static const V* Find(const std::vector<Parameter<V>>& list, std::string_view name);
+  // Where `name` is in the list, entered with `value` if it was not; answers whether it was.
+  template <class V>
+  static bool Enter(std::vector<Parameter<V>>& list, std::string_view name, V value, size_t& at);
   void Changed();
+  Color MissingColor(std::string_view name) const;
+  void WriteColor(size_t at, bool existed, Color value);
 
   std::string name_;
   std::string shaderName_;
   uint64_t stamp_ = 0;
-  std::map<std::string, Color, std::less<>> colors_;
-  std::map<std::string, float, std::less<>> floats_;
+  std::vector<Parameter<Color>> colors_;
+  std::vector<Parameter<float>> floats_;
+  // The main colour's place in colors_ once it exists, so that color() and SetColor(Color)
+  // search nothing.
+  int32_t mainColor_ = -1;
 };
 
 // Base of everything that draws an object. The enabled flag is the component's own.
 class Renderer : public Component {
  public:
+  Renderer() { MarkKind(ComponentKind::Renderer); }
+
   // The shared materials, one per slot; several renderers may hold the same one.
   const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return slots_; }
   void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
@@ -74,7 +93,11 @@ class Renderer : public Component {
 
   // This renderer's own copy of the first material, made on first use (named "<name> (Instance)")
   // and kept in the slot from then on, so changes reach this renderer only. None without one.
-  std::shared_ptr<Material> material();
+  // Asked for every frame by some, long after the copy was made.
+  std::shared_ptr<Material> material() {
+    if (ownsMaterial()) return slots_.front();
+    return slots_.empty() ? nullptr : Own(0);
+  }
   // Whether the first slot holds that copy already, so material() would make none.
   bool ownsMaterial() const { return !owned_.empty() && owned_.front(); }
   // The same for every slot.
@@ -88,6 +111,14 @@ class Renderer : public Component {
 };
 
 // Draws a static mesh; the mesh itself is content and not modelled.
-class MeshRenderer : public Renderer {};
+class MeshRenderer : public Renderer {
+ public:
+  MeshRenderer() { MarkKind(ComponentKind::MeshRenderer); }
+};
+
+template <>
+struct ComponentKindOf<Renderer> : KindIs<ComponentKind::Renderer> {};
+template <>
+struct ComponentKindOf<MeshRenderer> : KindIs<ComponentKind::MeshRenderer> {};
 
 }  // namespace engine

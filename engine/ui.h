@@ -84,6 +84,9 @@ class UIElement : public Component {
   void Start() override;
 };
 
+template <>
+struct ComponentKindOf<UIElement> : KindIs<ComponentKind::UIElement> {};
+
 struct UIRaycastResult {
   UIElement* element = nullptr;  // for use in the frame of the cast
   GameObject* gameObject = nullptr;

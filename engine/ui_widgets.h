@@ -35,6 +35,7 @@ using FontAssetPtr = std::shared_ptr<const FontAsset>;
 // An element that draws with a colour.
 class Graphic : public UIElement {
  public:
+  Graphic() { MarkKind(ComponentKind::Graphic); }
   Color color = Color::white();
   float alpha() const { return color.a; }
   void SetAlpha(float a) { color.a = a; }
@@ -45,16 +46,25 @@ class Graphic : public UIElement {
 
 class Image : public Graphic {
  public:
+  Image() { MarkKind(ComponentKind::Image); }
   float fillAmount = 1.f;  // 0..1, for filled images
 };
 
 // A text label; rich-text tags are kept in the text as written.
 class Label : public Graphic {
  public:
+  Label() { MarkKind(ComponentKind::Label); }
   std::string text;
   bool richText = true;
   FontAssetPtr font;
 };
+
+template <>
+struct ComponentKindOf<Graphic> : KindIs<ComponentKind::Graphic> {};
+template <>
+struct ComponentKindOf<Image> : KindIs<ComponentKind::Image> {};
+template <>
+struct ComponentKindOf<Label> : KindIs<ComponentKind::Label> {};
 
 // One opacity for an interface subtree, and whether the subtree takes pointer input.
 class CanvasGroup : public Component {

@@ -108,7 +108,7 @@ class World {
         [&](GameObject& go) {
           for (auto& c : go.components_)
             if (!c->destroyed_)
-              if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+              if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
           return true;
         },
         includeInactive);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -24,6 +26,25 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
 }
 
 class Owner : public engine::Component {};
+
+// Components that note, by name, each time they are switched off.
+std::vector<std::string>* g_switchedOff = nullptr;
+template <class Base>
+class Noting : public Base {
+ public:
+  std::string note;
+
+ protected:
+  void OnDisable() override {
+    if (g_switchedOff) g_switchedOff->push_back(note);
+  }
+};
+template <class Base>
+Noting<Base>* AddNoting(GameObject* go, std::string note) {
+  auto* c = go->AddComponent<Noting<Base>>();
+  c->note = std::move(note);
+  return c;
+}
 
 class GameObjectExtensionsTest : public test_support::HeadlessGameTest {
  protected:
@@ -116,6 +137,34 @@ TEST_F(GameObjectExtensionsTest, VisibilitySwitchesEverythingBeneathWithoutDeact
   GameObjectExtensions::SetColliderEnabled(root, false);
   EXPECT_FALSE(col->enabled());
   EXPECT_TRUE(r->enabled());
+}
+
+// Everything of one kind is switched before the next kind (renderers, colliders, images, labels),
+// each kind in hierarchy order: self, then the children depth first.
+TEST_F(GameObjectExtensionsTest, VisibilitySwitchesKindByKindInHierarchyOrder) {
+  std::vector<std::string> order;
+  g_switchedOff = &order;
+  auto* root = engine::CreateGameObject("Root");
+  AddNoting<engine::Label>(root, "label 1");
+  AddNoting<engine::MeshRenderer>(root, "renderer 1");
+  auto* child = engine::CreateGameObject("Child", root->transform());
+  AddNoting<engine::BoxCollider>(child, "collider 1");
+  AddNoting<engine::Image>(child, "image 1");
+  AddNoting<engine::Component>(child, "plain");
+  AddNoting<engine::MeshRenderer>(child, "renderer 2");
+  auto* grandchild = engine::CreateGameObject("Grandchild", child->transform());
+  AddNoting<engine::Label>(grandchild, "label 2");
+  AddNoting<engine::SphereCollider>(grandchild, "collider 2");
+  AddNoting<engine::Image>(grandchild, "image 2");
+  auto* sibling = engine::CreateGameObject("Sibling", root->transform());
+  AddNoting<engine::Graphic>(sibling, "graphic");
+  AddNoting<engine::Image>(sibling, "image 3");
+
+  GameObjectExtensions::SetVisibility(root, false);
+  g_switchedOff = nullptr;
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"renderer 1", "renderer 2", "collider 1", "collider 2",
+                                      "image 1", "image 2", "image 3", "label 1", "label 2"}));
 }
 
 TEST_F(GameObjectExtensionsTest, FadeSetsAlphaAndRoundsColourOnOwnCopies) {

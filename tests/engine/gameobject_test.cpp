@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/headless.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/skinned_mesh.h"
+#include "engine/ui.h"
+#include "engine/ui_widgets.h"
 
 using namespace engine;
 
@@ -47,6 +54,7 @@ TEST(GameObject, ActiveInHierarchyFollowsEveryChangeAboveIt) {
 
 namespace {
 class Probe : public Component {};
+class GameImage : public Image {};
 }  // namespace
 
 // A component keeps its object's transform beside it: it must be that object's, however and
@@ -71,4 +79,86 @@ TEST(GameObject, EveryComponentReadsItsObjectsTransform) {
   EXPECT_EQ(inner->GetComponent<Probe>()->transform(), inner->transform());
   Probe loose;
   EXPECT_EQ(loose.transform(), nullptr);
+}
+
+namespace {
+
+// The lookups as plain checked casts over the hierarchy: self first, then the children depth
+// first, each object's components in the order they were added.
+template <class T>
+void CastEveryComponent(GameObject* go, bool includeInactive, std::vector<T*>& out) {
+  if (!includeInactive && !go->activeInHierarchy()) return;
+  for (auto& c : go->components())
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (Transform* child : go->transform()->children())
+    CastEveryComponent(child->gameObject(), includeInactive, out);
+}
+
+template <class T>
+void ExpectLookupsAsCasts(const std::vector<GameObject*>& objects, const char* asked) {
+  SCOPED_TRACE(asked);
+  for (GameObject* go : objects) {
+    SCOPED_TRACE(go->name());
+    for (bool includeInactive : {false, true}) {
+      std::vector<T*> expected;
+      CastEveryComponent<T>(go, includeInactive, expected);
+      EXPECT_EQ(go->GetComponentsInChildren<T>(includeInactive), expected);
+      EXPECT_EQ(go->GetComponentInChildren<T>(includeInactive),
+                expected.empty() ? nullptr : expected.front());
+    }
+    std::vector<T*> own;
+    for (auto& c : go->components())
+      if (auto* t = dynamic_cast<T*>(c.get())) own.push_back(t);
+    EXPECT_EQ(go->GetComponents<T>(), own);
+    EXPECT_EQ(go->GetComponent<T>(), own.empty() ? nullptr : own.front());
+    T* above = nullptr;
+    for (Transform* t = go->transform(); t && !above; t = t->parent())
+      for (auto& c : t->gameObject()->components())
+        if ((above = dynamic_cast<T*>(c.get()))) break;
+    EXPECT_EQ(go->GetComponentInParent<T>(), above);
+  }
+}
+
+}  // namespace
+
+// Lookups pass over components by their kind bits but find the same components, in the same
+// order, as casting each in turn.
+TEST(GameObject, LookupsFindWhatCastingEveryComponentFindsInTheSameOrder) {
+  World world;
+  GameObject* root = CreateGameObject("Root");
+  root->AddComponent<Probe>();
+  root->AddComponent<Image>();
+  root->AddComponent<MeshRenderer>();
+  GameObject* a = CreateGameObject("A", root->transform());
+  a->AddComponent<Label>();
+  a->AddComponent<SkinnedMeshRenderer>();
+  a->AddComponent<BoxCollider>();
+  a->AddComponent<GameImage>();
+  GameObject* off = CreateGameObject("Off", a->transform());
+  off->AddComponent<MeshRenderer>();
+  off->AddComponent<Image>();
+  off->AddComponent<SphereCollider>();
+  off->SetActive(false);
+  GameObject* under = CreateGameObject("UnderOff", off->transform());
+  under->AddComponent<Label>();
+  under->AddComponent<Probe>();
+  GameObject* b = CreateGameObject("B", root->transform());
+  b->AddComponent<UIElement>();
+  b->AddComponent<GameImage>();
+  b->AddComponent<MeshRenderer>();
+  b->AddComponent<BoxCollider>();
+  const std::vector<GameObject*> objects = {root, a, off, under, b};
+
+  ExpectLookupsAsCasts<Component>(objects, "Component");
+  ExpectLookupsAsCasts<Renderer>(objects, "Renderer");
+  ExpectLookupsAsCasts<MeshRenderer>(objects, "MeshRenderer");
+  ExpectLookupsAsCasts<SkinnedMeshRenderer>(objects, "SkinnedMeshRenderer");
+  ExpectLookupsAsCasts<Collider>(objects, "Collider");
+  ExpectLookupsAsCasts<BoxCollider>(objects, "BoxCollider");
+  ExpectLookupsAsCasts<UIElement>(objects, "UIElement");
+  ExpectLookupsAsCasts<Graphic>(objects, "Graphic");
+  ExpectLookupsAsCasts<Image>(objects, "Image");
+  ExpectLookupsAsCasts<GameImage>(objects, "GameImage");
+  ExpectLookupsAsCasts<Label>(objects, "Label");
+  ExpectLookupsAsCasts<Probe>(objects, "Probe");
 }

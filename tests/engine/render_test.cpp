@@ -93,3 +93,56 @@ TEST(Render, AMaterialsStampChangesWithEveryChangeOfItsContentAndOnlyThen) {
   EXPECT_NE(instance->stamp(), shared);
   EXPECT_EQ(instance->GetColor("_Tint"), Color::blue());
 }
+
+// The main colour is reached by name and without one; both must read and write the same
+// parameter however the colours came (before or after it, names alike in length or prefix), in
+// copies too, and every name must keep its own value.
+TEST(Render, MaterialParametersAnswerTheSameByNameAndAsTheMainColour) {
+  ScopedLogCapture log;
+  struct Step {
+    const char* name;  // none: SetColor(Color)
+    Color value;
+  };
+  const Step steps[] = {
+      {"_Tint", Color::red()},
+      {"_Colo", Color::green()},
+      {nullptr, Color::blue()},
+      {"_Colour", Color::white()},
+      {"_Color", Color::black()},
+      {"_WaterColor", Color::yellow()},
+      {nullptr, {0.1f, 0.2f, 0.3f, 0.4f}},
+      {"_Tint", Color::cyan()},
+  };
+  Material m("Chalk");
+  std::vector<std::pair<std::string, Color>> expected;  // in the order they were first set
+  for (const Step& s : steps) {
+    const std::string name = s.name ? s.name : "_Color";
+    SCOPED_TRACE(name);
+    const uint64_t before = m.stamp();
+    if (s.name)
+      m.SetColor(s.name, s.value);
+    else
+      m.SetColor(s.value);
+    EXPECT_NE(m.stamp(), before);
+    bool found = false;
+    for (auto& [n, v] : expected)
+      if (n == name) v = s.value, found = true;
+    if (!found) expected.emplace_back(name, s.value);
+    for (const auto& [n, v] : expected) EXPECT_EQ(m.GetColor(n), v) << n;
+    EXPECT_EQ(m.color(), m.GetColor("_Color"));
+    EXPECT_FALSE(m.HasColor("_Col"));
+    EXPECT_FALSE(m.HasFloat(name));
+  }
+  const uint64_t settled = m.stamp();
+  m.SetColor({0.1f, 0.2f, 0.3f, 0.4f});  // the value it has: no change
+  EXPECT_EQ(m.stamp(), settled);
+
+  Material copy(m);
+  copy.SetColor(Color::grey());
+  EXPECT_EQ(copy.GetColor("_Color"), Color::grey());
+  EXPECT_EQ(m.color(), (Color{0.1f, 0.2f, 0.3f, 0.4f}));
+  EXPECT_EQ(copy.GetColor("_Tint"), Color::cyan());
+  // Only the main colour was read before it existed.
+  EXPECT_FALSE(log->ContainsSubstring("property '_T"));
+  EXPECT_FALSE(log->ContainsSubstring("property '_Colo'"));
+}
