@@ -38,6 +38,24 @@ std::tuple<Transform*, Transform*, Transform*, Transform*> BuildChain() {
   other->SetLocalEulerAngles({0, 0, -90});
   return {g, p, ch, other};
 }
+
+// The definition of a conversion through the chain, level by level: local to world ...
+Vector3 ToWorldLevelByLevel(const Transform* t, Vector3 v) {
+  for (; t; t = t->parent())
+    v = t->localRotation() * Vector3::Scale(v, t->localScale()) + t->localPosition();
+  return v;
+}
+
+// ... and world to local, from the root down (a zero scale gives 0).
+Vector3 ToLocalLevelByLevel(const Transform* t, Vector3 v) {
+  if (t->parent()) v = ToLocalLevelByLevel(t->parent(), v);
+  v = Quaternion::Inverse(t->localRotation()) * (v - t->localPosition());
+  const Vector3 s = t->localScale();
+  auto div = [](float a, float d) { return d != 0.f ? a / d : 0.f; };
+  return Vector3{div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+bool same(Vector3 a, Vector3 b) { return SameBits(a, b); }
 }  // namespace
 
 TEST(Transform, WorldPoseComposesParentsAndSurvivesReparenting) {
@@ -187,19 +205,6 @@ TEST(Transform, UnturnedLevelsConvertPointsBitForBitAsTheFullSums) {
   Transform* leaf = CreateGameObject("Leaf", turned)->transform();  // identity again
   leaf->SetLocalPosition({0.f, 3.3f, 0.f});
 
-  auto forward = [](const Transform* t, Vector3 v) {
-    for (; t; t = t->parent())
-      v = t->localRotation() * Vector3::Scale(v, t->localScale()) + t->localPosition();
-    return v;
-  };
-  std::function<Vector3(const Transform*, Vector3)> backward = [&](const Transform* t, Vector3 v) {
-    if (t->parent()) v = backward(t->parent(), v);
-    v = Quaternion::Inverse(t->localRotation()) * (v - t->localPosition());
-    const Vector3 s = t->localScale();
-    auto div = [](float a, float d) { return d != 0.f ? a / d : 0.f; };
-    return Vector3{div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
-  };
-  auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Vector3 points[] = {{0.5f, -1.f, 2.f}, {0.f, 0.f, 0.f},     {-0.f, -0.f, -0.f},
@@ -209,14 +214,14 @@ TEST(Transform, UnturnedLevelsConvertPointsBitForBitAsTheFullSums) {
   for (const Vector3& p : points) {
     SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
     for (const Transform* t : {root, moved, turned, leaf}) {
-      EXPECT_TRUE(same(t->TransformPoint(p), forward(t, p)));
-      EXPECT_TRUE(same(t->InverseTransformPoint(p), backward(t, p)));
+      EXPECT_TRUE(same(t->TransformPoint(p), ToWorldLevelByLevel(t, p)));
+      EXPECT_TRUE(same(t->InverseTransformPoint(p), ToLocalLevelByLevel(t, p)));
     }
     Transform* probe = CreateGameObject("Probe", leaf)->transform();
     probe->SetPosition(p);
-    EXPECT_TRUE(same(probe->localPosition(), backward(leaf, p)));
+    EXPECT_TRUE(same(probe->localPosition(), ToLocalLevelByLevel(leaf, p)));
     probe->SetLocalPosition(p);
-    EXPECT_TRUE(same(probe->position(), forward(leaf, p)));
+    EXPECT_TRUE(same(probe->position(), ToWorldLevelByLevel(leaf, p)));
   }
 }
 
@@ -392,19 +397,6 @@ TEST(Transform, TheChainStampMovesOnWithEveryChangeUpTheChainAndOnlyThen) {
 // ones are walked in parts.
 TEST(Transform, PointsThroughChainsOfAnyDepthAreTheLevelByLevelSums) {
   World world;
-  auto forward = [](const Transform* t, Vector3 v) {
-    for (; t; t = t->parent())
-      v = t->localRotation() * Vector3::Scale(v, t->localScale()) + t->localPosition();
-    return v;
-  };
-  std::function<Vector3(const Transform*, Vector3)> backward = [&](const Transform* t, Vector3 v) {
-    if (t->parent()) v = backward(t->parent(), v);
-    v = Quaternion::Inverse(t->localRotation()) * (v - t->localPosition());
-    const Vector3 s = t->localScale();
-    auto div = [](float a, float d) { return d != 0.f ? a / d : 0.f; };
-    return Vector3{div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
-  };
-  auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   std::vector<Transform*> chain;
   Transform* parent = nullptr;
   for (int level = 0; level < 40; ++level) {
@@ -423,8 +415,8 @@ TEST(Transform, PointsThroughChainsOfAnyDepthAreTheLevelByLevelSums) {
     const Transform* t = chain[depth - 1];
     for (const Vector3& p : points) {
       SCOPED_TRACE(testing::Message() << "depth " << depth << ", " << p.x << ", " << p.y);
-      EXPECT_TRUE(same(t->TransformPoint(p), forward(t, p)));
-      EXPECT_TRUE(same(t->InverseTransformPoint(p), backward(t, p)));
+      EXPECT_TRUE(same(t->TransformPoint(p), ToWorldLevelByLevel(t, p)));
+      EXPECT_TRUE(same(t->InverseTransformPoint(p), ToLocalLevelByLevel(t, p)));
     }
   }
 }
