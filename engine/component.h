@@ -34,6 +34,7 @@ enum class ComponentKind : uint8_t {
   Camera,
   Collider,
   UIElement,
+  NavMeshSurface,
   Renderer,
   MeshRenderer,
   Graphic,
@@ -205,12 +206,17 @@ class Component : public Object {
   uint8_t heldClockCount_ = 0;
 };
 
+// Listing marks a component with the kind bit in the listed kind's place: every listed kind must
+// have its ComponentKind there, or a listed component would carry another class's bit.
+static_assert(kListedKinds == 4, "give a new listed kind its ComponentKind in the same place");
 static_assert(static_cast<unsigned>(ComponentKind::Camera) ==
                   static_cast<unsigned>(ListedKind::Camera) &&
               static_cast<unsigned>(ComponentKind::Collider) ==
                   static_cast<unsigned>(ListedKind::Collider) &&
               static_cast<unsigned>(ComponentKind::UIElement) ==
-                  static_cast<unsigned>(ListedKind::UIElement));
+                  static_cast<unsigned>(ListedKind::UIElement) &&
+              static_cast<unsigned>(ComponentKind::NavMeshSurface) ==
+                  static_cast<unsigned>(ListedKind::NavMeshSurface));
 
 namespace detail {
 

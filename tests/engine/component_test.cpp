@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/skinned_mesh.h"
@@ -50,6 +51,7 @@ std::vector<Component*> OneOfEach(GameObject* go) {
           go->AddComponent<ClickableImage>(),
           go->AddComponent<Camera>(),
           go->AddComponent<AudioSource>(),
+          go->AddComponent<NavMeshSurface>(),
           go->AddComponent<PressableThing>()};
 }
 
@@ -127,6 +129,7 @@ TEST(Component, KindTestAnswersAsTheCheckedCast) {
     ExpectCastsAgree<ClickableImage>(all, "ClickableImage");
     ExpectCastsAgree<Camera>(all, "Camera");
     ExpectCastsAgree<AudioSource>(all, "AudioSource");
+    ExpectCastsAgree<NavMeshSurface>(all, "NavMeshSurface");
     ExpectCastsAgree<Plain>(all, "Plain");
     ExpectCastsAgree<IPointerClickHandler>(all, "IPointerClickHandler");
     ExpectCastsAgree<IPointerDownHandler>(all, "IPointerDownHandler");
