@@ -1,6 +1,8 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/gameobject.h"
 #include "engine/input.h"
@@ -51,14 +53,97 @@ bool UIElement::IsRaycastHit(Vector2 screenPoint) const {
 
 namespace {
 
-// A raycast target as the last cast saw it, in the order the cast walked the elements.
+// Whether a level leaves the points it carries unturned: the identity, whatever the signs of its
+// zero axis (compared as bits: a cast asks this of every level of every chain).
+bool Unturned(const Quaternion& q) {
+  uint32_t x, y, z, w;
+  std::memcpy(&x, &q.x, sizeof x);
+  std::memcpy(&y, &q.y, sizeof y);
+  std::memcpy(&z, &q.z, sizeof z);
+  std::memcpy(&w, &q.w, sizeof w);
+  constexpr uint32_t kOne = 0x3f800000u;
+  return ((x | y | z) << 1) == 0 && w == kOne;
+}
+
+// The chain above the elements a cast reads, gathered once for all the children of one parent
+// (nothing moves during a cast).
+struct ParentChain {
+  static constexpr int kGathered = 16;
+  const Transform* parent = nullptr;
+  bool gathered = false;  // whether `parent` is the one below
+  bool unturned = false;  // every level, up to the root; false too when deeper than kGathered
+  int n = 0;
+  const Transform* levels[kGathered];
+  Vector3 scale;  // the parent's world scale, by the sums of lossyScale()
+
+  void Gather(const Transform* p) {
+    parent = p;
+    gathered = true;
+    unturned = true;
+    n = 0;
+    for (const Transform* t = p; t; t = t->parent()) {
+      if (n == kGathered || !Unturned(t->localRotation())) {
+        unturned = false;
+        return;
+      }
+      levels[n++] = t;
+    }
+    if (n == 0) return;
+    scale = levels[n - 1]->localScale();
+    for (int i = n - 2; i >= 0; --i) scale = Vector3::Scale(scale, levels[i]->localScale());
+  }
+};
+
+// The element's rectangle as far as holding a point goes: the values of screenRect(), but
+// without working out (and keeping) the object's place through the chain. A place not known
+// since the chain last moved is otherwise found by turning the point at every level, and most
+// interface chains are not turned at all: a turn by the identity gives every finite value back
+// (a zero may change sign), so an unturned chain is summed axis by axis, level by level, in the
+// order of the chain's own sums, and gives the same values. A value that is no longer finite
+// stays so, so a finite place means every level turned finite values. A turned or very deep
+// chain, or one that is not finite, takes screenRect() itself.
+Rect CastRect(const UIElement& e, ParentChain& above) {
+  const Transform* self = e.transform();
+  if (!above.gathered || above.parent != self->parent()) above.Gather(self->parent());
+  if (!above.unturned) return e.screenRect();
+  // The place: from the parent up, as the chain carries a point into the world.
+  Vector3 p = self->localPosition();
+  for (int i = 0; i < above.n; ++i) {
+    const Vector3 s = above.levels[i]->localScale(), o = above.levels[i]->localPosition();
+    p = {p.x * s.x + o.x, p.y * s.y + o.y, p.z * s.z + o.z};
+  }
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return e.screenRect();
+  const Vector3 s =
+      above.n > 0 ? Vector3::Scale(above.scale, self->localScale()) : self->localScale();
+  float w = e.size.x * s.x, h = e.size.y * s.y;
+  Rect r{p.x - e.pivot.x * w, p.y - e.pivot.y * h, w, h};
+  if (r.width < 0) {
+    r.x += r.width;
+    r.width = -r.width;
+  }
+  if (r.height < 0) {
+    r.y += r.height;
+    r.height = -r.height;
+  }
+  return r;
+}
+
+// activeInHierarchy(), through the parent's: siblings ask their parent's answer, which it keeps.
+bool ActiveInHierarchy(const GameObject& go) {
+  if (!go.activeSelf()) return false;
+  const Transform* parent = go.transform()->parent();
+  return !parent || parent->gameObject()->activeInHierarchy();
+}
+
+// A raycast target on an active object, not being destroyed, as the last cast saw it, in the
+// order the cast walked the elements. Enabled, its rectangle decides whether the point may hit
+// it, and stays the same while its size, pivot and chain do.
 struct Watched {
   const UIElement* element = nullptr;
   bool enabled = false;
-  // Enabled, on an active object and not being destroyed: its rectangle decides whether the
-  // point may hit it.
-  bool candidate = false;
-  Rect rect;
+  uint64_t chainStamp = 0;
+  Vector2 size;
+  Vector2 pivot;
 };
 
 // The last cast: what it depended on and what it found. Every element that is no raycast target,
@@ -99,9 +184,11 @@ bool MemoHolds(const CastMemo& m, World& w, Vector2 point) {
     return false;
   for (const Watched& e : m.watched) {
     if (e.element->enabled() != e.enabled) return false;
-    if (!e.candidate) continue;
+    if (!e.enabled) continue;
     // The same rectangle holds the point or not as it did.
-    if (!SameBits(e.element->screenRect(), e.rect)) return false;
+    if (e.element->transform()->chainChangeStamp() != e.chainStamp ||
+        !SameBits(e.element->size, e.size) || !SameBits(e.element->pivot, e.pivot))
+      return false;
   }
   return true;
 }
@@ -132,23 +219,23 @@ void CastAfresh(World& w, Vector2 point) {
   // Read before the walk, which brings the lists up to date itself.
   m.listedVersion = w.listedVersion();
   // What the element alone tells of a hit, asked before the walk up its hierarchy: most listed
-  // elements are no raycast target, disabled, on an inactive object or away from the point (a
-  // widget's own test only narrows the element's). The rectangle is the dear part, worked out
-  // through the whole chain of parents the first time: it is asked last. An element on an
-  // inactive object is never found, and any change of activity casts afresh.
+  // elements are no raycast target, on an inactive object, disabled or away from the point (a
+  // widget's own test only narrows the element's). The rectangle is the dear part, summed
+  // through the whole chain of parents: it is asked last. An element on an inactive object or
+  // being destroyed is never found, whatever else changes, until an activity changes or more is
+  // destroyed, which casts afresh: the memo keeps nothing of it.
+  ParentChain above;
   auto mayBeHit = [&](const UIElement* e) {
-    if (!e->raycastTarget) return false;
-    Watched seen;
+    if (!e->raycastTarget || e->IsDestroying() || !ActiveInHierarchy(*e->gameObject()))
+      return false;
+    Watched& seen = m.watched.emplace_back();
     seen.element = e;
     seen.enabled = e->enabled();
-    seen.candidate = seen.enabled && !e->IsDestroying() && e->gameObject()->activeInHierarchy();
-    bool inside = false;
-    if (seen.candidate) {
-      seen.rect = e->screenRect();
-      inside = seen.rect.Contains(point);
-    }
-    m.watched.push_back(seen);
-    return inside;
+    if (!seen.enabled) return false;
+    seen.chainStamp = e->transform()->chainChangeStamp();
+    seen.size = e->size;
+    seen.pivot = e->pivot;
+    return CastRect(*e, above).Contains(point);
   };
   // Hierarchy order is drawing order: walk it backwards so the last drawn comes first.
   w.ForEachListedBackwards<UIElement>(ListedKind::UIElement, mayBeHit, [&](UIElement* e) {

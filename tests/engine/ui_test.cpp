@@ -134,6 +134,10 @@ struct CastScene {
   UIElement* asleep = Panel("Asleep", {45, 45, 10, 10});
   UIElement* shelf = Panel("Shelf", {600, 600, 10, 10});
   UIElement* shelved = Panel("Shelved", {700, 700, 10, 10}, shelf->transform());
+  // Away from the point two levels below its top.
+  UIElement* nest = Panel("Nest", {800, 800, 10, 10});
+  UIElement* middle = Panel("Middle", {805, 805, 5, 5}, nest->transform());
+  UIElement* nested = Panel("Nested", {810, 810, 5, 5}, middle->transform());
   CastScene() {
     asleep->gameObject()->SetActive(false);
     shelf->gameObject()->SetActive(false);
@@ -183,6 +187,15 @@ TEST(UI, KeptCastAnswersAsAFreshOneAfterEveryChange) {
       {"parent grows",
        [](CastScene& s) {
          s.holderPanel->transform()->SetLocalScale({20, 20, 1});
+       }},
+      {"grandparent moves its grandchild over the point",
+       [](CastScene& s) {
+         s.nest->transform()->SetLocalPosition(s.nest->transform()->localPosition() -
+                                               Vector3{762, 762, 0});
+       }},
+      {"own scale grows over the point",
+       [](CastScene& s) {
+         s.away->transform()->SetLocalScale({20, 20, 1});
        }},
       {"new parent",
        [](CastScene& s) { s.child->transform()->SetParent(s.front->transform(), false); }},
@@ -277,4 +290,111 @@ TEST(UI, KeptCastIsForOnePointAndWorld) {
   EXPECT_FALSE(EventSystem::IsPointOverGameObject({50, 50}));
   auto* b = Panel("B", {0, 0, 100, 100});
   EXPECT_EQ(KeptCast({50, 50}), (std::vector<UIElement*>{b}));
+}
+
+// A cast works out where the elements lie by its own sums, whether their objects know their
+// places or not: over every kind of chain, its answer just inside and just outside each edge of
+// each element is the element's own.
+TEST(UI, CastFindsElementsToTheirEdgesOverEveryChain) {
+  struct Level {
+    Vector3 position;
+    Vector3 scale = Vector3::one();
+    Quaternion rotation = Quaternion::identity();
+  };
+  struct Case {
+    const char* name;
+    std::vector<Level> levels;  // from the root down
+    Vector3 local;              // of the first element; its sibling sits beside it
+  };
+  const Vector3 odd{123.456f, -78.9f, 0.f};
+  // Scales that differ level by level, so that their products depend on the order.
+  auto chain = [](int depth) {
+    std::vector<Level> levels;
+    for (int i = 0; i < depth; ++i) {
+      const float f = static_cast<float>(i);
+      levels.push_back({{1.1f + f, 0.7f - f, 0.f}, {1.013f + 0.17f * f, 0.99f - 0.031f * f, 1.f}});
+    }
+    return levels;
+  };
+  const std::vector<Case> cases = {
+      {"no parent", {}, {301.3f, 207.7f, 0.f}},
+      {"unturned", {{{640.25f, 360.5f, 0.f}}, {odd}}, {0.1f, 0.3f, 0.f}},
+      {"scaled",
+       {{{640.25f, 360.5f, 0.f}, {1.3f, 0.77f, 1.f}}, {odd, {0.1f, 3.f, 2.f}}},
+       {17.17f, -3.3f, 1.f}},
+      {"mirrored",
+       {{{500.f, 500.f, 0.f}, {-1.f, 1.f, 1.f}}, {odd, {1.f, -2.5f, 1.f}}},
+       {10.f, 20.f, 0.f}},
+      {"flat", {{{500.f, 500.f, 0.f}, {0.f, 1.f, 1.f}}}, {10.f, 20.f, 0.f}},
+      {"zeros of both signs",
+       {{{-0.f, 0.f, -0.f}}, {{0.f, -0.f, 0.f}, {1.f, 1.f, -1.f}}},
+       {-0.f, 0.f, -0.f}},
+      {"unturned with a negative zero axis",
+       {{{200.f, 100.f, 0.f}, Vector3::one(), {-0.f, 0.f, -0.f, 1.f}}},
+       {3.3f, 4.4f, 0.f}},
+      {"turned",
+       {{{640.f, 360.f, 0.f}, Vector3::one(), Quaternion::Euler(0.f, 0.f, 30.f)}},
+       {50.f, 0.f, 0.f}},
+      {"turned above unturned",
+       {{{640.f, 360.f, 0.f}, Vector3::one(), Quaternion::Euler(0.f, 0.f, 90.f)}, {odd}},
+       {50.f, 0.f, 0.f}},
+      {"scaled at every level", chain(5), {5.5f, 6.6f, 0.f}},
+      {"deeper than a cast gathers", chain(20), {5.5f, 6.6f, 0.f}},
+      {"overflowing", {{{3e38f, 0.f, 0.f}, {10.f, 1.f, 1.f}}}, {3e38f, 1.f, 0.f}},
+      {"overflowing depth", {{{1.f, 1.f, 3e38f}}, {{1.f, 1.f, 3e38f}}}, {1.f, 1.f, 0.f}},
+      {"not a number", {{{1.f, 1.f, 0.f}}}, {std::nanf(""), 1.f, 0.f}},
+  };
+  for (const Case& c : cases) {
+    for (bool placesKnown : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (placesKnown ? ", places known" : ", places unknown"));
+      World world;
+      Transform* parent = nullptr;
+      for (const Level& l : c.levels) {
+        Transform* t = CreateGameObject("Level", parent)->transform();
+        t->SetLocalPosition(l.position);
+        t->SetLocalScale(l.scale);
+        t->SetLocalRotation(l.rotation);
+        parent = t;
+      }
+      auto element = [&](const char* name, Vector3 local, Vector2 size, Vector2 pivot) {
+        auto* e = CreateGameObject(name, parent)->AddComponent<UIElement>();
+        e->transform()->SetLocalPosition(local);
+        e->size = size;
+        e->pivot = pivot;
+        return e;
+      };
+      UIElement* first = element("First", c.local, {40.3f, 30.1f}, {0.5f, 0.5f});
+      UIElement* sibling =
+          element("Sibling", c.local + Vector3{7.7f, 3.1f, 0.f}, {9.9f, 60.7f}, {0.f, 1.f});
+      first->transform()->SetLocalScale({1.5f, -0.5f, 1.f});
+      // The points just inside, on and just outside every corner of both.
+      std::vector<Vector2> points{{0.f, 0.f}};
+      for (const UIElement* e : {first, sibling}) {
+        const Rect r = e->screenRect();
+        for (float x : {r.xMin(), r.xMax()})
+          for (float y : {r.yMin(), r.yMax()})
+            for (float dx : {-1.f, 0.f, 1.f})
+              for (float dy : {-1.f, 0.f, 1.f})
+                points.push_back({dx == 0.f ? x : std::nextafter(x, dx * INFINITY),
+                                  dy == 0.f ? y : std::nextafter(y, dy * INFINITY)});
+      }
+      if (!placesKnown && !c.levels.empty()) {
+        // Moving the root and back leaves every place below to be worked out again.
+        Transform* root = first->transform()->root();
+        const Vector3 at = root->localPosition();
+        root->SetLocalPosition(at + Vector3::one());
+        root->SetLocalPosition(at);
+      }
+      int hits = 0;
+      for (Vector2 p : points) {
+        const std::vector<UIElement*> kept = KeptCast(p);
+        hits += static_cast<int>(kept.size());
+        EXPECT_EQ(kept, FreshCast(p)) << p.x << ", " << p.y;
+      }
+      // The points on the edges are hits unless the places are not numbers.
+      if (std::isfinite(first->screenRect().x)) {
+        EXPECT_GT(hits, 0);
+      }
+    }
+  }
 }
