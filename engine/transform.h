@@ -75,6 +75,9 @@ class Transform : public Component {
   // The latest change of this transform or of any ancestor (stamps only grow): while it reads
   // the same, the world pose and every conversion through the chain are as they were.
   uint64_t chainChangeStamp() const { return ChainChanged(); }
+  // The latest change of this transform's own values or parent: the chain's stamp is the later
+  // of this and the parent's chain stamp, so children of one parent can share the walk above.
+  uint64_t changeStamp() const { return changed_; }
 
  protected:
   bool TakesPartInFrames() const override { return false; }

@@ -76,6 +76,11 @@ struct ParentChain {
   const Transform* levels[kGathered];
   Vector3 scale;  // the parent's world scale, by the sums of lossyScale()
 
+  // Gathers the chain above `self` unless it is the one gathered last.
+  void For(const Transform& self) {
+    if (!gathered || parent != self.parent()) Gather(self.parent());
+  }
+
   void Gather(const Transform* p) {
     parent = p;
     gathered = true;
@@ -104,7 +109,7 @@ struct ParentChain {
 // chain, or one that is not finite, takes screenRect() itself.
 Rect CastRect(const UIElement& e, ParentChain& above) {
   const Transform* self = e.transform();
-  if (!above.gathered || above.parent != self->parent()) above.Gather(self->parent());
+  above.For(*self);
   if (!above.unturned) return e.screenRect();
   // The place: from the parent up, as the chain carries a point into the world.
   Vector3 p = self->localPosition();
@@ -134,6 +139,21 @@ bool ActiveInHierarchy(const GameObject& go) {
   const Transform* parent = go.transform()->parent();
   return !parent || parent->gameObject()->activeInHierarchy();
 }
+
+// chainChangeStamp() of transforms in turn, the walk above shared by children of one parent.
+struct ParentStamp {
+  const Transform* parent = nullptr;
+  bool known = false;
+  uint64_t stamp = 0;
+  uint64_t ChainStampOf(const Transform& self) {
+    if (!known || parent != self.parent()) {
+      parent = self.parent();
+      known = true;
+      stamp = parent ? parent->chainChangeStamp() : 0;
+    }
+    return std::max(self.changeStamp(), stamp);
+  }
+};
 
 // A raycast target on an active object, not being destroyed, as the last cast saw it, in the
 // order the cast walked the elements. Enabled, its rectangle decides whether the point may hit
@@ -182,11 +202,12 @@ bool MemoHolds(const CastMemo& m, World& w, Vector2 point) {
       m.activityChanges != GameObject::ActivityChanges() ||
       m.destroyRequests != Object::DestroyRequests() || m.listedVersion != w.listedVersion())
     return false;
+  ParentStamp stamps;
   for (const Watched& e : m.watched) {
     if (e.element->enabled() != e.enabled) return false;
     if (!e.enabled) continue;
     // The same rectangle holds the point or not as it did.
-    if (e.element->transform()->chainChangeStamp() != e.chainStamp ||
+    if (stamps.ChainStampOf(*e.element->transform()) != e.chainStamp ||
         !SameBits(e.element->size, e.size) || !SameBits(e.element->pivot, e.pivot))
       return false;
   }
@@ -225,6 +246,7 @@ void CastAfresh(World& w, Vector2 point) {
   // being destroyed is never found, whatever else changes, until an activity changes or more is
   // destroyed, which casts afresh: the memo keeps nothing of it.
   ParentChain above;
+  ParentStamp stamps;
   auto mayBeHit = [&](const UIElement* e) {
     if (!e->raycastTarget || e->IsDestroying() || !ActiveInHierarchy(*e->gameObject()))
       return false;
@@ -232,7 +254,7 @@ void CastAfresh(World& w, Vector2 point) {
     seen.element = e;
     seen.enabled = e->enabled();
     if (!seen.enabled) return false;
-    seen.chainStamp = e->transform()->chainChangeStamp();
+    seen.chainStamp = stamps.ChainStampOf(*e->transform());
     seen.size = e->size;
     seen.pivot = e->pivot;
     return CastRect(*e, above).Contains(point);

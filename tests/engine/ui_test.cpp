@@ -138,6 +138,7 @@ struct CastScene {
   UIElement* nest = Panel("Nest", {800, 800, 10, 10});
   UIElement* middle = Panel("Middle", {805, 805, 5, 5}, nest->transform());
   UIElement* nested = Panel("Nested", {810, 810, 5, 5}, middle->transform());
+  UIElement* twin = Panel("Twin", {820, 820, 5, 5}, middle->transform());
   CastScene() {
     asleep->gameObject()->SetActive(false);
     shelf->gameObject()->SetActive(false);
@@ -192,6 +193,10 @@ TEST(UI, KeptCastAnswersAsAFreshOneAfterEveryChange) {
        [](CastScene& s) {
          s.nest->transform()->SetLocalPosition(s.nest->transform()->localPosition() -
                                                Vector3{762, 762, 0});
+       }},
+      {"one of two siblings moves over the point",
+       [](CastScene& s) {
+         s.nested->transform()->SetPosition({50, 50, 0});
        }},
       {"own scale grows over the point",
        [](CastScene& s) {
