@@ -68,18 +68,6 @@ int ClockUtil::SecondsToClockMinutes(float t) {
   return last.Keep(t, m >= 60 ? 0 : m);
 }
 
-bool ClockUtil::InsideInterval(int hour, int min, int fromH, int fromM, int toH, int toM) {
-  if (hour < fromH || hour > toH) return false;
-  if (hour == fromH && min < fromM) return false;
-  return !(hour == toH && min > toM);
-}
-
-bool ClockUtil::IsOnInterval(int hour, int min, int fromH, int fromM, int toH, int toM) {
-  if (fromH <= toH) return InsideInterval(hour, min, fromH, fromM, toH, toM);
-  return InsideInterval(hour, min, fromH, fromM, 23, 59) ||
-         InsideInterval(hour, min, 0, 0, toH, toM);
-}
-
 void ClockUtil::SetTime(std::string& t1, std::string& t2, int time) {
   // The clock's hours and minutes, shown every frame by the digital clock: their digits straight.
   if (time >= 0 && time < 100) {

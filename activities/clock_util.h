@@ -18,9 +18,18 @@ class ClockUtil {
   static int SecondsToClockMinutes(float t);
 
   // Both ends included; a window is read within one day (fromH <= toH).
-  static bool InsideInterval(int hour, int min, int fromH, int fromM, int toH, int toM);
+  static bool InsideInterval(int hour, int min, int fromH, int fromM, int toH, int toM) {
+    if (hour < fromH || hour > toH) return false;
+    if (hour == fromH && min < fromM) return false;
+    return !(hour == toH && min > toM);
+  }
   // As InsideInterval, but a window whose end hour is before its start hour passes midnight.
-  static bool IsOnInterval(int hour, int min, int fromH, int fromM, int toH, int toM);
+  // Asked every frame by the room's scenery for each of its windows.
+  static bool IsOnInterval(int hour, int min, int fromH, int fromM, int toH, int toM) {
+    if (fromH <= toH) return InsideInterval(hour, min, fromH, fromM, toH, toM);
+    return InsideInterval(hour, min, fromH, fromM, 23, 59) ||
+           InsideInterval(hour, min, 0, 0, toH, toM);
+  }
 
   // Two one-character texts of a number: 7 -> "0","7"; 23 -> "2","3"; 123 -> "1","2".
   static void SetTime(std::string& t1, std::string& t2, int time);

@@ -78,10 +78,13 @@ class SpecialAnimationsBG : public engine::Component {
     std::vector<engine::Ref<engine::Animator>> animators;
     bool Describes(const SpecialAnimationItem& item) const;
   };
-  bool AsLastSettled(int hour, int minute) const;
+  // Whether the items stand as when every bool was last found held.
+  bool ItemsAsSettled() const;
   // Whether every live animator of every enabled item holds what its item's bool left on it.
   bool AllHeld(int hour, int minute) const;
-  void RememberSettled(int hour, int minute);
+  // Items found as settled need not be taken again.
+  void RememberSettled(int hour, int minute, bool sameItems);
+  void TakeItems();
 
   std::vector<ItemInputs> settledItems_;
   int settledHour_ = -1, settledMinute_ = -1;

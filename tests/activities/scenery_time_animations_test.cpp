@@ -235,3 +235,38 @@ TEST_F(SpecialAnimationsBGTest, AnAnimatorSharedByTwoItemsEndsEveryUpdateWithThe
     EXPECT_TRUE(Playing(0)) << i;
   }
 }
+
+// A change of the items that comes with a new minute, and leaves every bool as it is, is what the
+// next same minute is compared with: the items put back as they were are looked at again.
+TEST_F(SpecialAnimationsBGTest, AChangeThatComesWithANewMinuteIsWhatTheSameMinuteIsComparedWith) {
+  EventManager::SceneEvents().IntroFinished();
+  EndTutorial();
+  auto& owl = scenery->specialAnimationItems[0];
+  struct Case {
+    const char* change;
+    std::function<void(SpecialAnimationItem&)> apply;
+    float before, after;  // the settled time, then the new minute inside the changed window only
+  };
+  const Case cases[] = {
+      {"the end minute", [](SpecialAnimationItem& i) { i.toMinutes = 31; }, At(22, 30), At(22, 31)},
+      {"the end hour", [](SpecialAnimationItem& i) { i.toHour = 23; }, At(22, 30), At(22, 45)},
+      {"the start", [](SpecialAnimationItem& i) { i.fromHour = 19; }, At(20, 0), At(19, 59)},
+      {"disabled", [](SpecialAnimationItem& i) { i.disabled = true; }, At(22, 30), At(22, 31)},
+  };
+  for (const Case& c : cases) {
+    owl.fromHour = 20;
+    owl.fromMinutes = 0;
+    owl.toHour = 22;
+    owl.toMinutes = 30;
+    owl.disabled = false;
+    const SpecialAnimationItem asBefore = owl;
+    Show(c.before);
+    ASSERT_TRUE(Playing(0)) << c.change;
+    c.apply(owl);
+    Show(c.after);
+    ASSERT_TRUE(Playing(0)) << c.change;
+    owl = asBefore;
+    Show(c.after + 20.f);  // the same minute, outside the window as it was
+    EXPECT_FALSE(Playing(0)) << c.change;
+  }
+}
