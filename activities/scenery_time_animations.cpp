@@ -88,9 +88,16 @@ void SpecialAnimationsBG::OnTimeUpdate(float time) {
 
 bool SpecialAnimationsBG::Settled(int hour, int minute) {
   const bool sameItems = ItemsAsSettled();
-  if (sameItems && hour == settledHour_ && minute == settledMinute_ &&
-      engine::Animator::ParameterChanges() == settledParameters_)
-    return true;
+  if (sameItems && engine::Animator::ParameterChanges() == settledParameters_) {
+    if (hour == settledHour_ && minute == settledMinute_) return true;
+    // Every animator still holds what its item wanted then: another minute for which every
+    // item wants the same finds them all held too.
+    if (SameWishes(hour, minute)) {
+      settledHour_ = hour;
+      settledMinute_ = minute;
+      return true;
+    }
+  }
   if (!AllHeld(hour, minute)) {
     settled_ = false;
     return false;
@@ -102,6 +109,15 @@ bool SpecialAnimationsBG::Settled(int hour, int minute) {
 bool SpecialAnimationsBG::AllHeld(int hour, int minute) const {
   for (const SpecialAnimationItem& item : specialAnimationItems)
     if (!item.isDisabled() && !item.Holds(item.IsTimeToPlay(hour, minute))) return false;
+  return true;
+}
+
+bool SpecialAnimationsBG::SameWishes(int hour, int minute) const {
+  for (size_t i = 0; i < settledItems_.size(); ++i) {
+    const SpecialAnimationItem& item = specialAnimationItems[i];
+    if (!item.isDisabled() && item.IsTimeToPlay(hour, minute) != settledItems_[i].wish)
+      return false;
+  }
   return true;
 }
 
@@ -125,6 +141,8 @@ bool SpecialAnimationsBG::ItemInputs::Describes(const SpecialAnimationItem& item
 
 void SpecialAnimationsBG::RememberSettled(int hour, int minute, bool sameItems) {
   if (!sameItems) TakeItems();
+  for (size_t i = 0; i < settledItems_.size(); ++i)
+    settledItems_[i].wish = specialAnimationItems[i].IsTimeToPlay(hour, minute);
   settledHour_ = hour;
   settledMinute_ = minute;
   settledParameters_ = engine::Animator::ParameterChanges();

@@ -270,3 +270,36 @@ TEST_F(SpecialAnimationsBGTest, AChangeThatComesWithANewMinuteIsWhatTheSameMinut
     EXPECT_FALSE(Playing(0)) << c.change;
   }
 }
+
+// From a settled minute to the next, the bools are set again for every item whose wish changes
+// and for every bool someone else changed since; the others keep what they hold.
+TEST_F(SpecialAnimationsBGTest, TheNextMinuteSetsEveryChangedWishAndEveryBoolChangedSince) {
+  EventManager::SceneEvents().IntroFinished();
+  EndTutorial();
+  auto& items = scenery->specialAnimationItems;
+  struct Case {
+    const char* change;
+    std::function<void()> apply;  // at the settled minute
+    float settled, next;
+    bool owl, birds;  // what they read at the next minute
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, At(23, 0), At(23, 1), true, false},
+      {"someone else clears the owl's bool", [&] { items[0].animators[0]->SetBool("play", false); },
+       At(23, 1), At(23, 2), true, false},
+      {"someone else sets the birds' bool", [&] { items[1].animators[0]->SetBool("play", true); },
+       At(23, 2), At(23, 3), true, false},
+      {"the owl's window ends", [] {}, At(5, 0), At(5, 1), false, false},
+      {"the birds' window starts", [] {}, At(5, 59), At(6, 0), false, true},
+      {"the birds' window ends", [] {}, At(9, 30), At(9, 31), false, false},
+      {"the owl's window starts", [] {}, At(19, 59), At(20, 0), true, false},
+  };
+  for (const Case& c : cases) {
+    Show(c.settled);
+    Show(c.settled + 20.f);  // settled
+    c.apply();
+    Show(c.next);
+    EXPECT_EQ(Playing(0), c.owl) << c.change;
+    EXPECT_EQ(Playing(1), c.birds) << c.change;
+  }
+}
