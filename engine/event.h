@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -137,19 +138,23 @@ class Event {
   void Raise(Args... args) {
     const uint64_t serial = ++serial_;
     RaiseScope scope(*this);
-    const size_t n = entries_.size();  // entries added from here on come after these
-    for (size_t i = 0; i < n && i < scope.frame.list->size(); ++i) {
+    // Entries added from here on come after these. During a raise the list only grows (removals
+    // mark their entry, a destroyed event's entries move whole to the outermost raise), so these
+    // stay at their places to the end.
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+      assert(i < scope.frame.list->size());
       const Entry& e = (*scope.frame.list)[i];
       if (e.added >= serial || e.removed < serial) continue;
-      if (Dead(e)) {
-        if (scope.frame.eventAlive) dirty_ = true;
-        continue;
-      }
       // Read through the slot, not the entry: the handler may add to the list (moving the
       // entries) or destroy this event. The slot itself stays alive for the whole raise: during
       // one, removals only mark their entry and a destroyed event's entries go to the outermost
       // raise, which keeps them to its end.
       Slot* slot = e.slot.get();
+      if (slot->tracked && !slot->owner.get()) {
+        if (scope.frame.eventAlive) dirty_ = true;
+        continue;
+      }
       slot->fn(args...);
     }
   }
