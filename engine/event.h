@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -35,9 +36,9 @@ class Event {
     if (!raising_) return;
     Raising* outermost = raising_;
     while (outermost->outer) outermost = outermost->outer;
-    outermost->orphan = std::move(entries_);
+    outermost->orphan.emplace(std::move(entries_));
     for (Raising* r = raising_; r; r = r->outer) {
-      r->list = &outermost->orphan;
+      r->list = &*outermost->orphan;
       r->eventAlive = false;
     }
   }
@@ -145,7 +146,9 @@ class Event {
     for (size_t i = 0; i < n; ++i) {
       assert(i < scope.frame.list->size());
       const Entry& e = (*scope.frame.list)[i];
-      if (e.added >= serial || e.removed < serial) continue;
+      // Those added since it began lie beyond `n`: only a removal before it can rule one out.
+      assert(e.added < serial);
+      if (e.removed < serial) continue;
       // Read through the slot, not the entry: the handler may add to the list (moving the
       // entries) or destroy this event. The slot itself stays alive for the whole raise: during
       // one, removals only mark their entry and a destroyed event's entries go to the outermost
@@ -189,7 +192,9 @@ class Event {
     Raising* outer = nullptr;
     std::vector<Entry>* list = nullptr;  // the event's entries, or the orphan once it is gone
     bool eventAlive = true;
-    std::vector<Entry> orphan;  // in the outermost raise: the entries of a destroyed event
+    // In the outermost raise: the entries of a destroyed event. Rarely there, so the end of an
+    // ordinary raise checks one flag.
+    std::optional<std::vector<Entry>> orphan;
   };
   struct RaiseScope {
     Event& ev;
@@ -220,7 +225,7 @@ class Event {
       entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
-  void Sweep() {
+  [[gnu::noinline]] void Sweep() {
     std::erase_if(entries_, [](const Entry& e) { return e.removed != kNever || Dead(e); });
     dirty_ = false;
   }
