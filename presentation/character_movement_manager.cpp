@@ -294,6 +294,7 @@ bool CharacterMovementManager::Resting() const {
          ENABLE_8_WAY_MOVEMENT == r.eightWay &&
          engine::Animator::ParameterChanges() == r.parameterChanges &&
          engine::GameObject::ActivityChanges() == r.activityChanges &&
+         engine::Object::DestroyRequests() == r.destroys &&
          CharacterAnimGlobals::CharAnimator() == r.body &&
          CharacterAnimGlobals::HeadAnimator() == r.head &&
          CharacterAnimGlobals::CharacterObject() == r.rig &&
@@ -317,6 +318,7 @@ void CharacterMovementManager::NoteRest() {
   r.pose = self->chainChangeStamp();
   r.parameterChanges = engine::Animator::ParameterChanges();
   r.activityChanges = engine::GameObject::ActivityChanges();
+  r.destroys = engine::Object::DestroyRequests();
   r.velocity = agent->velocity();
   r.previousPos = previousPos;
   r.previousRot = previousRot;

@@ -166,7 +166,8 @@ class CharacterMovementManager : public MonoSingleton<CharacterMovementManager> 
 
   // Everything a frame with no move under way reads, as it stood after a frame that changed
   // nothing. While all of it reads the same (the counts of parameter and activity changes stand
-  // in for the animators' parameters and activity), the frame would write nothing new again.
+  // in for the animators' parameters and activity, the count of destroys for the objects behind
+  // the pointers), the frame would write nothing new again.
   struct Rest {
     bool valid = false;
     const engine::NavMeshAgent* agent = nullptr;
@@ -176,6 +177,7 @@ class CharacterMovementManager : public MonoSingleton<CharacterMovementManager> 
     uint64_t pose = 0;
     uint64_t parameterChanges = 0;
     uint64_t activityChanges = 0;
+    uint64_t destroys = 0;
     engine::Vector3 velocity;
     engine::Vector3 previousPos;
     float previousRot = 0.f;
