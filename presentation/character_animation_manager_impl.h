@@ -354,11 +354,16 @@ const std::vector<engine::AnimatorParameterName>& CharacterAnimationManager<T>::
 
 template <class T>
 bool CharacterAnimationManager<T>::AnyBusyBool(const engine::Animator& body) const {
-  using namespace character_animation_detail;
   // The list lives as long as the process (a new world refills it in place).
   static const CharacterAnimationGlobals::BusyBoolNames& names = AnimationBooleansThatDenyIdle();
   const uint64_t version = names.version();
-  if (busyRead_.Holds(body, version)) return busyRead_.value;
+  return busyRead_.Holds(body, version) ? busyRead_.value : ReadBusyBools(body, version);
+}
+
+template <class T>
+bool CharacterAnimationManager<T>::ReadBusyBools(const engine::Animator& body,
+                                                 uint64_t version) const {
+  using namespace character_animation_detail;
   bool busy = false;
   bool quiet = true;
   const auto& deny = DenyIdleNames();
