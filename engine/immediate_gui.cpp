@@ -22,17 +22,34 @@ struct GuiFrame {
   std::vector<Vector2> areaOrigins;
 };
 
+// Constant-initialised: asked for by every control, without a guard.
+GuiFrame state;
+bool resetHooked = false;
+
+// Every new world starts with nothing drawn.
+[[gnu::cold]] void HookReset() {
+  resetHooked = true;
+  World::AddResetHook([] { state = GuiFrame{}; });
+}
+
+// A new frame starts with nothing drawn and no open area.
+[[gnu::cold]] void BeginFrame(uint64_t now) {
+  state.frame = now;
+  state.count = 0;
+  state.areaOrigins.clear();
+}
+
 GuiFrame& Frame() {
-  static GuiFrame state;
-  static const bool reset = (World::AddResetHook([] { state = GuiFrame{}; }), true);
-  (void)reset;
-  // A new frame starts with nothing drawn and no open area.
-  if (const uint64_t now = Time::frameCount(); state.frame != now) {
-    state.frame = now;
-    state.count = 0;
-    state.areaOrigins.clear();
-  }
+  if (!resetHooked) HookReset();
+  if (const uint64_t now = Time::frameCount(); state.frame != now) BeginFrame(now);
   return state;
+}
+
+// The rare paths of recording, kept out of line so that drawing a control over its own entry,
+// which every frame does, stays small enough to be inlined into the controls.
+[[gnu::cold]] void Relabel(GUI::DrawnControl& c, const std::string& text) { c.text.assign(text); }
+[[gnu::cold]] void Append(GuiFrame& f, GUI::ControlKind kind, const std::string& text, Rect at) {
+  f.drawn.push_back({kind, text, at});
 }
 
 Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
@@ -42,10 +59,10 @@ Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
   if (f.count < f.drawn.size()) {
     GUI::DrawnControl& c = f.drawn[f.count];
     c.kind = kind;
-    c.text.assign(text);
+    if (c.text != text) Relabel(c, text);  // mostly the label it had the frame before
     c.rect = placed;
   } else {
-    f.drawn.push_back({kind, text, placed});
+    Append(f, kind, text, placed);
   }
   ++f.count;
   return placed;
@@ -53,7 +70,8 @@ Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
 
 // The GUI point of a touch that began this frame inside the rectangle, if any.
 bool PressedIn(Rect r, Vector2* where = nullptr) {
-  for (int i = 0; i < Input::touchCount(); ++i) {
+  const int touches = Input::touchCount();
+  for (int i = 0; i < touches; ++i) {
     Touch t = Input::GetTouch(i);
     if (t.phase != TouchPhase::Began) continue;
     Vector2 p = GUI::ScreenToGUIPoint(t.position);
