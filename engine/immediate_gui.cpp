@@ -52,7 +52,7 @@ GuiFrame& Frame() {
   f.drawn.push_back({kind, text, at});
 }
 
-Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
+inline Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
   GuiFrame& f = Frame();
   const Vector2 origin = f.areaOrigins.empty() ? Vector2{0, 0} : f.areaOrigins.back();
   const Rect placed{local.x + origin.x, local.y + origin.y, local.width, local.height};
