@@ -24,7 +24,7 @@ void LevelMenuListDebugger::OnGUI() {
   using engine::GUI;
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
-  static const std::string kToggleText = "Tutorial Debugger";  // drawn every frame
+  static constexpr GUI::FixedText kToggleText{"Tutorial Debugger"};  // drawn every frame
   toggleTxt = GUI::Toggle({10.f, h - 35.f, 0.3f * w, 0.15f * h}, toggleTxt, kToggleText);
   if (!toggleTxt) return;
   const engine::Rect area{10.f, h - 0.55f * h, 0.4f * w, 0.45f * h};
