@@ -1,9 +1,12 @@
 #include "activities/level_menu_list_debugger.h"
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "activities/level_menu_list.h"
 #include "core/game_status.h"
+#include "core/scenes.h"
 #include "diagnostics/vt_debug_menu_manager.h"
 #include "engine/immediate_gui.h"
 #include "engine/input.h"
@@ -18,13 +21,24 @@ void LevelMenuListDebugger::Awake() {
       options.push_back(std::to_string(item.levelNumber));
 }
 
+namespace {
+
+// Asked every frame: the equality of a name of known length is compared in line.
+bool InTellingTimeRoom() {
+  static constexpr std::string_view kRoom = Scenes::TellingTime;
+  const std::string& scene = GameStatus::GetInstance().CurrentScene();
+  return scene.size() == kRoom.size() && std::memcmp(scene.data(), kRoom.data(), kRoom.size()) == 0;
+}
+
+}  // namespace
+
 void LevelMenuListDebugger::OnGUI() {
   if (!VTDebugMenuManager::IS_DEBUG_MENU_ENABLED) return;
-  if (GameStatus::GetInstance().CurrentScene() != "TellingTime") return;
+  if (!InTellingTimeRoom()) return;
   using engine::GUI;
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
-  static const std::string kToggleText = "Tutorial Debugger";  // drawn every frame
+  static constexpr GUI::FixedText kToggleText{"Tutorial Debugger"};  // drawn every frame
   toggleTxt = GUI::Toggle({10.f, h - 35.f, 0.3f * w, 0.15f * h}, toggleTxt, kToggleText);
   if (!toggleTxt) return;
   const engine::Rect area{10.f, h - 0.55f * h, 0.4f * w, 0.45f * h};

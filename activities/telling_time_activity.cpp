@@ -34,6 +34,28 @@ engine::Ref<TellingTimeLevel>& CurrentLevelRef() {
 
 PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
 
+// A level as a lesson: a telling-time level that is not free play, worked out once per level.
+class LessonMemo {
+ public:
+  TellingTimeLevel* operator()(Level* level) {
+    if (!level) return nullptr;
+    if (seen_.get() != level) {
+      seen_ = engine::Ref<const engine::Object>(level);
+      auto* lesson = dynamic_cast<TellingTimeLevel*>(level);
+      lesson_ = lesson && !dynamic_cast<FreeStyleLevel*>(level) ? lesson : nullptr;
+    }
+    return lesson_;
+  }
+
+ private:
+  engine::Ref<const engine::Object> seen_;
+  TellingTimeLevel* lesson_ = nullptr;
+};
+
+// The menus ask every frame of the same activity and level: their types are worked out once.
+engine::CastMemo<TellingTimeActivity> askedActivity;
+LessonMemo currentLesson;
+
 // What the menus read of this activity.
 [[maybe_unused]] const bool kMenuReadersInstalled = [] {
   TellingTimeReaderFunctions functions;
@@ -46,13 +68,9 @@ PlayerStatus& Profile() { return PlayerStatus::GetInstance(); }
     return dynamic_cast<TellingTimeActivity*>(c) != nullptr;
   };
   functions.lessonAwaitsAnswer = [](engine::Component* c) {
-    // Asked every frame of the same activity and level: their types are worked out once.
-    static engine::CastMemo<TellingTimeActivity> asActivity;
-    static engine::CastMemo<TellingTimeLevel> asLesson;
-    static engine::CastMemo<FreeStyleLevel> asFreePlay;
-    auto* activity = asActivity(c);
-    auto* level = activity ? asLesson(activity->GetCurrentLevel()) : nullptr;
-    return level && !asFreePlay(level) && level->HasDoneTutorial() && !level->IsBeteweenTasks();
+    TellingTimeActivity* activity = askedActivity(c);
+    TellingTimeLevel* lesson = activity ? currentLesson(activity->GetCurrentLevel()) : nullptr;
+    return lesson && lesson->HasDoneTutorial() && !lesson->IsBeteweenTasks();
   };
   ActivityReaders::InstallTellingTime(functions);
   return true;

@@ -26,7 +26,7 @@ class MonoSingleton : public engine::Component {
   static T* Instance() {
     // A registered live instance is always the answer (a room built again after its scene was
     // unloaded registers a new one); the destroyed flag only stops a bare one being made.
-    if (Exists()) return State().instance.get();
+    if (T* live = Existing()) return live;
     if (State().hasBeenDestroyed) return nullptr;
     if (!engine::World::Current()) return nullptr;
     EnsureInstance();
@@ -34,11 +34,13 @@ class MonoSingleton : public engine::Component {
   }
 
   // Registered, and neither it nor its object is being destroyed. Never finds or creates.
-  static bool Exists() {
+  static bool Exists() { return Existing() != nullptr; }
+  // The instance while Exists(), else none: for callers that ask both every frame.
+  static T* Existing() {
     const engine::Ref<T>& inst = State().instance;
-    if (!inst.IsAlive()) return false;
+    if (!inst.IsAlive()) return nullptr;
     engine::GameObject* go = inst->gameObject();
-    return go && !go->IsDestroying();
+    return go && !go->IsDestroying() ? inst.get() : nullptr;
   }
 
   // Editor value read through ShouldPersistOnLoad.

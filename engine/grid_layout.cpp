@@ -39,6 +39,7 @@ void GridLayout::Arrange() {
   placedColumns_ = columns;
   placedActivity_ = GameObject::ActivityChanges();
   placedDestroys_ = Object::DestroyRequests();
+  placedChildren_ = transform()->childrenChangeStamp();
   arranged_ = true;
 }
 
@@ -46,13 +47,16 @@ bool GridLayout::Unchanged() {
   if (!arranged_ || columns != placedColumns_ || !SameBits(cellSize, placedCell_) ||
       !SameBits(spacing, placedSpacing_))
     return false;
-  const std::vector<Transform*>& children = transform()->children();
-  if (children.size() != placed_.size()) return false;
   // No object's activity changed and none began to be destroyed: every child takes a cell as
   // before, without looking.
   const uint64_t activity = GameObject::ActivityChanges();
   const uint64_t destroys = Object::DestroyRequests();
   const bool cellsKnown = activity == placedActivity_ && destroys == placedDestroys_;
+  // ... and the same children stand in the same order where they were last seen.
+  const uint64_t childrenStamp = transform()->childrenChangeStamp();
+  if (cellsKnown && childrenStamp == placedChildren_) return true;
+  const std::vector<Transform*>& children = transform()->children();
+  if (children.size() != placed_.size()) return false;
   for (size_t i = 0; i < children.size(); ++i) {
     const Transform* child = children[i];
     const Placed& p = placed_[i];
@@ -63,6 +67,7 @@ bool GridLayout::Unchanged() {
   }
   placedActivity_ = activity;
   placedDestroys_ = destroys;
+  placedChildren_ = childrenStamp;
   return true;
 }
 

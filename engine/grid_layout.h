@@ -49,6 +49,7 @@ class GridLayout : public Component {
   int placedColumns_ = 0;
   uint64_t placedActivity_ = 0;  // GameObject::ActivityChanges when last looked at
   uint64_t placedDestroys_ = 0;  // Object::DestroyRequests when last looked at
+  uint64_t placedChildren_ = 0;  // Transform::childrenChangeStamp when last looked at
   bool arranged_ = false;
 };
 

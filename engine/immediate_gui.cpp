@@ -18,42 +18,74 @@ struct GuiFrame {
   // their texts' storage: the same controls are drawn frame after frame, and drawing them again
   // over their own entries allocates nothing.
   std::vector<GUI::DrawnControl> drawn;
+  // For each entry, the fixed label its text was taken from, if any.
+  std::vector<const char*> fixedFrom;
   size_t count = 0;
   std::vector<Vector2> areaOrigins;
 };
 
+// Constant-initialised: asked for by every control, without a guard.
+GuiFrame state;
+bool resetHooked = false;
+
+// Every new world starts with nothing drawn.
+[[gnu::cold]] void HookReset() {
+  resetHooked = true;
+  World::AddResetHook([] { state = GuiFrame{}; });
+}
+
+// A new frame starts with nothing drawn and no open area.
+[[gnu::cold]] void BeginFrame(uint64_t now) {
+  state.frame = now;
+  state.count = 0;
+  state.areaOrigins.clear();
+}
+
 GuiFrame& Frame() {
-  static GuiFrame state;
-  static const bool reset = (World::AddResetHook([] { state = GuiFrame{}; }), true);
-  (void)reset;
-  // A new frame starts with nothing drawn and no open area.
-  if (const uint64_t now = Time::frameCount(); state.frame != now) {
-    state.frame = now;
-    state.count = 0;
-    state.areaOrigins.clear();
-  }
+  if (!resetHooked) HookReset();
+  if (const uint64_t now = Time::frameCount(); state.frame != now) BeginFrame(now);
   return state;
 }
 
-Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
+// The rare paths of recording, kept out of line so that drawing a control over its own entry,
+// which every frame does, stays small enough to be inlined into the controls.
+[[gnu::cold]] void Relabel(GUI::DrawnControl& c, std::string_view text) { c.text.assign(text); }
+[[gnu::cold]] void Append(GuiFrame& f, GUI::ControlKind kind, std::string_view text,
+                          const char* fixed, Rect at) {
+  f.drawn.push_back({kind, std::string(text), at});
+  f.fixedFrom.push_back(fixed);
+}
+
+// `fixed`: the characters of a fixed label the text is, else none.
+inline Rect Record(GUI::ControlKind kind, std::string_view text, const char* fixed, Rect local) {
   GuiFrame& f = Frame();
   const Vector2 origin = f.areaOrigins.empty() ? Vector2{0, 0} : f.areaOrigins.back();
   const Rect placed{local.x + origin.x, local.y + origin.y, local.width, local.height};
   if (f.count < f.drawn.size()) {
     GUI::DrawnControl& c = f.drawn[f.count];
+    const char*& from = f.fixedFrom[f.count];
     c.kind = kind;
-    c.text.assign(text);
+    // Mostly the label it had the frame before; one taken from the same fixed label is that.
+    if (!fixed || from != fixed || c.text.size() != text.size()) {
+      if (c.text != text) Relabel(c, text);
+      from = fixed;
+    }
     c.rect = placed;
   } else {
-    f.drawn.push_back({kind, text, placed});
+    Append(f, kind, text, fixed, placed);
   }
   ++f.count;
   return placed;
 }
 
+inline Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
+  return Record(kind, text, nullptr, local);
+}
+
 // The GUI point of a touch that began this frame inside the rectangle, if any.
 bool PressedIn(Rect r, Vector2* where = nullptr) {
-  for (int i = 0; i < Input::touchCount(); ++i) {
+  const int touches = Input::touchCount();
+  for (int i = 0; i < touches; ++i) {
     Touch t = Input::GetTouch(i);
     if (t.phase != TouchPhase::Began) continue;
     Vector2 p = GUI::ScreenToGUIPoint(t.position);
@@ -76,6 +108,11 @@ Vector2 GUI::GUIToScreenPoint(Vector2 p) {
 
 bool GUI::Toggle(Rect position, bool value, const std::string& text) {
   Rect r = Record(ControlKind::Toggle, text, position);
+  return PressedIn(r) ? !value : value;
+}
+
+bool GUI::Toggle(Rect position, bool value, FixedText text) {
+  Rect r = Record(ControlKind::Toggle, text.view(), text.data(), position);
   return PressedIn(r) ? !value : value;
 }
 
@@ -112,6 +149,7 @@ bool GUI::Button(Rect position, const std::string& text) {
 const std::vector<GUI::DrawnControl>& GUI::DrawnThisFrame() {
   GuiFrame& f = Frame();
   f.drawn.resize(f.count);  // the earlier frames' entries go; tests ask, frames do not
+  f.fixedFrom.resize(f.count);
   return f.drawn;
 }
 

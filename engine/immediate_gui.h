@@ -14,7 +14,9 @@
 //   }
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -31,8 +33,26 @@ class GUI {
     Rect rect;  // in screen GUI coordinates, areas applied
   };
 
+  // A label fixed when the program is built, from a string literal: its characters never change,
+  // so a control drawn again with the same one is known to show the same text without comparing.
+  class FixedText {
+   public:
+    template <size_t N>
+    explicit consteval FixedText(const char (&text)[N]) : text_(text), size_(N - 1) {
+      // Read while building: an array that could still change is refused there.
+      if (text[N - 1] != '\0') throw "a label ends with its terminator";
+    }
+    const char* data() const { return text_; }
+    std::string_view view() const { return {text_, size_}; }
+
+   private:
+    const char* text_;
+    size_t size_;
+  };
+
   // The value flipped when pressed.
   static bool Toggle(Rect position, bool value, const std::string& text);
+  static bool Toggle(Rect position, bool value, FixedText text);
   // Controls until the matching EndArea are placed relative to the area's corner.
   static void BeginArea(Rect position);
   static void EndArea();

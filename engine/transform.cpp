@@ -165,6 +165,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
   auto& old = siblings();
   old.erase(std::remove(old.begin(), old.end(), this), old.end());
+  if (parent_) parent_->ChildrenChanged();
   parent_ = newParent;
   GameObject::ActivityMayHaveChanged();
   Touch();
@@ -235,6 +236,7 @@ void Transform::SetSiblingIndex(int index) {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
+  if (parent_) parent_->ChildrenChanged();
   if (World* w = gameObject()->world()) w->OnHierarchyChanged();
 }
 

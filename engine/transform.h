@@ -78,6 +78,10 @@ class Transform : public Component {
   // The latest change of this transform's own values or parent: the chain's stamp is the later
   // of this and the parent's chain stamp, so children of one parent can share the walk above.
   uint64_t changeStamp() const { return changed_; }
+  // The latest change among the children (stamps only grow): a child's local values, or a child
+  // coming, going or changing place. While it reads the same, the children are the same ones,
+  // in the same order, with the same local values.
+  uint64_t childrenChangeStamp() const { return childrenChanged_; }
 
  protected:
   bool TakesPartInFrames() const override { return false; }
@@ -104,8 +108,11 @@ class Transform : public Component {
   // A local value or the parent of this transform changed.
   void Touch() {
     changed_ = NextStamp();
+    if (parent_) parent_->childrenChanged_ = changed_;
     MarkMoved();
   }
+  // A child came, went or changed place.
+  void ChildrenChanged() { childrenChanged_ = NextStamp(); }
   static uint64_t NextStamp();
   // The latest change of this transform or of any ancestor: a point worked out through the
   // chain is still right while this is not later than when it was worked out.
@@ -140,6 +147,7 @@ class Transform : public Component {
   mutable bool eulerStale_ = true;
 
   uint64_t changed_ = NextStamp();  // a new transform is newer than any memo
+  uint64_t childrenChanged_ = 0;
   mutable PointMemo toWorld_;
   mutable PointMemo toLocal_;
   // The last Euler angles turned into a rotation, and the last local rotation turned into

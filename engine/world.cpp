@@ -105,6 +105,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     tr->parent_ = parent;
     GameObject::ActivityMayHaveChanged();
     parent->children_.push_back(tr);
+    parent->ChildrenChanged();
   } else {
     go->scene_ = target;
     target->roots_.push_back(tr);
@@ -270,6 +271,7 @@ void World::ReleaseObject(GameObject* go) {
   Transform* t = go->transform_;
   auto& sib = t->siblings();
   sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
+  if (t->parent_) t->parent_->ChildrenChanged();
   t->parent_ = nullptr;
   GameObject::ActivityMayHaveChanged();
   t->Touch();

@@ -192,8 +192,8 @@ void MainHud::UpdateInstructionsButton() {
   // Both questions only read; the guide's is the dearer one, and not needed while no answer is
   // awaited.
   const bool awaited = tt ? ActivityReaders::LessonAwaitsAnswer(tt) : !InScene(Scenes::TellingTime);
-  const bool wanted =
-      awaited && QuorinAnimationManager::Exists() && QuorinAnimationManager::Instance()->IsIdle();
+  const QuorinAnimationManager* guide = awaited ? QuorinAnimationManager::Existing() : nullptr;
+  const bool wanted = guide && guide->IsIdle();
   if (wanted) {
     MoveElementIn(button);
   } else {

@@ -72,22 +72,22 @@ void ObjectIcon::SetPositionAndRotation() {
   ProjectionInputs in;
   in.scene = scene;
   in.ui = ui;
-  in.target = target->position();
-  in.targetRotation = target->rotation();
-  in.eye = eye->position();
-  in.eyeRotation = eye->rotation();
+  in.target = target;
+  in.targetChain = target->chainChangeStamp();
+  in.eyeChain = eye->chainChangeStamp();
   in.fieldOfView = scene->fieldOfView;
   in.orthographicSize = scene->orthographicSize;
   in.orthographic = scene->orthographic ? 1 : 0;
   in.screenWidth = engine::Screen::width();
   in.screenHeight = engine::Screen::height();
   if (!projected_ || !engine::SameBits(in, projectedFrom_)) {
-    const engine::Vector3 v = scene->WorldToViewportPoint(in.target);
+    const engine::Vector3 at = target->position();
+    const engine::Vector3 v = scene->WorldToViewportPoint(at);
     // The interface is laid out in screen pixels: the interface camera's point at that viewport
     // point is its screen point.
     placed_ = ui->ViewportToScreenPoint({v.x, v.y, 0.f});
     placed_.z = 0.f;
-    const engine::Vector3 u = scene->WorldToViewportPoint(in.target + target->up());
+    const engine::Vector3 u = scene->WorldToViewportPoint(at + target->up());
     angle_ = TeardropAngle({u.x - v.x, u.y - v.y});
     projectedFrom_ = in;
     projected_ = true;

@@ -53,14 +53,15 @@ class ObjectIcon : public engine::Component {
   bool lookedUpRect_ = false;
   bool shown_ = true;
 
-  // What the last projection was worked out from (compared bit for bit), and its answers.
+  // What the last projection was worked out from (compared bit for bit), and its answers. The
+  // poses of the object and of the camera are stood for by their transforms' chain stamps:
+  // while a stamp reads the same, so does the pose.
   struct ProjectionInputs {
     const engine::Camera* scene = nullptr;
     const engine::Camera* ui = nullptr;
-    engine::Vector3 target;
-    engine::Quaternion targetRotation;
-    engine::Vector3 eye;
-    engine::Quaternion eyeRotation;
+    const engine::Transform* target = nullptr;
+    uint64_t targetChain = 0;
+    uint64_t eyeChain = 0;
     float fieldOfView = 0.f;
     float orthographicSize = 0.f;
     int32_t orthographic = 0;
@@ -68,7 +69,7 @@ class ObjectIcon : public engine::Component {
     int32_t screenHeight = 0;
     int32_t unused = 0;  // fills the tail, which is compared too
   };
-  static_assert(sizeof(ProjectionInputs) == 2 * sizeof(void*) + 20 * sizeof(float),
+  static_assert(sizeof(ProjectionInputs) == 3 * sizeof(void*) + 2 * sizeof(uint64_t) + 24,
                 "no padding: the inputs are compared byte for byte");
   ProjectionInputs projectedFrom_;
   bool projected_ = false;

@@ -16,11 +16,18 @@ std::vector<engine::Ref<ObjectToPointTo>>& ObjectPointerLayer::Markers() {
   return markers;
 }
 
+namespace {
+// Constant-initialised: every icon asks for it every frame, without a guard.
+engine::Ref<ObjectPointerLayer> liveInstance;
+bool liveInstanceResets = false;
+}  // namespace
+
 engine::Ref<ObjectPointerLayer>& ObjectPointerLayer::LiveInstance() {
-  static engine::Ref<ObjectPointerLayer> instance;
-  static const bool reset = (engine::World::AddResetHook([] { instance.Reset(); }), true);
-  (void)reset;
-  return instance;
+  if (!liveInstanceResets) {
+    liveInstanceResets = true;
+    engine::World::AddResetHook([] { liveInstance.Reset(); });
+  }
+  return liveInstance;
 }
 
 ObjectPointerLayer* ObjectPointerLayer::Instance() { return LiveInstance().get(); }

@@ -424,6 +424,28 @@ TEST_F(LevelMenuTest, ThePickerDrawsOnlyWithTheDebugMenuEnabledAndPlaysTheChosen
   VTDebugMenuManager::IS_DEBUG_MENU_ENABLED = enabled;
 }
 
+// The picker belongs to the telling-time room alone: a room of any other name draws nothing.
+TEST_F(LevelMenuTest, ThePickerDrawsInTheTellingTimeRoomOnly) {
+  LevelMenuList* list = MakeList();
+  list->gameObject()->AddComponent<LevelMenuListDebugger>();
+  const bool enabled = VTDebugMenuManager::IS_DEBUG_MENU_ENABLED;
+  VTDebugMenuManager::IS_DEBUG_MENU_ENABLED = true;
+  struct Case {
+    const char* scene;
+    bool draws;
+  };
+  for (Case c : {Case{"TellingTime", true}, Case{"Study", false}, Case{"TellingTimeX", false},
+                 Case{"Tellingtime", false}, Case{"TellingTim", false}, Case{"", false},
+                 Case{"TellingTime", true}}) {
+    SCOPED_TRACE(c.scene);
+    GameStatus::GetInstance().SetCurrentScene(c.scene);
+    platform.RunFrames(1);
+    EXPECT_EQ(engine::GUI::WasDrawn(engine::GUI::ControlKind::Toggle, "Tutorial Debugger"),
+              c.draws);
+  }
+  VTDebugMenuManager::IS_DEBUG_MENU_ENABLED = enabled;
+}
+
 TEST_F(LevelMenuTest, TheCelebrationLearnsWhetherALevelUnlockedANewOne) {
   LevelMenuList* list = MakeList();
   PlayerStatus::GetInstance().DebugOnlySetActivityUnlockedLevel("TellingTime", 2);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/engine.h"
 #include "tests/support/headless_game.h"
@@ -155,6 +157,33 @@ TEST_F(MonoSingletonTest, ARoomBuiltAgainAfterItsUnloadIsFoundThroughInstanceAsT
   engine::SceneManager::LoadScene("Room");
   ASSERT_TRUE(SurvivingManager::Exists());
   EXPECT_EQ(SurvivingManager::Instance(), child);
+}
+
+// Existing is Exists and Instance in one: the registered instance exactly while it exists, and
+// none otherwise, without ever making one.
+TEST_F(MonoSingletonTest, ExistingAnswersTheInstanceExactlyWhileItExistsAndMakesNone) {
+  SceneBoundManager* made = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool exists;
+  };
+  const std::vector<Step> steps = {
+      {"none made yet", [] {}, false},
+      {"made", [&] { made = SceneBoundManager::Instance(); }, true},
+      {"its object being destroyed", [&] { engine::Destroy(made->gameObject()); }, false},
+      {"gone", [&] { platform.Step(); }, false},
+      {"made again", [&] { made = SceneBoundManager::Instance(); }, true},
+      {"the manager alone destroyed", [&] { engine::Destroy(made); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    const size_t objects = engine::World::Get().FindObjectsOfType<SceneBoundManager>().size();
+    EXPECT_EQ(SceneBoundManager::Existing(), step.exists ? made : nullptr);
+    EXPECT_EQ(SceneBoundManager::Exists(), step.exists);
+    EXPECT_EQ(engine::World::Get().FindObjectsOfType<SceneBoundManager>().size(), objects);
+  }
 }
 
 TEST(MonoSingleton, ANewWorldStartsWithNoRegistration) {

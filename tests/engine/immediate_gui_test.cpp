@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,80 @@ TEST(ImmediateGUI, EachFrameListsExactlyWhatItDrew) {
                               "Counter " + std::to_string(panel->frame * 1000003)));
     EXPECT_FALSE(GUI::WasDrawn(GUI::ControlKind::Toggle,
                                "Counter " + std::to_string((panel->frame - 1) * 1000003)));
+  }
+}
+
+// A fixed label is recorded as exactly its text, frame after frame, whatever was drawn in its
+// place before: the same label, another one, an ordinary text or nothing at all.
+TEST(ImmediateGUI, FixedLabelsAreRecordedExactlyAsOrdinaryTexts) {
+  test_support::HeadlessGame game;
+  static constexpr GUI::FixedText kAlpha{"Alpha"};
+  static constexpr GUI::FixedText kOther{"Other label"};
+  static constexpr GUI::FixedText kEmpty{""};
+  struct Frame {
+    const char* expected;  // nullptr: no control drawn
+    std::function<void()> draw;
+  };
+  std::string changing = "Alpha";
+  const std::vector<Frame> frames = {
+      {"Alpha",
+       [] {
+         GUI::Toggle({0, 0, 1, 1}, false, kAlpha);
+       }},
+      {"Alpha",
+       [] {
+         GUI::Toggle({0, 0, 1, 1}, false, kAlpha);
+       }},
+      {"Other label",
+       [] {
+         GUI::Toggle({0, 0, 1, 1}, false, kOther);
+       }},
+      {"Alpha",
+       [&] {
+         GUI::Toggle({0, 0, 1, 1}, false, changing);
+       }},
+      {"Alpha",
+       [] {
+         GUI::Toggle({0, 0, 1, 1}, false, kAlpha);
+       }},
+      {"Alphz",
+       [&] {
+         changing.back() = 'z';  // the same string, changed in place
+         GUI::Toggle({0, 0, 1, 1}, false, changing);
+       }},
+      {"Alpha",
+       [] {
+         GUI::Toggle({0, 0, 1, 1}, false, kAlpha);
+       }},
+      {"",
+       [] {
+         GUI::Toggle({0, 0, 1, 1}, false, kEmpty);
+       }},
+      {nullptr, [] {}},
+      {"Alpha",
+       [] {
+         GUI::Toggle({0, 0, 1, 1}, false, kAlpha);
+       }},
+  };
+  struct Drawer : engine::Component {
+    std::function<void()> draw;
+    void OnGUI() override {
+      if (draw) draw();
+    }
+  };
+  auto* drawer = engine::CreateGameObject("Drawer")->AddComponent<Drawer>();
+  for (size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    drawer->draw = frames[i].draw;
+    game.platform.RunFrames(1);
+    const std::vector<GUI::DrawnControl>& drawn = GUI::DrawnThisFrame();
+    if (!frames[i].expected) {
+      EXPECT_TRUE(drawn.empty());
+      continue;
+    }
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].kind, GUI::ControlKind::Toggle);
+    EXPECT_EQ(drawn[0].text, frames[i].expected);
+    EXPECT_TRUE(GUI::WasDrawn(GUI::ControlKind::Toggle, frames[i].expected));
   }
 }

@@ -393,6 +393,42 @@ TEST(Transform, TheChainStampMovesOnWithEveryChangeUpTheChainAndOnlyThen) {
   EXPECT_TRUE(moves([&] { other->SetLocalPosition({0, 0, 0}); }));  // the new parent
 }
 
+TEST(Transform, TheChildrenStampMovesOnWithEveryChangeAmongTheChildrenAndOnlyThen) {
+  World world;
+  Transform* parent = CreateGameObject("Parent")->transform();
+  Transform* a = CreateGameObject("A", parent)->transform();
+  Transform* b = CreateGameObject("B", parent)->transform();
+  Transform* below = CreateGameObject("Below", a)->transform();
+  Transform* other = CreateGameObject("Other")->transform();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"a child moved", [&] { a->SetLocalPosition(Vector3(1, 2, 3)); }, true},
+      {"a child set where it stands", [&] { a->SetLocalPosition(Vector3(1, 2, 3)); }, false},
+      {"a child turned", [&] { b->SetLocalEulerAngles(Vector3(0, 0, 30)); }, true},
+      {"a child scaled", [&] { b->SetLocalScale(Vector3(2, 2, 2)); }, true},
+      {"a child moved in world space", [&] { a->SetPosition(Vector3(5, 5, 5)); }, true},
+      {"a child made under it", [&] { CreateGameObject("C", parent); }, true},
+      {"a child brought in", [&] { other->SetParent(parent); }, true},
+      {"a child taken out", [&] { other->SetParent(nullptr); }, true},
+      {"the order changed", [&] { b->SetAsFirstSibling(); }, true},
+      {"a child destroyed", [&] { DestroyImmediate(b->gameObject()); }, true},
+      {"a grandchild moved", [&] { below->SetLocalPosition(Vector3(7, 7, 7)); }, false},
+      {"the parent itself moved", [&] { parent->SetLocalPosition(Vector3(3, 3, 3)); }, false},
+      {"another root moved", [&] { other->SetLocalPosition(Vector3(9, 9, 9)); }, false},
+      {"reading", [&] { (void)a->position(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint64_t before = parent->childrenChangeStamp();
+    c.change();
+    EXPECT_EQ(parent->childrenChangeStamp() != before, c.moves);
+  }
+}
+
 // Chains of any depth convert points by the same sums, level by level, as the definition: deep
 // ones are walked in parts.
 TEST(Transform, PointsThroughChainsOfAnyDepthAreTheLevelByLevelSums) {

@@ -179,6 +179,8 @@ TEST_F(ObjectPointerLayerTest, TheIconFollowsEveryChangeOfWhatItIsProjectedFrom)
   platform.RunFrames(2);
   ObjectIcon* icon = IconOf(overlay, marker);
   engine::Transform* target = marker->transform();
+  engine::GameObject* holder = engine::CreateGameObject("Holder");
+  engine::GameObject* rig = engine::CreateGameObject("Rig");
   struct Case {
     const char* what;
     std::function<void()> change;
@@ -193,9 +195,18 @@ TEST_F(ObjectPointerLayerTest, TheIconFollowsEveryChangeOfWhatItIsProjectedFrom)
        [&] {
          target->SetEulerAngles({0, 0, 40});
        }},
+      {"the marker put under a holder", [&] { target->SetParent(holder->transform()); }},
+      {"the holder moved", [&] { holder->transform()->SetPosition(engine::Vector3(0.5f, -1, 2)); }},
+      {"the holder turned",
+       [&] { holder->transform()->SetEulerAngles(engine::Vector3(0, 30, 15)); }},
       {"the camera moved",
        [&] {
          sceneCamera->transform()->SetPosition({1, -1, -12});
+       }},
+      {"the camera's rig moved",
+       [&] {
+         sceneCamera->transform()->SetParent(rig->transform());
+         rig->transform()->SetPosition(engine::Vector3(0, 0.5f, -1));
        }},
       {"the field of view changed", [&] { sceneCamera->fieldOfView = 35.f; }},
       {"the camera became orthographic", [&] { sceneCamera->orthographic = true; }},
