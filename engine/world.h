@@ -21,6 +21,7 @@
 #include "engine/gameobject.h"
 #include "engine/input.h"
 #include "engine/scene.h"
+#include "engine/time.h"
 
 namespace engine {
 
@@ -31,17 +32,6 @@ struct Template {
   // Optional: a kept instance to hand out under `parent` instead of building one, inactive and
   // ready to wake (engine/template_pool.h); none, and the template is built as usual.
   std::function<GameObject*(Transform* parent)> reuse = nullptr;
-};
-
-struct TimeState {
-  double time = 0;  // scaled game time
-  double unscaledTime = 0;
-  double realtimeSinceStartup = 0;  // the platform's clock
-  float deltaTime = 0;
-  float unscaledDeltaTime = 0;
-  float timeScale = 1;
-  uint64_t frameCount = 0;
-  int targetFrameRate = -1;
 };
 
 class World {
