@@ -281,9 +281,16 @@ void PathFollower::Place() {
   if (!p) return;
   Transform* t = transform();
   const Transform* parent = t->parent();
+  const Transform* pathObject = p->transform();
+  // A path beside its follower shares the chain above them: one walk up it serves both.
+  auto chains = [&](uint64_t& pathChain, uint64_t& parentChain) {
+    parentChain = parent ? parent->chainChangeStamp() : 0;
+    pathChain = pathObject->parent() == parent ? std::max(pathObject->changeStamp(), parentChain)
+                                               : pathObject->chainChangeStamp();
+  };
   const uint64_t points = p->PointsKey();
-  const uint64_t pathChain = p->transform()->chainChangeStamp();
-  const uint64_t parentChain = parent ? parent->chainChangeStamp() : 0;
+  uint64_t pathChain, parentChain;
+  chains(pathChain, parentChain);
   if (points == 0) {
     t->SetPosition(p->EvaluatePositionAtUnit(position, positionUnits));
     return;
@@ -315,8 +322,9 @@ void PathFollower::Place() {
   t->SetPosition(p->EvaluatePositionAtUnit(position, positionUnits));
   // Kept only when the placement moved neither the path nor the parent (a path riding on its
   // follower moves with it): the next placement then starts from the same chains.
-  if (p->transform()->chainChangeStamp() == pathChain &&
-      (parent ? parent->chainChangeStamp() : 0) == parentChain) {
+  uint64_t pathChainAfter, parentChainAfter;
+  chains(pathChainAfter, parentChainAfter);
+  if (pathChainAfter == pathChain && parentChainAfter == parentChain) {
     pair.entry[pair.older] = {bits, placedGeneration_, t->localPosition()};
     pair.older = static_cast<uint8_t>(1 - pair.older);
   }

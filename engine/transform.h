@@ -78,6 +78,9 @@ class Transform : public Component {
   // The latest change of this transform or of any ancestor (stamps only grow): while it reads
   // the same, the world pose and every conversion through the chain are as they were.
   uint64_t chainChangeStamp() const { return ChainChanged(); }
+  // The latest change of this transform's own local values or parent: its chain's stamp is the
+  // later of this and its parent's chain stamp.
+  uint64_t changeStamp() const { return changed_; }
 
  protected:
   bool TakesPartInFrames() const override { return false; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -455,6 +456,9 @@ TEST(Transform, TheChainStampMovesOnWithEveryChangeUpTheChainAndOnlyThen) {
   auto moves = [&](const std::function<void()>& change) {
     const uint64_t before = ch->chainChangeStamp();
     change();
+    // The chain's stamp is the later of the transform's own and its parent's chain's.
+    EXPECT_EQ(ch->chainChangeStamp(),
+              std::max(ch->changeStamp(), ch->parent() ? ch->parent()->chainChangeStamp() : 0));
     return ch->chainChangeStamp() != before;
   };
   EXPECT_TRUE(moves([&] { ch->SetLocalPosition({0.5f, 0, 2}); }));
