@@ -341,7 +341,10 @@ class World {
   std::vector<float> heldBefore_;  // without it
   std::vector<float> heldSteps_;
   std::vector<float> heldUntil_;
-  std::vector<float> heldDeltas_;  // the scaled frame time the step is for
+  // The scaled frame time the steps are for: the same for every held clock, as clocks are
+  // handed over between two passes (which keep the frame time) and a pass at another frame time
+  // wakes every owner.
+  float heldDelta_ = 0.f;
   std::vector<float*> heldHomes_;
   std::vector<Component*> heldOwners_;
   std::vector<Component*> clockWakes_;  // the pass's owners to wake, kept for its storage
