@@ -52,15 +52,22 @@ void ClockHandControl::Init() {
 
 float ClockHandControl::Angle() const {
   // Read to a thousandth of a degree: the rotation round trip must not move a hand that was
-  // set to a dial position off it (177 degrees is 29.5 minutes, not 29.4999).
-  float angle = std::round(transform()->eulerAngles().z * 1000.f) / 1000.f;
-  return angle >= 360.f ? 0.f : angle;
+  // set to a dial position off it (177 degrees is 29.5 minutes, not 29.4999). The reading is
+  // asked for several times a frame, mostly of the same turn.
+  const float z = transform()->eulerAngles().z;
+  if (angleRead_.known && engine::SameBits(z, angleRead_.z)) return angleRead_.angle;
+  float angle = std::round(z * 1000.f) / 1000.f;
+  angle = angle >= 360.f ? 0.f : angle;
+  angleRead_ = {true, z, angle};
+  return angle;
 }
 
+// The clock sets every hand from its time each frame while it animates, mostly to the turn the
+// hand has already.
 void ClockHandControl::SetAngle(float value) {
   oldAngle_ = Angle();
-  GameObjectExtensions::TurnToZ(gameObject(), value);
-  if (engine::GameObject* ghost = ghostHand.get()) GameObjectExtensions::TurnToZ(ghost, value);
+  handTurn_.Turn(gameObject(), value);
+  if (engine::GameObject* ghost = ghostHand.get()) ghostTurn_.Turn(ghost, value);
 }
 
 float ClockHandControl::SecondsInFullRotation() const {

@@ -13,6 +13,7 @@
 
 #include "activities/subtree_shape.h"
 #include "activities/time_period.h"
+#include "core/written_local_turn.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -120,7 +121,17 @@ class ClockHandControl : public engine::Component {
   bool FadeKept(const Parts& parts, uint8_t alpha) const;
   void RememberFade(const Parts& parts, uint8_t alpha);
 
+  // The last reading of the turn about the view axis and the angle it gave.
+  struct AngleRead {
+    bool known = false;
+    float z = 0.f;
+    float angle = 0.f;
+  };
+
   float oldAngle_ = 0.f;
+  mutable AngleRead angleRead_;
+  WrittenTurn handTurn_;
+  WrittenTurn ghostTurn_;
   engine::Ref<DragRotate> dragRotate_;
   bool hasDoneInit = false;
   Parts parts_;

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/same_bits.h"
-
 namespace {
 
 // value - length * floor(value / length), clamped to [0, length].
@@ -13,21 +11,6 @@ double Reduce(double value, double length) {
   const double r = value - length * std::floor(value / length);
   return r < 0.0 ? 0.0 : (r > length ? length : r);
 }
-
-// One answer of a function of a time, with the time's bits it was worked out for.
-template <class Answer>
-struct Remembered {
-  bool Has(float t) const { return known && engine::SameBits(t, time); }
-  Answer Keep(float t, Answer value) {
-    time = t;
-    answer = value;
-    known = true;
-    return value;
-  }
-  float time = 0.f;
-  Answer answer{};
-  bool known = false;
-};
 
 bool IsChar(const std::string& text, char c) { return text.size() == 1 && text[0] == c; }
 
@@ -38,19 +21,14 @@ void AssignChar(std::string& text, char c) {
 
 }  // namespace
 
-float ClockUtil::SecondsToClockSeconds(float t) {
-  thread_local Remembered<float> last;
-  if (last.Has(t)) return last.answer;
-  return last.Keep(t, static_cast<float>(Reduce(t, SECONDS_IN_DAY)));
+float ClockUtil::WorkOutSeconds(float t) {
+  return lastSeconds_.Keep(t, static_cast<float>(Reduce(t, SECONDS_IN_DAY)));
 }
 
-int ClockUtil::GetHour24(float t) {
-  // Every listener of the clock asks for the same time each frame: the last answer is kept.
-  thread_local Remembered<int> last;
-  if (last.Has(t)) return last.answer;
+int ClockUtil::WorkOutHour(float t) {
   int h = static_cast<int>(std::floor(SecondsToClockSeconds(t) / 3600.0));
   // R(t) may be exactly one day (the clamp); that is midnight again.
-  return last.Keep(t, h >= 24 ? 0 : h);
+  return lastHour_.Keep(t, h >= 24 ? 0 : h);
 }
 
 int ClockUtil::SecondsToClockHours(float t, bool use24Format) {
@@ -60,24 +38,10 @@ int ClockUtil::SecondsToClockHours(float t, bool use24Format) {
   return h12 == 0 ? 12 : h12;
 }
 
-int ClockUtil::SecondsToClockMinutes(float t) {
-  thread_local Remembered<int> last;
-  if (last.Has(t)) return last.answer;
+int ClockUtil::WorkOutMinute(float t) {
   const double minutes = SecondsToClockSeconds(t) / 60.0;
   int m = static_cast<int>(Reduce(minutes, 60.0));
-  return last.Keep(t, m >= 60 ? 0 : m);
-}
-
-bool ClockUtil::InsideInterval(int hour, int min, int fromH, int fromM, int toH, int toM) {
-  if (hour < fromH || hour > toH) return false;
-  if (hour == fromH && min < fromM) return false;
-  return !(hour == toH && min > toM);
-}
-
-bool ClockUtil::IsOnInterval(int hour, int min, int fromH, int fromM, int toH, int toM) {
-  if (fromH <= toH) return InsideInterval(hour, min, fromH, fromM, toH, toM);
-  return InsideInterval(hour, min, fromH, fromM, 23, 59) ||
-         InsideInterval(hour, min, 0, 0, toH, toM);
+  return lastMinute_.Keep(t, m >= 60 ? 0 : m);
 }
 
 void ClockUtil::SetTime(std::string& t1, std::string& t2, int time) {

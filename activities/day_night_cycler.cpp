@@ -74,10 +74,9 @@ void DayNightCycler::UpdateSky(float s) {
   if (UnlitTinter* t = tinter.get()) t->SetBlend(blend);
   if (TextureCrossfader* sky = skyCrossfader.get()) sky->SetBlend(blend);
   if (engine::MeshRenderer* r = floorMeshRenderer.get())
-    if (std::shared_ptr<engine::Material> m = r->material();
-        m && !floorWritten_.Holds(m.get(), floor)) {
+    if (engine::Material* m = OwnMaterialOf(*r); m && !floorWritten_.Holds(m, floor)) {
       m->SetColor("_Color", engine::Color::HSVToRGB(0.f, 0.f, floor));
-      floorWritten_.Remember(m.get(), floor);
+      floorWritten_.Remember(m, floor);
     }
   // ListExtensions::Random's draw, picked without a copy of the clip (every frame).
   static const engine::AudioClipPtr kNoClip;

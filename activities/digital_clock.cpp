@@ -10,9 +10,19 @@
 
 namespace {
 
+bool IsDigit(const std::string& text, int digit) {
+  return text.size() == 1 && text[0] == static_cast<char>('0' + digit);
+}
+
 // Written straight into the labels (a missing one into a spare text): shown every frame.
 void ShowTwoDigits(engine::Label* first, engine::Label* second, int value) {
-  if (first && second) return ClockUtil::SetTime(first->text, second->text, value);
+  if (first && second) {
+    // Most frames show the digits already there: looked at without a call.
+    if (value >= 0 && value < 100 && IsDigit(first->text, value / 10) &&
+        IsDigit(second->text, value % 10))
+      return;
+    return ClockUtil::SetTime(first->text, second->text, value);
+  }
   std::string spareFirst, spareSecond;
   ClockUtil::SetTime(first ? first->text : spareFirst, second ? second->text : spareSecond, value);
 }

@@ -9,7 +9,9 @@
 #include "engine/camera.h"
 #include "engine/gameobject.h"
 #include "engine/physics.h"
+#include "engine/same_bits.h"
 #include "engine/time.h"
+#include "engine/transform.h"
 
 void DragRotate::Awake() {
   touchInput = ComponentProvider::TouchInput;
@@ -56,14 +58,36 @@ void DragRotate::OnRelease(engine::Vector2 screenPos) {
 
 float DragRotate::TargetAngle(engine::Vector2 screenPos) {
   if (!camera) camera = engine::Ref<engine::Camera>(ComponentProvider::Camera());
-  const engine::Vector3 local =
-      GameObjectExtensions::GetScreenToLocalPosition(gameObject(), camera.get(), screenPos);
+  engine::Camera* cam = camera.get();
+  if (!cam) {
+    // Reported there; the answer is its neutral one.
+    const engine::Vector3 local =
+        GameObjectExtensions::GetScreenToLocalPosition(gameObject(), cam, screenPos);
+    return VectorExtensions::AngleFromUp({local.x, local.y});
+  }
+  // GameObjectExtensions::GetScreenToLocalPosition's sums, with the pivot read once.
+  const engine::Vector3 pivot = Pivot();
+  const float depth = pivot.z - cam->transform()->position().z;
+  const engine::Vector3 local = cam->ScreenToWorldPoint({screenPos.x, screenPos.y, depth}) - pivot;
   return VectorExtensions::AngleFromUp({local.x, local.y});
+}
+
+// The object's world position depends on its own local position and on its parents, not on its
+// own turn; the transform works it out again after every turn, and the drag turns it every frame.
+engine::Vector3 DragRotate::Pivot() {
+  engine::Transform* t = transform();
+  engine::Transform* parent = t->parent();
+  const uint64_t stamp = parent ? parent->chainChangeStamp() : 0;
+  const engine::Vector3 local = t->localPosition();
+  if (!pivot_.known || pivot_.parent != parent || pivot_.stamp != stamp ||
+      !engine::SameBits(pivot_.local, local))
+    pivot_ = {true, parent, stamp, local, t->position()};
+  return pivot_.world;
 }
 
 void DragRotate::UpdateRotation(engine::Vector2 screenPos) {
   const float target = TargetAngle(screenPos);
-  GameObjectExtensions::TurnToZ(gameObject(), target);
+  turn_.Turn(gameObject(), target);
   oldAngle = target;
 }
 
@@ -80,7 +104,7 @@ void DragRotateWithMaxSpeed::UpdateRotation(engine::Vector2 screenPos) {
     angle = target;
   else
     angle = present + (diff < 0.f ? -step : step);
-  GameObjectExtensions::TurnToZ(gameObject(), angle);
+  turn_.Turn(gameObject(), angle);
   oldAngle = angle;
-  if (engine::GameObject* ghost = ghostHand.get()) GameObjectExtensions::TurnToZ(ghost, target);
+  if (engine::GameObject* ghost = ghostHand.get()) ghostTurn_.Turn(ghost, target);
 }

@@ -4,9 +4,11 @@
 // collider and the router subscription follow the component's enabled state.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 
+#include "core/written_local_turn.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -14,6 +16,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Transform;
 }  // namespace engine
 class TouchInput;
 
@@ -46,8 +49,20 @@ class DragRotate : public engine::Component {
   engine::Ref<TouchInput> touchInput;
   engine::Ref<engine::Camera> camera;
   float oldAngle = 0.f;
+  WrittenTurn turn_;  // of this object
 
  private:
+  // The object's world position, kept while its parents and local position are as they were.
+  struct PivotRead {
+    bool known = false;
+    const engine::Transform* parent = nullptr;
+    uint64_t stamp = 0;  // the parent's chain stamp (0 without a parent)
+    engine::Vector3 local;
+    engine::Vector3 world;
+  };
+  engine::Vector3 Pivot();
+  PivotRead pivot_;
+
   Callback touchCallback;
   Callback moveCallback;
   Callback releaseCallback;
@@ -61,4 +76,7 @@ class DragRotateWithMaxSpeed : public DragRotate {
   engine::Ref<engine::GameObject> ghostHand;  // turned straight to the finger's angle
 
   void UpdateRotation(engine::Vector2 screenPos) override;
+
+ private:
+  WrittenTurn ghostTurn_;
 };

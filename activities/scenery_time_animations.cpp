@@ -17,10 +17,13 @@ void SpecialAnimationItem::SetAnimatorBool(bool state) {
 }
 
 bool SpecialAnimationItem::Holds(bool state) const {
-  if (playWritten.size() < animators.size()) return false;
-  for (size_t i = 0; i < animators.size(); ++i)
-    if (const engine::Animator* animator = animators[i].get())
-      if (!playWritten[i].Holds(*animator, state)) return false;
+  const size_t count = animators.size();
+  if (playWritten.size() < count) return false;
+  const engine::Ref<engine::Animator>* refs = animators.data();
+  const WrittenAnimatorBool* written = playWritten.data();
+  for (size_t i = 0; i < count; ++i)
+    if (const engine::Animator* animator = refs[i].get())
+      if (!written[i].Holds(*animator, state)) return false;
   return true;
 }
 
@@ -80,16 +83,26 @@ void SpecialAnimationsBG::OnTimeUpdate(float time) {
   for (SpecialAnimationItem& item : specialAnimationItems)
     if (!item.isDisabled()) item.SetAnimatorBool(item.IsTimeToPlay(hour, minute));
   // Looked at after the whole pass: items sharing an animator may have undone each other.
-  if (AllHeld(hour, minute)) RememberSettled(hour, minute);
+  if (AllHeld(hour, minute)) RememberSettled(hour, minute, false);
 }
 
 bool SpecialAnimationsBG::Settled(int hour, int minute) {
-  if (AsLastSettled(hour, minute)) return true;
+  const bool sameItems = ItemsAsSettled();
+  if (sameItems && engine::Animator::ParameterChanges() == settledParameters_) {
+    if (hour == settledHour_ && minute == settledMinute_) return true;
+    // Every animator still holds what its item wanted then: another minute for which every
+    // item wants the same finds them all held too.
+    if (SameWishes(hour, minute)) {
+      settledHour_ = hour;
+      settledMinute_ = minute;
+      return true;
+    }
+  }
   if (!AllHeld(hour, minute)) {
     settled_ = false;
     return false;
   }
-  RememberSettled(hour, minute);
+  RememberSettled(hour, minute, sameItems);
   return true;
 }
 
@@ -99,11 +112,17 @@ bool SpecialAnimationsBG::AllHeld(int hour, int minute) const {
   return true;
 }
 
-bool SpecialAnimationsBG::AsLastSettled(int hour, int minute) const {
-  if (!settled_ || hour != settledHour_ || minute != settledMinute_ ||
-      engine::Animator::ParameterChanges() != settledParameters_ ||
-      specialAnimationItems.size() != settledItems_.size())
-    return false;
+bool SpecialAnimationsBG::SameWishes(int hour, int minute) const {
+  for (size_t i = 0; i < settledItems_.size(); ++i) {
+    const SpecialAnimationItem& item = specialAnimationItems[i];
+    if (!item.isDisabled() && item.IsTimeToPlay(hour, minute) != settledItems_[i].wish)
+      return false;
+  }
+  return true;
+}
+
+bool SpecialAnimationsBG::ItemsAsSettled() const {
+  if (!settled_ || specialAnimationItems.size() != settledItems_.size()) return false;
   for (size_t i = 0; i < settledItems_.size(); ++i)
     if (!settledItems_[i].Describes(specialAnimationItems[i])) return false;
   return true;
@@ -120,7 +139,17 @@ bool SpecialAnimationsBG::ItemInputs::Describes(const SpecialAnimationItem& item
   return true;
 }
 
-void SpecialAnimationsBG::RememberSettled(int hour, int minute) {
+void SpecialAnimationsBG::RememberSettled(int hour, int minute, bool sameItems) {
+  if (!sameItems) TakeItems();
+  for (size_t i = 0; i < settledItems_.size(); ++i)
+    settledItems_[i].wish = specialAnimationItems[i].IsTimeToPlay(hour, minute);
+  settledHour_ = hour;
+  settledMinute_ = minute;
+  settledParameters_ = engine::Animator::ParameterChanges();
+  settled_ = true;
+}
+
+void SpecialAnimationsBG::TakeItems() {
   settledItems_.resize(specialAnimationItems.size());
   for (size_t i = 0; i < specialAnimationItems.size(); ++i) {
     const SpecialAnimationItem& item = specialAnimationItems[i];
@@ -133,10 +162,6 @@ void SpecialAnimationsBG::RememberSettled(int hour, int minute) {
     now.toMinutes = item.toMinutes;
     now.animators.assign(item.animators.begin(), item.animators.end());
   }
-  settledHour_ = hour;
-  settledMinute_ = minute;
-  settledParameters_ = engine::Animator::ParameterChanges();
-  settled_ = true;
 }
 
 void SpecialAnimationsBG::OnSoundRequested(const std::string& soundName, float delay) {

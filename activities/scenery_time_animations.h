@@ -69,19 +69,26 @@ class SpecialAnimationsBG : public engine::Component {
   // held (an animator written since, by anyone, or a changed item is written again).
   bool Settled(int hour, int minute);
 
-  // What the items read when every bool was last found held: while the minute, the items and
-  // every animator's parameters (engine::Animator::ParameterChanges) stand as then, they still
-  // are, without reaching the animators.
+  // What the items read when every bool was last found held, and what each wanted: while the
+  // items and every animator's parameters (engine::Animator::ParameterChanges) stand as then,
+  // they still are for that minute and for any other at which every item wants the same, without
+  // reaching the animators.
   struct ItemInputs {
     bool disabled = false;
     int fromHour = 0, fromMinutes = 0, toHour = 0, toMinutes = 0;
     std::vector<engine::Ref<engine::Animator>> animators;
+    bool wish = false;  // its bool at the settled minute
     bool Describes(const SpecialAnimationItem& item) const;
   };
-  bool AsLastSettled(int hour, int minute) const;
+  // Whether the items stand as when every bool was last found held.
+  bool ItemsAsSettled() const;
+  // Whether every enabled item wants at this minute what it wanted at the settled one.
+  bool SameWishes(int hour, int minute) const;
   // Whether every live animator of every enabled item holds what its item's bool left on it.
   bool AllHeld(int hour, int minute) const;
-  void RememberSettled(int hour, int minute);
+  // Items found as settled need not be taken again.
+  void RememberSettled(int hour, int minute, bool sameItems);
+  void TakeItems();
 
   std::vector<ItemInputs> settledItems_;
   int settledHour_ = -1, settledMinute_ = -1;

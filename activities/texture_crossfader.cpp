@@ -3,8 +3,8 @@
 void TextureCrossfader::SetBlend(float value) {
   engine::Renderer* r = renderer.get();
   if (!r) return;
-  std::shared_ptr<engine::Material> m = r->material();
-  if (!m || blendWritten_.Holds(m.get(), value)) return;
+  engine::Material* m = OwnMaterialOf(*r);
+  if (!m || blendWritten_.Holds(m, value)) return;
   m->SetFloat("_Blend", value);
-  blendWritten_.Remember(m.get(), value);
+  blendWritten_.Remember(m, value);
 }

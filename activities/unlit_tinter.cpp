@@ -38,6 +38,8 @@ void UnlitTinter::Apply(engine::Color tint, engine::Color water) {
     appliedShaderName_ = shaderName;
     appliedWaterShaderName_ = waterShaderName;
   }
+  // Every renderer was left holding this write and nothing drawn has changed since.
+  if (sameWrite && passedAt_ == engine::Material::Changes() && SameRenderersAsPassed()) return;
   const size_t count = renderers.size();
   if (left_.size() < count) left_.resize(count);
   // Writing a material touches neither list.
@@ -58,4 +60,16 @@ void UnlitTinter::Apply(engine::Color tint, engine::Color water) {
     }
     left = {m, m ? m->stamp() : 0};
   }
+  passedAt_ = engine::Material::Changes();
+  if (!SameRenderersAsPassed()) passedRenderers_ = renderers;
+}
+
+bool UnlitTinter::SameRenderersAsPassed() const {
+  const size_t count = renderers.size();
+  if (count != passedRenderers_.size()) return false;
+  const engine::Ref<engine::Renderer>* now = renderers.data();
+  const engine::Ref<engine::Renderer>* then = passedRenderers_.data();
+  for (size_t i = 0; i < count; ++i)
+    if (now[i].lifetime() != then[i].lifetime()) return false;
+  return true;
 }

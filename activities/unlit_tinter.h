@@ -44,4 +44,9 @@ class UnlitTinter : public engine::Component {
   engine::Color appliedTint_, appliedWater_;
   std::string appliedShaderName_, appliedWaterShaderName_;
   std::vector<Left> left_;
+  // When a pass last ended (engine::Material::Changes) and the list it went through: while both
+  // stand, the same write finds every renderer as that pass left it.
+  uint64_t passedAt_ = ~uint64_t{0};  // none yet
+  std::vector<engine::Ref<engine::Renderer>> passedRenderers_;
+  bool SameRenderersAsPassed() const;
 };

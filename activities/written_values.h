@@ -31,6 +31,13 @@ class WrittenAnimatorBool {
   bool value_ = false;
 };
 
+// The renderer's own material, as Renderer::material() gives it (made on first use), read
+// without taking a share of it: the slot keeps it.
+inline engine::Material* OwnMaterialOf(engine::Renderer& renderer) {
+  if (renderer.ownsMaterial()) return renderer.sharedMaterials().front().get();
+  return renderer.material().get();
+}
+
 // A value written to a material parameter (keyed by the value it was worked out from).
 template <class V>
 class WrittenMaterialValue {

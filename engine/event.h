@@ -9,10 +9,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -34,9 +36,9 @@ class Event {
     if (!raising_) return;
     Raising* outermost = raising_;
     while (outermost->outer) outermost = outermost->outer;
-    outermost->orphan = std::move(entries_);
+    outermost->orphan.emplace(std::move(entries_));
     for (Raising* r = raising_; r; r = r->outer) {
-      r->list = &outermost->orphan;
+      r->list = &*outermost->orphan;
       r->eventAlive = false;
     }
   }
@@ -137,19 +139,25 @@ class Event {
   void Raise(Args... args) {
     const uint64_t serial = ++serial_;
     RaiseScope scope(*this);
-    const size_t n = entries_.size();  // entries added from here on come after these
-    for (size_t i = 0; i < n && i < scope.frame.list->size(); ++i) {
+    // Entries added from here on come after these. During a raise the list only grows (removals
+    // mark their entry, a destroyed event's entries move whole to the outermost raise), so these
+    // stay at their places to the end.
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+      assert(i < scope.frame.list->size());
       const Entry& e = (*scope.frame.list)[i];
-      if (e.added >= serial || e.removed < serial) continue;
-      if (Dead(e)) {
-        if (scope.frame.eventAlive) dirty_ = true;
-        continue;
-      }
+      // Those added since it began lie beyond `n`: only a removal before it can rule one out.
+      assert(e.added < serial);
+      if (e.removed < serial) continue;
       // Read through the slot, not the entry: the handler may add to the list (moving the
       // entries) or destroy this event. The slot itself stays alive for the whole raise: during
       // one, removals only mark their entry and a destroyed event's entries go to the outermost
       // raise, which keeps them to its end.
       Slot* slot = e.slot.get();
+      if (slot->tracked && !slot->owner.get()) {
+        if (scope.frame.eventAlive) dirty_ = true;
+        continue;
+      }
       slot->fn(args...);
     }
   }
@@ -184,7 +192,9 @@ class Event {
     Raising* outer = nullptr;
     std::vector<Entry>* list = nullptr;  // the event's entries, or the orphan once it is gone
     bool eventAlive = true;
-    std::vector<Entry> orphan;  // in the outermost raise: the entries of a destroyed event
+    // In the outermost raise: the entries of a destroyed event. Rarely there, so the end of an
+    // ordinary raise checks one flag.
+    std::optional<std::vector<Entry>> orphan;
   };
   struct RaiseScope {
     Event& ev;
@@ -215,7 +225,7 @@ class Event {
       entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
-  void Sweep() {
+  [[gnu::noinline]] void Sweep() {
     std::erase_if(entries_, [](const Entry& e) { return e.removed != kNever || Dead(e); });
     dirty_ = false;
   }

@@ -73,7 +73,16 @@ void ScriptedInput::SetAcceleration(uint64_t frame, Vector3 a) {
 
 void ScriptedInput::Apply(uint64_t frame, InputState& s) {
   s.BeginFrame();
-  const auto range = std::equal_range(Pending(), actions_.end(), frame, ByFrame{});
+  // The pending run usually starts at this frame or later: its start is then where this frame's
+  // actions begin, and they end after the few given for it. Actions left for an earlier frame
+  // (given for a frame already past) take the search.
+  std::pair<std::vector<Entry>::iterator, std::vector<Entry>::iterator> range;
+  if (Pending() == actions_.end() || Pending()->first >= frame) {
+    range.first = range.second = Pending();
+    while (range.second != actions_.end() && range.second->first == frame) ++range.second;
+  } else {
+    range = std::equal_range(Pending(), actions_.end(), frame, ByFrame{});
+  }
   for (auto it = range.first; it != range.second; ++it) {
     const Action& a = it->second;
     auto touch = std::find_if(s.touches.begin(), s.touches.end(),

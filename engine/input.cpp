@@ -8,19 +8,22 @@ namespace engine {
 
 void InputState::BeginFrame() {
   // Touches that ended last frame are gone; the others hold still until moved.
-  touches.erase(std::remove_if(touches.begin(), touches.end(),
-                               [](const Touch& t) {
-                                 return t.phase == TouchPhase::Ended ||
-                                        t.phase == TouchPhase::Canceled;
-                               }),
-                touches.end());
-  for (auto& t : touches) {
-    t.phase = TouchPhase::Stationary;
-    t.deltaPosition = {};
+  if (!touches.empty()) {
+    touches.erase(std::remove_if(touches.begin(), touches.end(),
+                                 [](const Touch& t) {
+                                   return t.phase == TouchPhase::Ended ||
+                                          t.phase == TouchPhase::Canceled;
+                                 }),
+                  touches.end());
+    for (auto& t : touches) {
+      t.phase = TouchPhase::Stationary;
+      t.deltaPosition = {};
+    }
   }
   for (int i = 0; i < 3; ++i) mouseDown[i] = mouseUp[i] = false;
-  keysDown.clear();
-  keysUp.clear();
+  // Most frames press no key: the sets are emptied only when they hold one.
+  if (!keysDown.empty()) keysDown.clear();
+  if (!keysUp.empty()) keysUp.clear();
 }
 
 namespace {

@@ -13,7 +13,22 @@ uint64_t g_materialStamps = 0;
 
 Material::Material(std::string name) : name_(std::move(name)), stamp_(++g_materialStamps) {}
 
-void Material::Changed() { stamp_ = ++g_materialStamps; }
+Material& Material::operator=(const Material& other) {
+  if (this == &other) return *this;
+  name_ = other.name_;
+  shaderName_ = other.shaderName_;
+  stamp_ = other.stamp_;
+  colors_ = other.colors_;
+  floats_ = other.floats_;
+  mainColor_ = other.mainColor_;
+  ++changes_;
+  return *this;
+}
+
+void Material::Changed() {
+  stamp_ = ++g_materialStamps;
+  ++changes_;
+}
 
 void Material::SetName(std::string n) {
   if (n == name_) return;
@@ -102,6 +117,7 @@ void Material::SetFloat(std::string_view name, float value) {
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
   slots_ = std::move(materials);
   owned_.assign(slots_.size(), false);
+  ++Material::changes_;
 }
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
@@ -116,6 +132,7 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     slots_.front() = std::move(material);
     owned_.front() = false;
   }
+  ++Material::changes_;
 }
 
 std::shared_ptr<Material> Renderer::Own(size_t slot) {
@@ -126,6 +143,7 @@ std::shared_ptr<Material> Renderer::Own(size_t slot) {
     copy->SetName(m->name() + " (Instance)");
     m = std::move(copy);
     owned_[slot] = true;
+    ++Material::changes_;
   }
   return m;
 }

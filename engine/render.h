@@ -35,6 +35,13 @@ class Material {
   // shader or a parameter (setting a value it already has changes nothing); a copy takes its
   // original's. Equal stamps mean equal content, so a writer may pass by a value it left there.
   uint64_t stamp() const { return stamp_; }
+  // Counts every change of a material (an assignment too) and of what a renderer's slots hold:
+  // while it reads the same, every slot holds the material it held, with the same stamp.
+  static uint64_t Changes() { return changes_; }
+
+  Material(const Material&) = default;
+  // Takes the other's content and stamp; counted as a change.
+  Material& operator=(const Material& other);
 
   // Whether a colour or float parameter of that name exists.
   bool HasProperty(std::string_view name) const;
@@ -66,6 +73,8 @@ class Material {
   template <class V>
   static bool Enter(std::vector<Parameter<V>>& list, std::string_view name, V value, size_t& at);
   void Changed();
+  friend class Renderer;
+  static inline uint64_t changes_ = 0;
   Color MissingColor(std::string_view name) const;
   void WriteColor(size_t at, bool existed, Color value);
 

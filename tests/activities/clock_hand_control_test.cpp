@@ -76,6 +76,43 @@ TEST(ClockHandControl, WritingTheAngleRemembersTheOldOneAndTurnsTheGhost) {
   EXPECT_NEAR(ghost->transform()->eulerAngles().z, 359.8f, 1e-3f);
 }
 
+// The clock sets its hands from its time every frame while it animates; a time set again puts
+// the hand and its ghost back wherever anything turned them since, and reads as set.
+TEST(ClockHandControl, SettingTheSameTimeAgainPutsBackWhateverTurnedTheHandSince) {
+  engine::World world;
+  engine::GameObject* face = engine::CreateGameObject("Face");
+  ClockHandControl* hand = MakeHand(TimePeriod::Minutes);
+  hand->transform()->SetParent(face->transform());
+  engine::GameObject* ghost = engine::CreateGameObject("Ghost", face->transform());
+  hand->ghostHand = engine::Ref<engine::GameObject>(ghost);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}},
+      {"the hand dragged", [&] { GameObjectExtensions::TurnToZ(hand->gameObject(), 200.f); }},
+      {"the ghost turned", [&] { GameObjectExtensions::TurnToZ(ghost, 10.f); }},
+      {"the face turned",
+       [&] {
+         face->transform()->SetLocalEulerAngles({0.f, 0.f, 30.f});
+       }},
+      {"the hand's own turn written",
+       [&] {
+         hand->transform()->SetLocalEulerAngles({0.f, 0.f, -15.f});
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (int i = 0; i < 3; ++i) hand->SetSeconds(900.f);
+    step.change();
+    hand->SetSeconds(900.f);
+    EXPECT_NEAR(hand->Angle(), 90.f, 1e-3f);
+    EXPECT_NEAR(hand->Seconds(), 900.f, 0.05f);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(ghost->transform()->eulerAngles().z, 90.f), 0.f, 1e-3f);
+  }
+}
+
 TEST(ClockHandControl, CrossedTwelveComparesWithTheRememberedAngle) {
   engine::World world;
   ClockHandControl* hand = MakeHand(TimePeriod::Minutes);

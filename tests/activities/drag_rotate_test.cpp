@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "clock_test_support.h"
 #include "core/component_provider.h"
+#include "core/game_object_extensions.h"
 #include "core/touch_input.h"
+#include "core/vector_extensions.h"
 #include "engine/camera.h"
 #include "engine/gameobject.h"
 #include "engine/physics.h"
@@ -125,4 +129,72 @@ TEST_F(DragRotateTest, TheMaxSpeedVariantCapsTheTurnAndTurnsItsGhostStraight) {
   // Within one step it lands on the finger.
   drag->UpdateRotation(ScreenAt(2.f, 2.f));
   EXPECT_NEAR(AngleOf(drag), 2.f, 1e-3f);
+}
+
+namespace {
+
+// Reads the finger's angle as the drag does.
+class ProbedDrag : public DragRotate {
+ public:
+  using DragRotate::TargetAngle;
+};
+
+}  // namespace
+
+// The finger's angle is read around wherever the pivot is now, exactly as a fresh reading of the
+// object's place gives it, whatever moved since the last reading.
+TEST_F(DragRotateTest, TheFingersAngleIsReadAroundThePivotWhereverItMovedSince) {
+  engine::GameObject* top = engine::CreateGameObject("Clock");
+  engine::GameObject* face = engine::CreateGameObject("Face", top->transform());
+  engine::GameObject* elsewhere = engine::CreateGameObject("Elsewhere");
+  elsewhere->transform()->SetLocalPosition({-1.f, 0.5f, 0.f});
+  auto* drag = MakeDial<ProbedDrag>("Hand");
+  engine::Transform* hand = drag->transform();
+  hand->SetParent(face->transform());
+  platform.RunFrames(1);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}},
+      {"its own turn", [&] { GameObjectExtensions::TurnToZ(drag->gameObject(), 40.f); }},
+      {"the face moved",
+       [&] {
+         face->transform()->SetLocalPosition({0.7f, -0.3f, 0.f});
+       }},
+      {"the clock turned",
+       [&] {
+         top->transform()->SetLocalEulerAngles({0.f, 0.f, 20.f});
+       }},
+      {"the clock scaled",
+       [&] {
+         top->transform()->SetLocalScale({2.f, 2.f, 2.f});
+       }},
+      {"its own place",
+       [&] {
+         hand->SetLocalPosition({0.25f, 0.5f, 0.f});
+       }},
+      {"moved elsewhere", [&] { hand->SetParent(elsewhere->transform()); }},
+      {"the new parent moved",
+       [&] {
+         elsewhere->transform()->SetLocalPosition({1.f, 1.f, 0.f});
+       }},
+      {"to the root", [&] { hand->SetParent(nullptr); }},
+      {"placed at the root",
+       [&] {
+         hand->SetPosition({-0.5f, 0.f, 0.f});
+       }},
+  };
+  const engine::Vector2 finger = ScreenAt(60.f, 2.f);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    drag->TargetAngle(finger);  // read before the change
+    step.change();
+    const engine::Vector3 local =
+        GameObjectExtensions::GetScreenToLocalPosition(drag->gameObject(), camera, finger);
+    const float fresh = VectorExtensions::AngleFromUp({local.x, local.y});
+    const float read = drag->TargetAngle(finger);
+    EXPECT_EQ(std::memcmp(&read, &fresh, sizeof read), 0) << read << " " << fresh;
+  }
 }

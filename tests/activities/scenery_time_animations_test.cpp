@@ -235,3 +235,71 @@ TEST_F(SpecialAnimationsBGTest, AnAnimatorSharedByTwoItemsEndsEveryUpdateWithThe
     EXPECT_TRUE(Playing(0)) << i;
   }
 }
+
+// A change of the items that comes with a new minute, and leaves every bool as it is, is what the
+// next same minute is compared with: the items put back as they were are looked at again.
+TEST_F(SpecialAnimationsBGTest, AChangeThatComesWithANewMinuteIsWhatTheSameMinuteIsComparedWith) {
+  EventManager::SceneEvents().IntroFinished();
+  EndTutorial();
+  auto& owl = scenery->specialAnimationItems[0];
+  struct Case {
+    const char* change;
+    std::function<void(SpecialAnimationItem&)> apply;
+    float before, after;  // the settled time, then the new minute inside the changed window only
+  };
+  const Case cases[] = {
+      {"the end minute", [](SpecialAnimationItem& i) { i.toMinutes = 31; }, At(22, 30), At(22, 31)},
+      {"the end hour", [](SpecialAnimationItem& i) { i.toHour = 23; }, At(22, 30), At(22, 45)},
+      {"the start", [](SpecialAnimationItem& i) { i.fromHour = 19; }, At(20, 0), At(19, 59)},
+      {"disabled", [](SpecialAnimationItem& i) { i.disabled = true; }, At(22, 30), At(22, 31)},
+  };
+  for (const Case& c : cases) {
+    owl.fromHour = 20;
+    owl.fromMinutes = 0;
+    owl.toHour = 22;
+    owl.toMinutes = 30;
+    owl.disabled = false;
+    const SpecialAnimationItem asBefore = owl;
+    Show(c.before);
+    ASSERT_TRUE(Playing(0)) << c.change;
+    c.apply(owl);
+    Show(c.after);
+    ASSERT_TRUE(Playing(0)) << c.change;
+    owl = asBefore;
+    Show(c.after + 20.f);  // the same minute, outside the window as it was
+    EXPECT_FALSE(Playing(0)) << c.change;
+  }
+}
+
+// From a settled minute to the next, the bools are set again for every item whose wish changes
+// and for every bool someone else changed since; the others keep what they hold.
+TEST_F(SpecialAnimationsBGTest, TheNextMinuteSetsEveryChangedWishAndEveryBoolChangedSince) {
+  EventManager::SceneEvents().IntroFinished();
+  EndTutorial();
+  auto& items = scenery->specialAnimationItems;
+  struct Case {
+    const char* change;
+    std::function<void()> apply;  // at the settled minute
+    float settled, next;
+    bool owl, birds;  // what they read at the next minute
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, At(23, 0), At(23, 1), true, false},
+      {"someone else clears the owl's bool", [&] { items[0].animators[0]->SetBool("play", false); },
+       At(23, 1), At(23, 2), true, false},
+      {"someone else sets the birds' bool", [&] { items[1].animators[0]->SetBool("play", true); },
+       At(23, 2), At(23, 3), true, false},
+      {"the owl's window ends", [] {}, At(5, 0), At(5, 1), false, false},
+      {"the birds' window starts", [] {}, At(5, 59), At(6, 0), false, true},
+      {"the birds' window ends", [] {}, At(9, 30), At(9, 31), false, false},
+      {"the owl's window starts", [] {}, At(19, 59), At(20, 0), true, false},
+  };
+  for (const Case& c : cases) {
+    Show(c.settled);
+    Show(c.settled + 20.f);  // settled
+    c.apply();
+    Show(c.next);
+    EXPECT_EQ(Playing(0), c.owl) << c.change;
+    EXPECT_EQ(Playing(1), c.birds) << c.change;
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/engine.h"
@@ -138,4 +139,35 @@ TEST_F(UnlitTinterTest, TheSameBlendAgainReachesEveryRendererListedSince) {
   unlit->SetColor("_Tint", engine::Color::white());
   tinter->SetBlend(2.f);
   EXPECT_EQ(unlit->GetColor("_Tint"), night);
+}
+
+// Once a pass has left every renderer tinted, the same blend passes by until something drawn
+// changes: every change to a listed renderer's material is tinted again by the same blend.
+TEST_F(UnlitTinterTest, TheSameBlendAgainReachesEveryMaterialChangeAfterASettledPass) {
+  const engine::Color night{0, 0, 0.5f, 0.5f};
+  engine::Renderer* hills = tinter->renderers[0].get();
+  auto plain = [](const char* name) {
+    auto m = Material(name, "Unlit/Tint");
+    m->SetColor("_Tint", engine::Color::white());
+    return m;
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"its material written over", [&] { unlit->SetColor("_Tint", engine::Color::white()); }},
+      {"its material given another's content", [&] { *unlit = *plain("Plain"); }},
+      {"its own copy made and written over",
+       [&] { hills->material()->SetColor("_Tint", engine::Color::white()); }},
+      {"another material in its slot", [&] { hills->SetSharedMaterial(plain("Fresh")); }},
+      {"a new list of slots", [&] { hills->SetSharedMaterials({plain("Listed")}); }},
+  };
+  for (const Case& c : cases) {
+    tinter->SetBlend(2.f);
+    tinter->SetBlend(2.f);  // settled
+    c.apply();
+    tinter->SetBlend(2.f);
+    EXPECT_EQ(hills->sharedMaterials().front()->GetColor("_Tint"), night) << c.change;
+  }
 }

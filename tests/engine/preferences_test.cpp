@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -435,6 +436,229 @@ TEST(SqlitePreferences, EverySyncPointLeavesTheLogCutDown) {
   store->SetInt("PlayerCoins", ++coins);
   EXPECT_EQ(QueryOther(path, query), std::to_string(coins));
   EXPECT_EQ(QueryOther(path, "PRAGMA integrity_check"), "ok");
+}
+
+// Stands in front of SQLite's default file system for as long as it lives (the default for the
+// connections opened meanwhile), counting what the files opened through it are asked to wait for:
+// syncs and truncations. Everything else passes through unchanged.
+class DiskWaits {
+ public:
+  struct Count {
+    int syncs = 0;
+    int truncations = 0;
+  };
+
+  DiskWaits() : base_(sqlite3_vfs_find(nullptr)) {
+    vfs_.iVersion = 2;
+    vfs_.szOsFile = static_cast<int>(sizeof(CountedFile)) + base_->szOsFile;
+    vfs_.mxPathname = base_->mxPathname;
+    vfs_.zName = "disk-waits";
+    vfs_.pAppData = this;
+    vfs_.xOpen = Open;
+    vfs_.xDelete = [](sqlite3_vfs* v, const char* name, int syncDir) {
+      return Base(v)->xDelete(Base(v), name, syncDir);
+    };
+    vfs_.xAccess = [](sqlite3_vfs* v, const char* name, int flags, int* out) {
+      return Base(v)->xAccess(Base(v), name, flags, out);
+    };
+    vfs_.xFullPathname = [](sqlite3_vfs* v, const char* name, int size, char* out) {
+      return Base(v)->xFullPathname(Base(v), name, size, out);
+    };
+    vfs_.xRandomness = [](sqlite3_vfs* v, int size, char* out) {
+      return Base(v)->xRandomness(Base(v), size, out);
+    };
+    vfs_.xSleep = [](sqlite3_vfs* v, int micros) { return Base(v)->xSleep(Base(v), micros); };
+    vfs_.xCurrentTime = [](sqlite3_vfs* v, double* now) {
+      return Base(v)->xCurrentTime(Base(v), now);
+    };
+    vfs_.xGetLastError = [](sqlite3_vfs* v, int size, char* out) {
+      return Base(v)->xGetLastError(Base(v), size, out);
+    };
+    vfs_.xCurrentTimeInt64 = [](sqlite3_vfs* v, sqlite3_int64* now) {
+      return Base(v)->xCurrentTimeInt64(Base(v), now);
+    };
+    registered_ = sqlite3_vfs_register(&vfs_, 1) == SQLITE_OK;
+  }
+  ~DiskWaits() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(base_, 1);
+  }
+  DiskWaits(const DiskWaits&) = delete;
+  DiskWaits& operator=(const DiskWaits&) = delete;
+
+  bool active() const { return registered_ && sqlite3_vfs_find(nullptr) == &vfs_; }
+  // What the files were asked to wait for while `act` ran.
+  template <class Act>
+  Count During(Act&& act) {
+    count_ = {};
+    act();
+    return count_;
+  }
+
+ private:
+  // An open file: ours in front, the default file system's own behind it in the same block.
+  struct CountedFile {
+    sqlite3_file file;
+    sqlite3_io_methods methods;
+    DiskWaits* owner;
+    sqlite3_file* real;
+  };
+
+  static sqlite3_vfs* Base(sqlite3_vfs* v) { return static_cast<DiskWaits*>(v->pAppData)->base_; }
+  static CountedFile* Of(sqlite3_file* f) { return reinterpret_cast<CountedFile*>(f); }
+  static sqlite3_file* Real(sqlite3_file* f) { return Of(f)->real; }
+  static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    ++Of(f)->owner->count_.truncations;
+    return Real(f)->pMethods->xTruncate(Real(f), size);
+  }
+  static int Sync(sqlite3_file* f, int flags) {
+    ++Of(f)->owner->count_.syncs;
+    return Real(f)->pMethods->xSync(Real(f), flags);
+  }
+
+  static int Open(sqlite3_vfs* v, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    CountedFile* f = Of(file);
+    f->owner = static_cast<DiskWaits*>(v->pAppData);
+    f->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(CountedFile));
+    f->real->pMethods = nullptr;
+    const int rc = Base(v)->xOpen(Base(v), name, f->real, flags, outFlags);
+    if (f->real->pMethods) {
+      f->methods = kMethods;
+      f->methods.iVersion = std::min(f->real->pMethods->iVersion, kMethods.iVersion);
+      f->file.pMethods = &f->methods;
+    } else {
+      f->file.pMethods = nullptr;
+    }
+    return rc;
+  }
+
+  static constexpr sqlite3_io_methods kMethods = {
+      3,
+      [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
+      [](sqlite3_file* f, void* out, int amount, sqlite3_int64 at) {
+        return Real(f)->pMethods->xRead(Real(f), out, amount, at);
+      },
+      [](sqlite3_file* f, const void* in, int amount, sqlite3_int64 at) {
+        return Real(f)->pMethods->xWrite(Real(f), in, amount, at);
+      },
+      Truncate,
+      Sync,
+      [](sqlite3_file* f, sqlite3_int64* size) {
+        return Real(f)->pMethods->xFileSize(Real(f), size);
+      },
+      [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
+      [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
+      [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
+      [](sqlite3_file* f, int op, void* arg) {
+        return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+      },
+      [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+      [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+      [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+        return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+      },
+      [](sqlite3_file* f, int offset, int n, int flags) {
+        return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+      },
+      [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
+      [](sqlite3_file* f, int deleteFlag) {
+        return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+      },
+      [](sqlite3_file* f, sqlite3_int64 at, int amount, void** out) {
+        return Real(f)->pMethods->xFetch(Real(f), at, amount, out);
+      },
+      [](sqlite3_file* f, sqlite3_int64 at, void* page) {
+        return Real(f)->pMethods->xUnfetch(Real(f), at, page);
+      },
+  };
+
+  sqlite3_vfs* base_;
+  sqlite3_vfs vfs_{};
+  bool registered_ = false;
+  Count count_;
+};
+
+// No ordinary write waits for the disk: each commits to the log without a sync, and the write
+// that starts a new log after a sync point finds it started already (its header synced and the
+// log cut down by the sync point itself). The sync points do the waiting.
+TEST(SqlitePreferences, NoWriteWaitsForTheDisk) {
+  using Store = std::unique_ptr<SqlitePreferences>;
+  struct Case {
+    const char* name;
+    std::function<void(Store&, const TempDir&)> before;  // what the store went through
+    std::function<void(PreferenceStore&)> write;
+    const char* query;  // what another connection then reads
+    const char* answer;
+  };
+  auto writes = [](int n) {
+    return [n](Store& s, const TempDir&) {
+      for (int i = 0; i < n; ++i) s->SetInt("Key" + std::to_string(i % 9), i);
+    };
+  };
+  auto thenSync = [](std::function<void(Store&, const TempDir&)> first) {
+    return [first](Store& s, const TempDir& dir) {
+      first(s, dir);
+      s->Sync();
+    };
+  };
+  auto coins = [](PreferenceStore& s) { s.SetInt("PlayerCoins", 700); };
+  const char* kCoins = "SELECT value FROM preferences WHERE key = 'PlayerCoins'";
+  const std::vector<Case> cases = {
+      {"the first write after opening", writes(0), coins, kCoins, "700"},
+      {"a write after writes", writes(50), coins, kCoins, "700"},
+      {"the first write after a sync point", thenSync(writes(1)), coins, kCoins, "700"},
+      {"the first write after a sync point that folded a long log", thenSync(writes(200)),
+       [](PreferenceStore& s) { s.SetString("PlayerId", std::string(300, 'q')); },
+       "SELECT length(value) FROM preferences WHERE key = 'PlayerId'", "300"},
+      {"a float after a sync point", thenSync(writes(3)),
+       [](PreferenceStore& s) { s.SetFloat("Volume", 0.5f); },
+       "SELECT value FROM preferences WHERE key = 'Volume'", "0.5"},
+      {"a delete after a sync point", thenSync(writes(3)),
+       [](PreferenceStore& s) { s.DeleteKey("Key1"); },
+       "SELECT count(*) FROM preferences WHERE key = 'Key1'", "0"},
+      {"clearing every key after a sync point", thenSync(writes(3)),
+       [](PreferenceStore& s) { s.DeleteAll(); }, "SELECT count(*) FROM preferences", "0"},
+      {"a write after a sync point with nothing to do", thenSync(thenSync(writes(3))), coins,
+       kCoins, "700"},
+      {"a write among shared reads after a sync point",
+       [](Store& s, const TempDir&) {
+         s->SetInt("PlayerCoins", 1);
+         s->BeginReads();
+         s->Sync();
+         EXPECT_EQ(s->GetInt("PlayerCoins"), 1);
+       },
+       [](PreferenceStore& s) {
+         s.SetInt("PlayerCoins", 700);
+         s.EndReads();
+       },
+       kCoins, "700"},
+      {"the first write after opening a store killed with a log",
+       [](Store& s, const TempDir& dir) {
+         s.reset();
+         s = SqlitePreferences::Open(WriteKilledStore(dir, "killed.sqlite"));
+       },
+       coins, kCoins, "700"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    DiskWaits disk;
+    ASSERT_TRUE(disk.active());
+    Store store = SqlitePreferences::Open(dir / "preferences.sqlite");
+    ASSERT_NE(store, nullptr);
+    c.before(store, dir);
+    ASSERT_NE(store, nullptr);
+    const DiskWaits::Count waits = disk.During([&] { c.write(*store); });
+    EXPECT_EQ(waits.syncs, 0);
+    EXPECT_EQ(waits.truncations, 0);
+    // The write is committed all the same, and the next sync point waits for the disk: the log,
+    // the file, and the header of the log after it.
+    EXPECT_EQ(QueryOther(store->path(), c.query), c.answer);
+    const DiskWaits::Count sync = disk.During([&] { store->Sync(); });
+    EXPECT_GE(sync.syncs, 3);
+    EXPECT_EQ(store_files::QueryFileAlone(store->path(), c.query), c.answer);
+    store.reset();
+  }
 }
 
 // Reads sharing one look at the store: they see everything, writes and sync points among them are

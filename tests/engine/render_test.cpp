@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/engine.h"
 
 using namespace engine;
@@ -92,6 +94,46 @@ TEST(Render, AMaterialsStampChangesWithEveryChangeOfItsContentAndOnlyThen) {
   EXPECT_EQ(m->stamp(), shared);
   EXPECT_NE(instance->stamp(), shared);
   EXPECT_EQ(instance->GetColor("_Tint"), Color::blue());
+}
+
+// Material::Changes moves with every change a writer that passes by its own earlier writes must
+// see: a material's content (an assignment too) and what any renderer's slots hold.
+TEST(Render, TheChangeCountMovesWithEveryMaterialOrSlotChangeAndOnlyThen) {
+  World world;
+  auto m = std::make_shared<Material>("Chalk");
+  auto other = std::make_shared<Material>("Slate");
+  other->SetColor("_Tint", Color::green());
+  auto* r = CreateGameObject("Board")->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(m);
+  struct Step {
+    const char* label;
+    std::function<void()> change;
+    bool moves;
+  };
+  const Step steps[] = {
+      {"a new colour", [&] { m->SetColor("_Tint", Color::red()); }, true},
+      {"the same colour", [&] { m->SetColor("_Tint", Color::red()); }, false},
+      {"a new float", [&] { m->SetFloat("_Blend", 1.f); }, true},
+      {"the same float", [&] { m->SetFloat("_Blend", 1.f); }, false},
+      {"a shader", [&] { m->SetShaderName("Water"); }, true},
+      {"a name", [&] { m->SetName("Board"); }, true},
+      {"an assignment", [&] { *m = *other; }, true},
+      {"reading the slots", [&] { (void)r->sharedMaterials(); }, false},
+      {"the renderer's own copy made", [&] { (void)r->material(); }, true},
+      {"the own copy asked for again", [&] { (void)r->material(); }, false},
+      {"another shared material", [&] { r->SetSharedMaterial(other); }, true},
+      {"a new list of slots",
+       [&] {
+         r->SetSharedMaterials({m, other});
+       },
+       true},
+      {"a material made", [] { Material made("Fresh"); }, false},
+  };
+  for (const Step& s : steps) {
+    const uint64_t before = Material::Changes();
+    s.change();
+    EXPECT_EQ(Material::Changes() != before, s.moves) << s.label;
+  }
 }
 
 // The main colour is reached by name and without one; both must read and write the same
