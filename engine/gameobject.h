@@ -21,7 +21,12 @@ class GameObject : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
+  void SetName(std::string n) {
+    name_ = std::move(n);
+    ++renames_;
+  }
+  // Counts the renames of any object: while it stays the same, every object keeps its name.
+  static uint64_t Renames() { return renames_; }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
@@ -125,6 +130,7 @@ class GameObject : public Object {
   // activeInHierarchy as last worked out, good while no object's activity and no parent changed
   // anywhere since (the count of such changes was `activeKnownAt_`).
   static inline uint64_t activityChanges_ = 1;
+  static inline uint64_t renames_ = 0;
   static void ActivityMayHaveChanged() { ++activityChanges_; }
   mutable uint64_t activeKnownAt_ = 0;
   mutable bool activeKnown_ = false;

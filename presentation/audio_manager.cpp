@@ -491,11 +491,12 @@ void AudioManager::CheckForSuffix(engine::AudioClipPtr clip, bool didFinish) {
 // Per frame
 
 void AudioManager::Update() {
-  UpdateEventsInProgress();
-  UpdateDelayedSpokenAudio();
-  UpdateCompletions();
+  // Most frames most of the lists are empty: their steps are not entered at all.
+  if (!eventsInProgress.empty()) UpdateEventsInProgress();
+  if (!delayedSpokenAudio.empty()) UpdateDelayedSpokenAudio();
+  if (!audioCallbacks.empty()) UpdateCompletions();
   FollowMainCamera();
-  UpdateMixerTransitions();
+  if (!mixerGroupTransitions.empty()) UpdateMixerTransitions();
 }
 
 void AudioManager::UpdateEventsInProgress() {

@@ -5,7 +5,7 @@
 
 void AudioManager::FollowMainCamera() {
   if (!CameraManager::Exists()) return;
-  const CMCamera* camera = CameraManager::GetCamera(CameraManager::DEFAULT_CAMERA);
+  const CMCamera* camera = CameraManager::MainCamera();
   if (!camera) return;
   const engine::Transform* view = camera->transform();
   engine::Transform* own = transform();

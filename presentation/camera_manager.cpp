@@ -16,9 +16,16 @@ struct Registries {
   std::vector<engine::Ref<CMPosition>> positions;
 };
 
+// Counts every change of the registries (never reset: a new world's lists count on).
+uint64_t registryChanges = 0;
+
 Registries& Registry() {
   static Registries r;
-  static const bool reset = (engine::World::AddResetHook([] { r = Registries{}; }), true);
+  static const bool reset = (engine::World::AddResetHook([] {
+                               r = Registries{};
+                               ++registryChanges;
+                             }),
+                             true);
   (void)reset;
   return r;
 }
@@ -28,14 +35,33 @@ void Add(std::vector<engine::Ref<T>>& list, T* item) {
   for (const engine::Ref<T>& r : list)
     if (r.get() == item) return;
   list.push_back(engine::Ref<T>(item));
+  ++registryChanges;
 }
 
 template <class T>
 void Drop(std::vector<engine::Ref<T>>& list, const CMObject* item) {
-  std::erase_if(list, [item](const engine::Ref<T>& r) {
-    return !r || static_cast<const CMObject*>(r.get()) == item;
-  });
+  if (std::erase_if(list, [item](const engine::Ref<T>& r) {
+        return !r || static_cast<const CMObject*>(r.get()) == item;
+      }))
+    ++registryChanges;
 }
+
+// The main camera as last looked up. The answer depends on the list, on which of its cameras
+// are gone and on their objects' names: while no registry change, destroy and rename happened
+// since, it stands.
+struct MainCameraMemo {
+  bool valid = false;
+  uint64_t registry = 0;
+  uint64_t destroys = 0;
+  uint64_t renames = 0;
+  CMCamera* camera = nullptr;
+
+  bool Holds() const {
+    return valid && registry == registryChanges && destroys == engine::Object::DestroyRequests() &&
+           renames == engine::GameObject::Renames();
+  }
+};
+MainCameraMemo mainCamera;
 
 template <class T>
 T* Find(const std::vector<engine::Ref<T>>& list, std::string_view id) {
@@ -89,6 +115,17 @@ const std::vector<engine::Ref<CMPosition>>& CameraManager::positions() {
 
 CMCamera* CameraManager::GetCamera(std::string_view camId) {
   return Find(Registry().cameras, camId);
+}
+
+CMCamera* CameraManager::MainCamera() {
+  MainCameraMemo& m = mainCamera;
+  if (m.Holds()) return m.camera;
+  m.camera = Find(Registry().cameras, DEFAULT_CAMERA);
+  m.registry = registryChanges;
+  m.destroys = engine::Object::DestroyRequests();
+  m.renames = engine::GameObject::Renames();
+  m.valid = true;
+  return m.camera;
 }
 CMPosition* CameraManager::GetPosition(std::string_view posId) {
   return Find(Registry().positions, posId);

@@ -56,6 +56,8 @@ class CameraManager : public MonoSingleton<CameraManager> {
 
   // The first registered object of that kind whose object has that name.
   static CMCamera* GetCamera(std::string_view camId);
+  // GetCamera(DEFAULT_CAMERA), looked up again only once the answer may have changed.
+  static CMCamera* MainCamera();
   static CMPosition* GetPosition(std::string_view posId);
   static CMTransition* GetTransition(std::string_view transId);
   CMSequence* GetSequence(std::string_view sequenceId) const;

@@ -36,15 +36,16 @@ struct CharacterAnimGlobals::Statics {
   engine::Event<std::string> onDetachItem;
   engine::Event<> onCharacterRegistered;
   engine::Event<> onCharacterDeregistered;
-  engine::Ref<::CharacterObject> characterObject;
-  engine::Ref<engine::Animator> charAnimator;
-  engine::Ref<engine::Animator> headAnimator;
 };
 
 CharacterAnimGlobals::Statics& CharacterAnimGlobals::State() {
   static Statics s;
   // Each world starts without a rig and without subscribers.
-  static const bool reset = (engine::World::AddResetHook([] { s = Statics{}; }), true);
+  static const bool reset = (engine::World::AddResetHook([] {
+                               s = Statics{};
+                               current_ = Current{};
+                             }),
+                             true);
   (void)reset;
   return s;
 }
@@ -58,32 +59,30 @@ engine::Event<>& CharacterAnimGlobals::OnCharacterDeregistered() {
   return State().onCharacterDeregistered;
 }
 
-engine::Animator* CharacterAnimGlobals::CharAnimator() { return State().charAnimator.get(); }
-engine::Animator* CharacterAnimGlobals::HeadAnimator() { return State().headAnimator.get(); }
-::CharacterObject* CharacterAnimGlobals::CharacterObject() { return State().characterObject.get(); }
-
 void CharacterAnimGlobals::RegisterCharacterObject(::CharacterObject* charObject) {
   Statics& s = State();
-  ::CharacterObject* current = s.characterObject.get();
+  Current& c = current_;
+  ::CharacterObject* current = c.characterObject.get();
   if (current && current != charObject) DeregisterCharacterObject(current);
   if (DO_DEBUG)
     engine::Log::Notice(std::string(LOG_PREFIX) + "Registered character object [" +
                         (charObject ? charObject->name() : std::string("NULL")) + "]");
-  s.characterObject = engine::Ref<::CharacterObject>(charObject);
-  s.charAnimator = charObject ? charObject->CharAnimator : engine::Ref<engine::Animator>();
-  s.headAnimator = charObject ? charObject->HeadAnimator : engine::Ref<engine::Animator>();
+  c.characterObject = engine::Ref<::CharacterObject>(charObject);
+  c.charAnimator = charObject ? charObject->CharAnimator : engine::Ref<engine::Animator>();
+  c.headAnimator = charObject ? charObject->HeadAnimator : engine::Ref<engine::Animator>();
   if (charObject) s.onCharacterRegistered.Raise();
 }
 
 void CharacterAnimGlobals::DeregisterCharacterObject(::CharacterObject* charObject) {
   Statics& s = State();
-  if (!charObject || s.characterObject.get() != charObject) return;
+  Current& c = current_;
+  if (!charObject || c.characterObject.get() != charObject) return;
   if (DO_DEBUG)
     engine::Log::Notice(std::string(LOG_PREFIX) + "Deregistered character object [" +
                         charObject->name() + "]");
-  s.characterObject.Reset();
-  s.charAnimator.Reset();
-  s.headAnimator.Reset();
+  c.characterObject.Reset();
+  c.charAnimator.Reset();
+  c.headAnimator.Reset();
   s.onCharacterDeregistered.Raise();
 }
 

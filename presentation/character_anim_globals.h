@@ -95,10 +95,11 @@ class CharacterAnimGlobals {
   static engine::Event<>& OnCharacterRegistered();
   static engine::Event<>& OnCharacterDeregistered();
 
-  // The current rig and its state machines; none when there is no rig or it is gone.
-  static engine::Animator* CharAnimator();
-  static engine::Animator* HeadAnimator();
-  static ::CharacterObject* CharacterObject();
+  // The current rig and its state machines; none when there is no rig or it is gone. Read
+  // several times a frame by the guide's directors, so they read the handles in place.
+  static engine::Animator* CharAnimator() { return current_.charAnimator.get(); }
+  static engine::Animator* HeadAnimator() { return current_.headAnimator.get(); }
+  static ::CharacterObject* CharacterObject() { return current_.characterObject.get(); }
 
   static void RegisterCharacterObject(::CharacterObject* charObject);
   static void DeregisterCharacterObject(::CharacterObject* charObject);
@@ -106,6 +107,14 @@ class CharacterAnimGlobals {
  private:
   struct Statics;
   static Statics& State();
+
+  // The registered rig; cleared with the rest of the registry when a world starts.
+  struct Current {
+    engine::Ref<::CharacterObject> characterObject;
+    engine::Ref<engine::Animator> charAnimator;
+    engine::Ref<engine::Animator> headAnimator;
+  };
+  static inline Current current_;
 };
 
 }  // namespace CharacterAnimationGlobals

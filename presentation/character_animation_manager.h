@@ -159,6 +159,7 @@ class CharacterAnimationManager : public MonoSingleton<T> {
   // Whether a busy bool is set on the body; read again only once the body, its parameters or
   // the list of names may have changed.
   bool AnyBusyBool(const engine::Animator& body) const;
+  bool ReadBusyBools(const engine::Animator& body, uint64_t namesVersion) const;
 
   // A bool answer worked out from a state machine's parameters: it holds while the machine, the
   // stamp of its parameters, the count its controller declares and the names read are the same

@@ -267,7 +267,9 @@ void CharacterAnimationManager<T>::Update() {
 template <class T>
 void CharacterAnimationManager<T>::UpdateAnimEventTimer() {
   using namespace character_animation_detail;
-  AnimationEventPtr e = animEventInProgress;
+  // Read in place: most frames only the timer moves. The event is held for the changes that
+  // fall due, which may end it; completing it takes a hold of its own.
+  AnimationEventInfo* e = animEventInProgress.get();
   if (!e) return;
   const float old = currAnimEventTimer;
   currAnimEventTimer += engine::Time::deltaTime();
@@ -277,16 +279,17 @@ void CharacterAnimationManager<T>::UpdateAnimEventTimer() {
   };
   // Most frames no timed change falls due: the list is copied only for those that do.
   if (std::any_of(e->Changes.begin(), e->Changes.end(), due)) {
+    const AnimationEventPtr held = animEventInProgress;
     engine::BorrowedVector changes(changeScratch_);
     changes->assign(e->Changes.begin(), e->Changes.end());
     for (const auto& change : *changes) {
       if (!due(change)) continue;
       ApplyChange(*change);
-      if (animEventInProgress != e) return;  // the change ended the event
+      if (animEventInProgress != held) return;  // the change ended the event
     }
   }
   if (currAnimEventTimer > currAnimDuration) {
-    OnAnimEventComplete(e);
+    OnAnimEventComplete(animEventInProgress);
     return;
   }
   if (e->HasStateChange() && currAnimDuration == std::numeric_limits<float>::max()) {
@@ -294,13 +297,13 @@ void CharacterAnimationManager<T>::UpdateAnimEventTimer() {
     // Without a body there is no state to wait for: let the queue move on. During a cross-fade
     // the current state is still the one being left, so the state being entered counts.
     if (!body) {
-      OnAnimEventComplete(e);
+      OnAnimEventComplete(animEventInProgress);
       return;
     }
     const engine::AnimatorStateInfo state =
         body->IsInTransition(MAIN_ANIM_LAYER) ? body->GetNextAnimatorStateInfo(MAIN_ANIM_LAYER)
                                               : body->GetCurrentAnimatorStateInfo(MAIN_ANIM_LAYER);
-    if (!e->DoesMatchState(state)) OnAnimEventComplete(e);
+    if (!e->DoesMatchState(state)) OnAnimEventComplete(animEventInProgress);
   }
 }
 
@@ -351,11 +354,16 @@ const std::vector<engine::AnimatorParameterName>& CharacterAnimationManager<T>::
 
 template <class T>
 bool CharacterAnimationManager<T>::AnyBusyBool(const engine::Animator& body) const {
-  using namespace character_animation_detail;
   // The list lives as long as the process (a new world refills it in place).
   static const CharacterAnimationGlobals::BusyBoolNames& names = AnimationBooleansThatDenyIdle();
   const uint64_t version = names.version();
-  if (busyRead_.Holds(body, version)) return busyRead_.value;
+  return busyRead_.Holds(body, version) ? busyRead_.value : ReadBusyBools(body, version);
+}
+
+template <class T>
+bool CharacterAnimationManager<T>::ReadBusyBools(const engine::Animator& body,
+                                                 uint64_t version) const {
+  using namespace character_animation_detail;
   bool busy = false;
   bool quiet = true;
   const auto& deny = DenyIdleNames();

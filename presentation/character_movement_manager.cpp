@@ -1,6 +1,7 @@
 #include "presentation/character_movement_manager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -49,6 +50,12 @@ bool HasFloat(const engine::Animator& animator, const engine::AnimatorParameterN
 }
 
 float Yaw(const engine::Transform* t) { return t->eulerAngles().y; }
+
+// engine::SameBits for the values the resting test reads each frame, compared in place.
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(engine::Vector3 a, engine::Vector3 b) {
+  return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z);
+}
 
 }  // namespace
 
@@ -265,12 +272,70 @@ void CharacterMovementManager::EnableNavMeshAgent() {
 // --- Per frame
 
 void CharacterMovementManager::Update() {
+  if (Resting()) return;
   if (wantsNavMeshAgentEnabled) EnableNavMeshAgent();
   SetAgent();
   UpdateLerping();
   UpdateNavMeshMovement();
   if (const engine::NavMeshAgent* agent = characterAgent.get())
     previousPos = agent->transform()->position();
+  NoteRest();
+}
+
+// No walk, glide, turn or pending start: the frame only reads the agent's pose into the previous
+// pose and runs the walking update, which finds its inputs and writes standing.
+bool CharacterMovementManager::Resting() const {
+  const Rest& r = rest_;
+  if (!r.valid || wantsNavMeshAgentEnabled || isMovingToNewLocation || !hasReachedRotation ||
+      !(transitionTimer >= transitionDureation))
+    return false;
+  const engine::NavMeshAgent* agent = characterAgent.get();
+  return agent && agent == r.agent && ENABLE_NAV_MESH_MOVEMENT == r.navMesh &&
+         ENABLE_8_WAY_MOVEMENT == r.eightWay &&
+         engine::Animator::ParameterChanges() == r.parameterChanges &&
+         engine::GameObject::ActivityChanges() == r.activityChanges &&
+         engine::Object::DestroyRequests() == r.destroys &&
+         CharacterAnimGlobals::CharAnimator() == r.body &&
+         CharacterAnimGlobals::HeadAnimator() == r.head &&
+         CharacterAnimGlobals::CharacterObject() == r.rig &&
+         agent->transform()->chainChangeStamp() == r.pose && Same(previousPos, r.previousPos) &&
+         Same(previousRot, r.previousRot) && Same(agent->velocity(), r.velocity) &&
+         Same(agent->angularSpeed, r.angularSpeed) && Same(engine::Time::deltaTime(), r.deltaTime);
+}
+
+void CharacterMovementManager::NoteRest() {
+  Rest& r = rest_;
+  r.valid = false;
+  const engine::NavMeshAgent* agent = characterAgent.get();
+  if (!agent || wantsNavMeshAgentEnabled || isMovingToNewLocation || !hasReachedRotation ||
+      !(transitionTimer >= transitionDureation))
+    return;
+  const engine::Transform* self = agent->transform();
+  r.agent = agent;
+  r.body = CharacterAnimGlobals::CharAnimator();
+  r.head = CharacterAnimGlobals::HeadAnimator();
+  r.rig = CharacterAnimGlobals::CharacterObject();
+  r.pose = self->chainChangeStamp();
+  r.parameterChanges = engine::Animator::ParameterChanges();
+  r.activityChanges = engine::GameObject::ActivityChanges();
+  r.destroys = engine::Object::DestroyRequests();
+  r.velocity = agent->velocity();
+  r.previousPos = previousPos;
+  r.previousRot = previousRot;
+  r.angularSpeed = agent->angularSpeed;
+  r.deltaTime = engine::Time::deltaTime();
+  r.navMesh = ENABLE_NAV_MESH_MOVEMENT;
+  r.eightWay = ENABLE_8_WAY_MOVEMENT;
+  // The next frame's walking update must find the inputs it last worked from and its writes
+  // held; without a rig the previous turn is not read again, so it must already be the pose's.
+  const bool walks = r.navMesh && r.body && r.body->gameObject()->activeInHierarchy();
+  if (walks) {
+    const WalkingInputs next{agent,       r.pose,         r.velocity,  previousPos,
+                             previousRot, r.angularSpeed, r.deltaTime, r.eightWay};
+    if (!next.SameAs(walkingInputs_) || !WalkingWritesHold()) return;
+  }
+  if (!r.rig || !engine::SameBits(previousRot, Yaw(self))) return;
+  r.valid = true;
 }
 
 void CharacterMovementManager::UpdateLerping() {

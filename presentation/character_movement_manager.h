@@ -27,6 +27,8 @@
 #include "engine/transform.h"
 #include "presentation/animation_event_info.h"
 
+class CharacterObject;
+
 class CharacterMovementManager : public MonoSingleton<CharacterMovementManager> {
  public:
   using Callback = CharacterAnimationGlobals::AnimationCallback;
@@ -161,4 +163,30 @@ class CharacterMovementManager : public MonoSingleton<CharacterMovementManager> 
   float walkingValues_[3] = {};  // the values the last update worked out
   // Both animators hold the values the last update worked out (a missing one takes none).
   bool WalkingWritesHold() const;
+
+  // Everything a frame with no move under way reads, as it stood after a frame that changed
+  // nothing. While all of it reads the same (the counts of parameter and activity changes stand
+  // in for the animators' parameters and activity, the count of destroys for the objects behind
+  // the pointers), the frame would write nothing new again.
+  struct Rest {
+    bool valid = false;
+    const engine::NavMeshAgent* agent = nullptr;
+    const engine::Animator* body = nullptr;
+    const engine::Animator* head = nullptr;
+    const ::CharacterObject* rig = nullptr;
+    uint64_t pose = 0;
+    uint64_t parameterChanges = 0;
+    uint64_t activityChanges = 0;
+    uint64_t destroys = 0;
+    engine::Vector3 velocity;
+    engine::Vector3 previousPos;
+    float previousRot = 0.f;
+    float angularSpeed = 0.f;
+    float deltaTime = 0.f;
+    bool navMesh = false;
+    bool eightWay = false;
+  };
+  Rest rest_;
+  bool Resting() const;
+  void NoteRest();
 };

@@ -146,15 +146,40 @@ CMCamera::RotationInputs CMCamera::GatherRotationInputs(float dt) const {
   return in;
 }
 
+// The inputs that are not poses read as at rest, and neither pose has moved since.
+bool CMCamera::RestPosesStand(float dt) const {
+  const RotationInputs& r = restInputs_;
+  const engine::Transform* target = currentLookAtTarget.get();
+  return target == r.target && transform()->chainChangeStamp() == restOwnStamp_ &&
+         (!target || target->chainChangeStamp() == restTargetStamp_) &&
+         engine::SameBits(desiredRotation, r.desired) &&
+         engine::SameBits(currentAngularSpeed, r.speed) &&
+         engine::SameBits(maxSpeedDegrees, r.maxSpeed) &&
+         engine::SameBits(maxAccelerationDegrees, r.maxAcceleration) &&
+         engine::SameBits(dt, r.dt) && (doSnapRotation ? 1 : 0) == r.snap;
+}
+
+void CMCamera::NoteRestPoses() {
+  restOwnStamp_ = transform()->chainChangeStamp();
+  const engine::Transform* target = restInputs_.target;
+  restTargetStamp_ = target ? target->chainChangeStamp() : 0;
+}
+
 void CMCamera::StepRotation(float dt) {
   // A step is a pure function of these inputs and writes only among them: once a step left them
   // all as they were, another step from the same inputs would too.
+  if (atRest_ && RestPosesStand(dt)) return;
   const RotationInputs before = GatherRotationInputs(dt);
-  if (atRest_ && engine::SameBits(before, restInputs_)) return;
+  if (atRest_ && engine::SameBits(before, restInputs_)) {
+    NoteRestPoses();
+    return;
+  }
   TurnTowardsDesired(dt);
   const RotationInputs after = GatherRotationInputs(dt);
   atRest_ = engine::SameBits(before, after);
-  if (atRest_) restInputs_ = before;
+  if (!atRest_) return;
+  restInputs_ = before;
+  NoteRestPoses();
 }
 
 void CMCamera::TurnTowardsDesired(float dt) {

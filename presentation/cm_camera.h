@@ -85,6 +85,12 @@ class CMCamera : public CMObject {
   // The last step changed nothing it reads, from these inputs.
   bool atRest_ = false;
   RotationInputs restInputs_;
+  // The chain stamps of the camera and its target when the rest inputs were last found to
+  // stand: while neither moved, their poses read as they did then.
+  uint64_t restOwnStamp_ = 0;
+  uint64_t restTargetStamp_ = 0;
+  bool RestPosesStand(float dt) const;
+  void NoteRestPoses();
   float FieldOfView() const;
   void SetFieldOfView(float fov);
 };

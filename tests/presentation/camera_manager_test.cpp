@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,4 +214,42 @@ TEST_F(CameraManagerTest, TheDirectorHearsTheAudioServicesSpokenClips) {
   EXPECT_FALSE(cam->isReverse);
   platform.RunFrames(9);  // the clip is over: back out
   EXPECT_TRUE(cam->isReverse);
+}
+
+// The main camera is looked up again only when its answer may have changed: after every change
+// of the list, every destroy and every rename, it answers what a fresh lookup answers.
+TEST_F(CameraManagerTest, TheMainCameraFollowsEveryChangeThatCouldMoveTheAnswer) {
+  CMCamera* spare = MakeCamera("Spare Camera");
+  CMCamera* made = nullptr;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::function<CMCamera*()> expected;
+  };
+  const std::vector<Case> cases = {
+      {"as registered", [] {}, [&] { return cam; }},
+      {"renamed away", [&] { cam->gameObject()->SetName("Old Camera"); }, [] { return nullptr; }},
+      {"another renamed to it", [&] { spare->gameObject()->SetName("Main Camera"); },
+       [&] { return spare; }},
+      {"the first renamed back, ahead in the list",
+       [&] { cam->gameObject()->SetName("Main Camera"); }, [&] { return cam; }},
+      {"left the list", [&] { CameraManager::UnregisterCMObject(cam); }, [&] { return spare; }},
+      {"back in the list, behind", [&] { CameraManager::RegisterCMObject(cam); },
+       [&] { return spare; }},
+      {"the answer destroyed", [&] { engine::DestroyImmediate(spare->gameObject()); },
+       [&] { return cam; }},
+      {"the answer destroyed at the frame's end",
+       [&] {
+         engine::Destroy(cam->gameObject());
+         platform.Step();
+       },
+       [] { return nullptr; }},
+      {"a new one made", [&] { made = MakeCamera(); }, [&] { return made; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(CameraManager::MainCamera(), c.expected());
+    EXPECT_EQ(CameraManager::MainCamera(), CameraManager::GetCamera(CameraManager::DEFAULT_CAMERA));
+  }
 }

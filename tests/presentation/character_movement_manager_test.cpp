@@ -459,3 +459,77 @@ TEST_F(CharacterMovementManagerTest, TheWalkingValuesFollowEveryChangeOfWhatThey
     }
   }
 }
+
+// Standing still, a frame changes nothing and is passed by; every path that gives the manager
+// work again is taken up in the very next frame.
+TEST_F(CharacterMovementManagerTest, AtRestEveryPathThatGivesItWorkWakesIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> give;
+    std::function<void()> expect;  // after one frame
+  };
+  float yawBefore = 0.f;
+  rig_test::Rig other;
+  const std::vector<Case> cases = {
+      {"a walk",
+       [&] {
+         movement->MoveCharacterTo({-1, 0, 0}, Quaternion::identity(), 1.f, nullptr);
+       },
+       [&] {
+         EXPECT_GT(At().x, -3.f);
+         ASSERT_TRUE(RunUntilArrived());
+         ExpectNear(At(), {-1, 0, 0});
+       }},
+      {"a glide",
+       [&] {
+         movement->LerpCharacterTo({-2, 0, 0}, Quaternion::identity(), 1.f, nullptr);
+       },
+       [&] {
+         ExpectNear(At(), {-2.75f, 0, 0});
+       }},
+      {"a turn still owed",
+       [&] {
+         movement->newFacing = Quaternion::Euler(0, 90, 0);
+         movement->hasReachedRotation = false;
+       },
+       [&] { EXPECT_GT(Quaternion::Angle(Facing(), Quaternion::identity()), 1.f); }},
+      {"a start waiting for ground",
+       [&] {
+         movement->newPosition = {-1, 0, 0};
+         movement->wantsNavMeshAgentEnabled = true;
+       },
+       [&] { EXPECT_TRUE(movement->IsMovingToNewLocation()); }},
+      {"the previous pose written over",
+       [&] {
+         yawBefore = root->transform()->eulerAngles().y;
+         movement->previousPos = {9, 9, 9};
+         movement->previousRot = yawBefore + 40.f;
+       },
+       [&] {
+         ExpectNear(movement->previousPos, At());
+         EXPECT_EQ(movement->previousRot, yawBefore);
+         // Worked out from the pose written over: as if he had come from there.
+         EXPECT_NE(rig.body->GetFloat("moveSpeedZ"), 0.f);
+       }},
+      {"another rig, whose blend starts away from rest",
+       [&] {
+         auto moving = WalkingController();
+         other = rig_test::MakeRig("Other", true, moving);
+         other.body->SetFloat("moveSpeed", 0.7f);
+         other.head->SetFloat("moveSpeedX", 0.3f);
+       },
+       [&] {
+         EXPECT_EQ(other.body->GetFloat("moveSpeed"), 0.f);
+         EXPECT_EQ(other.head->GetFloat("moveSpeedX"), 0.f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    root->transform()->SetPosition({-3, 0, 0});
+    root->transform()->SetRotation(Quaternion::identity());
+    platform.RunFrames(4);  // at rest
+    c.give();
+    platform.Step();
+    c.expect();
+  }
+}
