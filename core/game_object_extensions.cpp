@@ -148,9 +148,7 @@ void GameObjectExtensions::TurnToZ(engine::GameObject* gameObject, engine::Vecto
 
 void GameObjectExtensions::TurnToZ(engine::GameObject* gameObject, float angle) {
   if (!gameObject) return MissingObject("TurnToZ");
-  engine::Transform* t = gameObject->transform();
-  engine::Vector3 e = t->eulerAngles();
-  t->SetEulerAngles({e.x, e.y, angle});
+  gameObject->transform()->SetEulerZ(angle);
 }
 
 void GameObjectExtensions::TurnToLocalZ(engine::GameObject* gameObject, float angle) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -21,6 +22,12 @@ struct SinkList {
   std::mutex mutex;
   std::shared_ptr<const SinkVector> sinks = std::make_shared<SinkVector>();
 };
+
+// Set once a record has reached the sinks, cleared by the flush that follows: sinks hold back
+// only records they were written, so a flush after none has nothing to ask of them. Set after
+// the sinks took the record, so a flush that clears it on another thread before then leaves
+// the record to the next flush rather than passing it by.
+std::atomic<bool> g_unflushed{false};
 
 SinkList& Sinks() {
   static SinkList* list = new SinkList;  // never destroyed: logging may happen during exit
@@ -53,9 +60,14 @@ void Log::Write(LogLevel level, std::string_view text) {
     ~Leave() { --d; }
   } leave{depth};
   for (const auto& sink : *sinks) sink->Write(record);
+  g_unflushed.store(true, std::memory_order_release);
 }
 
 void Log::Flush() {
+  // Most frames log nothing: no lock, no copy of the list.
+  if (!g_unflushed.load(std::memory_order_relaxed) ||
+      !g_unflushed.exchange(false, std::memory_order_acq_rel))
+    return;
   std::shared_ptr<const SinkVector> sinks;
   {
     std::lock_guard<std::mutex> lock(Sinks().mutex);

@@ -22,7 +22,8 @@ class LogSink {
  public:
   virtual ~LogSink() = default;
   virtual void Write(const LogRecord& r) = 0;
-  // Hands on whatever the sink holds back; called at the end of every frame.
+  // Hands on whatever the sink holds back of the records it was written; called at the end of
+  // every frame that wrote any.
   virtual void Flush() {}
 };
 
@@ -37,7 +38,8 @@ class Log {
   static void AddSink(std::shared_ptr<LogSink> sink);
   static void RemoveSink(const std::shared_ptr<LogSink>& sink);
   static void ClearSinks();
-  // Asks every sink to write out what it holds back (the world does at the end of each frame).
+  // Asks every sink to write out what it holds back (the world does at the end of each frame),
+  // unless no record was written since the last flush.
   static void Flush();
 };
 

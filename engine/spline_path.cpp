@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kSamplesPerSegment = 16;
 
+uint64_t g_tableVersions = 0;  // every path's tables
+
 Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
   const float t2 = t * t;
   const float t3 = t2 * t;
@@ -114,11 +116,11 @@ const SplinePath::Samples& SplinePath::DistanceTable() const {
     tableBitsMatch_ = sameBits;
     if (sameBits) return samples_;
     if (samples_.points == waypoints) {
-      ++tableVersion_;  // equal numbers of other bits: the point last answered may differ
+      tableVersion_ = ++g_tableVersions;  // equal numbers of other bits: the point may differ
       return samples_;
     }
   }
-  ++tableVersion_;
+  tableVersion_ = ++g_tableVersions;
   tableBitsMatch_ = true;
   samples_.points = waypoints;
   samples_.looped = looped;
@@ -134,6 +136,12 @@ const SplinePath::Samples& SplinePath::DistanceTable() const {
 }
 
 float SplinePath::PathLength() const { return DistanceTable().distances.back(); }
+
+uint64_t SplinePath::PointsKey() const {
+  if (waypoints.size() < 2) return 0;
+  DistanceTable();
+  return tableBitsMatch_ ? tableVersion_ : 0;
+}
 
 float SplinePath::MinUnit(PathUnits) const { return 0.f; }
 
@@ -269,8 +277,57 @@ void PathFollower::Update() {
 }
 
 void PathFollower::Place() {
-  if (SplinePath* p = path.get())
-    transform()->SetPosition(p->EvaluatePositionAtUnit(position, positionUnits));
+  SplinePath* p = path.get();
+  if (!p) return;
+  Transform* t = transform();
+  const Transform* parent = t->parent();
+  const Transform* pathObject = p->transform();
+  // A path beside its follower shares the chain above them: one walk up it serves both.
+  auto chains = [&](uint64_t& pathChain, uint64_t& parentChain) {
+    parentChain = parent ? parent->chainChangeStamp() : 0;
+    pathChain = pathObject->parent() == parent ? std::max(pathObject->changeStamp(), parentChain)
+                                               : pathObject->chainChangeStamp();
+  };
+  const uint64_t points = p->PointsKey();
+  uint64_t pathChain, parentChain;
+  chains(pathChain, parentChain);
+  if (points == 0) {
+    t->SetPosition(p->EvaluatePositionAtUnit(position, positionUnits));
+    return;
+  }
+  if (p != placedPath_ || parent != placedParent_ || positionUnits != placedUnits_ ||
+      points != placedPoints_ || pathChain != placedPathChain_ ||
+      parentChain != placedParentChain_) {
+    if (++placedGeneration_ == 0) {  // forgets every entry; after a wrap, by hand
+      placements_.fill({});
+      placedGeneration_ = 1;
+    }
+    placedPath_ = p;
+    placedParent_ = parent;
+    placedUnits_ = positionUnits;
+    placedPoints_ = points;
+    placedPathChain_ = pathChain;
+    placedParentChain_ = parentChain;
+  }
+  uint32_t bits;
+  std::memcpy(&bits, &position, sizeof bits);
+  PlacementPair& pair = placements_[(bits * 0x9E3779B1u) >> (32 - kPlacementBits)];
+  for (int w = 0; w < 2; ++w)
+    if (const Placement& e = pair.entry[w];
+        e.generation == placedGeneration_ && e.positionBits == bits) {
+      pair.older = static_cast<uint8_t>(1 - w);
+      t->SetLocalPosition(e.local);
+      return;
+    }
+  t->SetPosition(p->EvaluatePositionAtUnit(position, positionUnits));
+  // Kept only when the placement moved neither the path nor the parent (a path riding on its
+  // follower moves with it): the next placement then starts from the same chains.
+  uint64_t pathChainAfter, parentChainAfter;
+  chains(pathChainAfter, parentChainAfter);
+  if (pathChainAfter == pathChain && parentChainAfter == parentChain) {
+    pair.entry[pair.older] = {bits, placedGeneration_, t->localPosition()};
+    pair.older = static_cast<uint8_t>(1 - pair.older);
+  }
 }
 
 }  // namespace engine

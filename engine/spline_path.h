@@ -12,6 +12,7 @@
 //   engine::Vector3 middle = path->EvaluatePosition(0.5f);
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,7 @@ class SplinePath : public Component {
   bool TakesPartInFrames() const override { return false; }
 
  private:
+  friend class PathFollower;
   struct Samples {
     std::vector<Vector3> points;  // copy of the waypoints the table was made for
     bool looped = false;
@@ -65,10 +67,14 @@ class SplinePath : public Component {
   float PathUnitAtDistance(const Samples& s, float d) const;
   // A local point at `distance`, extended past the ends of an open path.
   Vector3 LocalPointAtDistance(const Samples& s, float distance) const;
+  // A count that reads the same only while every position gives the same local point as when it
+  // was read (the waypoints have the very bits the table was made from), or 0 when there is no
+  // such count. No two tables of any paths share one.
+  uint64_t PointsKey() const;
 
   mutable Samples samples_;
-  // Bumped whenever the table is made again or the waypoints may have other bits than those
-  // the last local point was worked out from.
+  // Drawn afresh from a count of every path's tables whenever the table is made again or the
+  // waypoints may have other bits than those the last local point was worked out from.
   mutable uint64_t tableVersion_ = 0;
   mutable bool tableBitsMatch_ = false;  // the waypoints had the table's bits when last checked
   struct LastPoint {
@@ -98,6 +104,31 @@ class PathFollower : public Component {
 
  private:
   void Place();
+
+  // Where earlier placements put the object (its local position), by path position: a follower
+  // riding a loop comes to the same positions again and again. An entry answers only for the
+  // very bits of its position, and all of them only while the path answers the same points
+  // (PointsKey), in the same units, and neither the path's object nor this one's parent has
+  // moved or been replaced: the sums from the position to the local position are then the same.
+  struct Placement {
+    uint32_t positionBits = 0;
+    uint32_t generation = 0;  // the entry counts while it equals placedGeneration_
+    Vector3 local;
+  };
+  // Two entries for each place a position may fall on, the one used longer ago given up first.
+  struct PlacementPair {
+    Placement entry[2];
+    uint8_t older = 0;
+  };
+  static constexpr int kPlacementBits = 6;
+  std::array<PlacementPair, size_t{1} << kPlacementBits> placements_{};
+  uint32_t placedGeneration_ = 1;
+  const SplinePath* placedPath_ = nullptr;
+  const Transform* placedParent_ = nullptr;
+  PathUnits placedUnits_ = PathUnits::PathUnits;
+  uint64_t placedPoints_ = 0;
+  uint64_t placedPathChain_ = 0;
+  uint64_t placedParentChain_ = 0;
 };
 
 }  // namespace engine

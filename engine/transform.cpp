@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/gameobject.h"
 #include "engine/scene.h"
@@ -25,6 +26,61 @@ Vector3 Turned(const Quaternion& q, Vector3 v) {
 }  // namespace
 
 uint64_t Transform::NextStamp() { return ++g_poseStamp; }
+
+namespace {
+
+// The local rotation SetEulerZ leaves, by everything it is worked out from: the parent's world
+// rotation, the local rotation it starts from and the z angle, bit for bit. The sums are pure,
+// so any transform of any world may take an answer another one left; a different question that
+// falls on the same entry takes its place.
+struct EulerZAnswer {
+  bool used = false;
+  bool parented = false;
+  float z = 0.f;
+  Quaternion parentRotation;
+  Quaternion from;
+  Quaternion to;
+};
+// Two answers for each place a question may fall on, the one used longer ago given up first.
+struct EulerZPair {
+  EulerZAnswer answer[2];
+  uint8_t older = 0;
+};
+constexpr int kEulerZBits = 7;
+EulerZPair g_eulerZ[1u << kEulerZBits];
+
+uint32_t EulerZEntry(bool parented, const Quaternion& parentRotation, const Quaternion& from,
+                     float z) {
+  uint32_t words[9];
+  std::memcpy(words, &parentRotation, 16);
+  std::memcpy(words + 4, &from, 16);
+  std::memcpy(words + 8, &z, 4);
+  uint32_t h = parented ? 0x85EBCA6Bu : 0u;
+  for (uint32_t w : words) h = (h ^ w) * 0x9E3779B1u;
+  return h >> (32 - kEulerZBits);
+}
+
+}  // namespace
+
+void Transform::SetEulerZ(float z) {
+  static_assert(sizeof(Quaternion) == 16);
+  const bool parented = parent_ != nullptr;
+  const Quaternion parentRotation = parented ? parent_->rotation() : Quaternion{0, 0, 0, 0};
+  EulerZPair& pair = g_eulerZ[EulerZEntry(parented, parentRotation, localRotation_, z)];
+  for (int w = 0; w < 2; ++w)
+    if (const EulerZAnswer& a = pair.answer[w];
+        a.used && a.parented == parented && SameBits(a.z, z) &&
+        SameBits(a.parentRotation, parentRotation) && SameBits(a.from, localRotation_)) {
+      pair.older = static_cast<uint8_t>(1 - w);
+      SetLocalRotationExactly(a.to);
+      return;
+    }
+  const Quaternion from = localRotation_;
+  const Vector3 e = eulerAngles();
+  SetEulerAngles({e.x, e.y, z});
+  pair.answer[pair.older] = {true, parented, z, parentRotation, from, localRotation_};
+  pair.older = static_cast<uint8_t>(1 - pair.older);
+}
 
 uint64_t Transform::ChainChanged() const {
   uint64_t latest = 0;

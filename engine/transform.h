@@ -38,6 +38,9 @@ class Transform : public Component {
   void SetRotation(Quaternion world);
   Vector3 eulerAngles() const;
   void SetEulerAngles(Vector3 e) { SetRotation(EulerOf(e)); }
+  // SetEulerAngles with the world Euler x and y kept and z given. Hints turn the same way again
+  // and again: recent answers are remembered.
+  void SetEulerZ(float z);
   Vector3 lossyScale() const;
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }

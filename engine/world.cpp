@@ -42,6 +42,7 @@ std::vector<std::function<void()>>& ResetHooks() {
 
 World::World() : id_(++g_worldCounter) {
   current_ = this;
+  Time::current_ = &time_;
   persistent_ = NewScene("DontDestroyOnLoad", true);
   // Copy: a hook may register further hooks.
   auto hooks = ResetHooks();
@@ -64,7 +65,10 @@ World::~World() {
   }
   routines_.clear();
   delayedCalls_.Clear();
-  if (current_ == this) current_ = nullptr;
+  if (current_ == this) {
+    current_ = nullptr;
+    Time::current_ = nullptr;
+  }
 }
 
 void World::NoWorld() {

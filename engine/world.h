@@ -21,6 +21,7 @@
 #include "engine/gameobject.h"
 #include "engine/input.h"
 #include "engine/scene.h"
+#include "engine/time.h"
 
 namespace engine {
 
@@ -31,17 +32,6 @@ struct Template {
   // Optional: a kept instance to hand out under `parent` instead of building one, inactive and
   // ready to wake (engine/template_pool.h); none, and the template is built as usual.
   std::function<GameObject*(Transform* parent)> reuse = nullptr;
-};
-
-struct TimeState {
-  double time = 0;  // scaled game time
-  double unscaledTime = 0;
-  double realtimeSinceStartup = 0;  // the platform's clock
-  float deltaTime = 0;
-  float unscaledDeltaTime = 0;
-  float timeScale = 1;
-  uint64_t frameCount = 0;
-  int targetFrameRate = -1;
 };
 
 class World {
@@ -351,7 +341,10 @@ class World {
   std::vector<float> heldBefore_;  // without it
   std::vector<float> heldSteps_;
   std::vector<float> heldUntil_;
-  std::vector<float> heldDeltas_;  // the scaled frame time the step is for
+  // The scaled frame time the steps are for: the same for every held clock, as clocks are
+  // handed over between two passes (which keep the frame time) and a pass at another frame time
+  // wakes every owner.
+  float heldDelta_ = 0.f;
   std::vector<float*> heldHomes_;
   std::vector<Component*> heldOwners_;
   std::vector<Component*> clockWakes_;  // the pass's owners to wake, kept for its storage

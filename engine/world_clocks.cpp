@@ -17,11 +17,13 @@ bool World::HoldClocks(Component* owner, const SleepClock* clocks, size_t count)
   // This frame's steps are taken before the walk: an owner whose place in it is still to come
   // would miss its own.
   if (updateWalkAt_ != kNotWalkingUpdate && slot > updateWalkAt_) return false;
+  // Steps for another frame time than those held: the owner keeps taking its own.
+  if (heldClockCount() > 0 && !(time_.deltaTime == heldDelta_)) return false;
+  heldDelta_ = time_.deltaTime;
   if (heldTimes_.capacity() == 0) {
     // Room for a scene's worth at the first, so that frames seldom grow the tables later.
     constexpr size_t kFirstRoom = 128;
-    for (std::vector<float>* column :
-         {&heldTimes_, &heldBefore_, &heldSteps_, &heldUntil_, &heldDeltas_})
+    for (std::vector<float>* column : {&heldTimes_, &heldBefore_, &heldSteps_, &heldUntil_})
       column->reserve(kFirstRoom);
     heldHomes_.reserve(kFirstRoom);
     heldOwners_.reserve(kFirstRoom);
@@ -36,7 +38,6 @@ bool World::HoldClocks(Component* owner, const SleepClock* clocks, size_t count)
     heldBefore_.push_back(*c.time);
     heldSteps_.push_back(c.step);
     heldUntil_.push_back(c.until);
-    heldDeltas_.push_back(time_.deltaTime);
     heldHomes_.push_back(c.time);
     heldOwners_.push_back(owner);
   }
@@ -58,7 +59,6 @@ void World::ReleaseClocks(Component* owner) {
     *heldHomes_[i] = HeldValue(i);
     // Left as a hole, closed before the next pass; a pass never meets one.
     heldOwners_[i] = nullptr;
-    heldDeltas_[i] = -1.f;
   }
   heldHoles_ += owner->heldClockCount_;
   owner->heldClocks_ = -1;
@@ -86,13 +86,11 @@ void World::CloseClockHoles() {
     heldBefore_[kept] = heldBefore_[i];
     heldSteps_[kept] = heldSteps_[i];
     heldUntil_[kept] = heldUntil_[i];
-    heldDeltas_[kept] = heldDeltas_[i];
     heldHomes_[kept] = heldHomes_[i];
     heldOwners_[kept] = owner;
     ++kept;
   }
-  for (std::vector<float>* column :
-       {&heldTimes_, &heldBefore_, &heldSteps_, &heldUntil_, &heldDeltas_})
+  for (std::vector<float>* column : {&heldTimes_, &heldBefore_, &heldSteps_, &heldUntil_})
     column->resize(kept);
   heldHomes_.resize(kept);
   heldOwners_.resize(kept);
@@ -101,44 +99,45 @@ void World::CloseClockHoles() {
 
 void World::StepHeldClocks() {
   if (heldHoles_ > 0) CloseClockHoles();
-  const float dt = time_.deltaTime;
   const size_t n = heldTimes_.size();
   float* time = heldTimes_.data();
   float* before = heldBefore_.data();
   const float* step = heldSteps_.data();
   const float* until = heldUntil_.data();
-  const float* delta = heldDeltas_.data();
+  // Steps for another frame time: every owner takes this frame's step itself.
+  const bool sameDelta = time_.deltaTime == heldDelta_;
   // The owner's own test and sum, in the same float operations (single-precision adds and
   // ordered compares, four lanes at a time where the machine has them).
-  bool anyWakes = false;
+  bool anyWakes = !sameDelta && n > 0;
   size_t i = 0;
+  if (sameDelta) {
 #if defined(__SSE2__)
-  const __m128 dts = _mm_set1_ps(dt);
-  for (; i + 4 <= n; i += 4) {
-    const __m128 was = _mm_loadu_ps(time + i);
-    const __m128 sum = _mm_add_ps(was, _mm_loadu_ps(step + i));
-    const __m128 steps = _mm_and_ps(_mm_cmpeq_ps(_mm_loadu_ps(delta + i), dts),
-                                    _mm_cmplt_ps(sum, _mm_loadu_ps(until + i)));
-    _mm_storeu_ps(before + i, was);
-    _mm_storeu_ps(time + i, _mm_or_ps(_mm_and_ps(steps, sum), _mm_andnot_ps(steps, was)));
-    anyWakes |= _mm_movemask_ps(steps) != 0xF;
-  }
+    for (; i + 4 <= n; i += 4) {
+      const __m128 was = _mm_loadu_ps(time + i);
+      const __m128 sum = _mm_add_ps(was, _mm_loadu_ps(step + i));
+      const __m128 steps = _mm_cmplt_ps(sum, _mm_loadu_ps(until + i));
+      _mm_storeu_ps(before + i, was);
+      _mm_storeu_ps(time + i, _mm_or_ps(_mm_and_ps(steps, sum), _mm_andnot_ps(steps, was)));
+      anyWakes |= _mm_movemask_ps(steps) != 0xF;
+    }
 #endif
-  for (; i < n; ++i) {
-    const float was = time[i];
-    const float sum = was + step[i];
-    const bool steps = delta[i] == dt && sum < until[i];
-    before[i] = was;
-    if (steps) time[i] = sum;
-    anyWakes |= !steps;
+    for (; i < n; ++i) {
+      const float was = time[i];
+      const float sum = was + step[i];
+      const bool steps = sum < until[i];
+      before[i] = was;
+      if (steps) time[i] = sum;
+      anyWakes |= !steps;
+    }
+  } else {
+    for (; i < n; ++i) before[i] = time[i];
   }
   if (!anyWakes) return;
   // The clocks that did not step kept their time: the same test on it finds them again.
   clockWakes_.clear();
   for (size_t k = 0; k < n; ++k)
-    if (!(delta[k] == dt && before[k] + step[k] < until[k])) clockWakes_.push_back(heldOwners_[k]);
+    if (!(sameDelta && before[k] + step[k] < until[k])) clockWakes_.push_back(heldOwners_[k]);
   // Woken before the walk: each takes this frame's step itself, in its place.
   for (Component* owner : clockWakes_) ReleaseClocks(owner);
 }
-
 }  // namespace engine

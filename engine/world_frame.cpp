@@ -53,11 +53,16 @@ size_t NextRun(const std::vector<uint8_t>& runs, size_t from, size_t end) {
   return end;
 }
 
+// A list is compacted once its holes are many and at least half of it.
+bool CompactionDue(int holes, size_t size) {
+  return holes >= 16 && holes * 2 >= static_cast<int>(size);
+}
+
 // Closes the holes in place once they are many and at least half the list; order is kept.
 // Answers whether it did.
 template <class SlotOf>
 bool Compact(std::vector<Component*>& list, std::vector<uint8_t>* runs, int& holes, SlotOf slotOf) {
-  if (holes < 16 || holes * 2 < static_cast<int>(list.size())) return false;
+  if (!CompactionDue(holes, list.size())) return false;
   size_t kept = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
@@ -121,6 +126,11 @@ void World::UpdateQuietChanged(Component* c) {
 
 void World::CompactFrames() {
   if (walking_ > 0) return;
+  // Most frames leave no list due.
+  bool due = CompactionDue(frameTombstones_, frameList_.size());
+  for (int h = 0; h < Component::kFrameHooks; ++h)
+    due |= CompactionDue(hookTombstones_[h], hookLists_[h].size());
+  if (!due) return;
   bool moved = Compact(frameList_, nullptr, frameTombstones_,
                        [](Component* c) -> int& { return c->frameSlot_; });
   for (int h = 0; h < Component::kFrameHooks; ++h)

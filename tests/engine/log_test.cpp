@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -221,6 +222,67 @@ TEST_F(LogTest, FileSinkHoldsEveryFramesNoticesAtItsEnd) {
     Log::ClearSinks();
   }
   std::filesystem::remove(path);
+}
+
+// Counts the flushes it is asked for, and logs a record of its own for a chosen text.
+class FlushCountingSink : public engine::LogSink {
+ public:
+  void Write(const LogRecord& r) override {
+    if (r.text == "echo") Log::Notice("echoed");
+  }
+  void Flush() override { ++flushes; }
+  int flushes = 0;
+};
+
+// A frame end asks the sinks for their held records after every way a record reaches them (at
+// any level, nested in a sink's own write, from another thread), and only then: a frame of
+// nothing, or whose records a hand flush already asked for, asks nothing. `flushes` counts the
+// hand's and the frame's.
+TEST_F(LogTest, FramesFlushTheSinksAfterEveryWrittenRecordOnly) {
+  engine::World world;
+  engine::HeadlessPlatform platform(world);
+  auto sink = std::make_shared<FlushCountingSink>();
+  Log::AddSink(sink);
+  Log::Flush();
+  sink->flushes = 0;
+  struct Case {
+    const char* what;
+    std::function<void()> write;  // before the frame
+    int flushes;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, 0},
+      {"a notice", [] { Log::Notice("n"); }, 1},
+      {"nothing again", [] {}, 0},
+      {"a warning", [] { Log::Warning("w"); }, 1},
+      {"an error", [] { Log::Error("e"); }, 1},
+      {"a record a sink writes", [] { Log::Notice("echo"); }, 1},
+      {"a notice of another thread", [] { std::thread([] { Log::Notice("t"); }).join(); }, 1},
+      {"a notice flushed by hand",
+       [] {
+         Log::Notice("h");
+         Log::Flush();
+       },
+       1},
+      {"a notice after a hand flush",
+       [] {
+         Log::Flush();
+         Log::Notice("after");
+       },
+       1},
+      {"many notices",
+       [] {
+         for (int i = 0; i < 50; ++i) Log::Notice("m");
+       },
+       1},
+      {"nothing at the end", [] {}, 0},
+  };
+  for (const Case& c : cases) {
+    sink->flushes = 0;
+    c.write();
+    platform.Step();
+    EXPECT_EQ(sink->flushes, c.flushes) << c.what;
+  }
 }
 
 // Lines written from several threads at once each reach the file whole.

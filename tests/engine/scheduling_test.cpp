@@ -251,6 +251,37 @@ TEST_F(SchedulingTest, ClockCountsFramesAndTime) {
   EXPECT_NEAR(Time::realtimeSinceStartup(), 1.f, 1e-5f);
 }
 
+// The clock's faces read the world that is current: a new world's own, its scale and frames,
+// and none once it is gone.
+TEST(TimeFaces, ReadTheClockOfTheCurrentWorld) {
+  auto first = std::make_unique<World>();
+  first->Tick(0.25f);
+  first->Tick(0.25f);
+  EXPECT_EQ(Time::frameCount(), 2u);
+  EXPECT_EQ(Time::timeAsDouble(), 0.5);
+  {
+    World second;
+    EXPECT_EQ(Time::frameCount(), 0u);
+    EXPECT_EQ(Time::timeAsDouble(), 0.0);
+    Time::SetTimeScale(2.f);
+    second.Tick(0.5f);
+    EXPECT_EQ(Time::timeScale(), 2.f);
+    EXPECT_EQ(Time::deltaTime(), 1.f);
+    EXPECT_EQ(Time::unscaledDeltaTime(), 0.5f);
+    EXPECT_EQ(Time::time(), 1.f);
+    EXPECT_EQ(Time::unscaledTime(), 0.5f);
+    EXPECT_EQ(Time::realtimeSinceStartup(), 0.5f);
+    EXPECT_EQ(Time::frameCount(), 1u);
+    EXPECT_EQ(&second.time(), &World::Get().time());
+  }
+  EXPECT_EQ(World::Current(), nullptr);
+  EXPECT_DEATH(Time::deltaTime(), "engine: no world is running");
+  first.reset();
+  World third;
+  EXPECT_EQ(Time::frameCount(), 0u);
+  EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
 // Call names are interned once for the process; a later world must still tell them apart.
 TEST(DelayedCallNames, KeepTheirMeaningFromOneWorldToTheNext) {
   {

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless.h"
+#include "engine/same_bits.h"
 
 using namespace engine;
 
@@ -140,6 +141,128 @@ TEST(PathFollower, RidesItsPathByPositionAndBySpeed) {
   cart->speed = 2.f;  // units a second
   platform.RunFrames(2);
   ExpectNear(cart->transform()->position(), {1, 0, 0});
+}
+
+// A rig of a follower riding a looped path, both under one turned and scaled parent (the
+// follower on a mount of its own), as the turn hint rides the clock's face.
+struct Ride {
+  GameObject* holder;
+  SplinePath* path;
+  PathFollower* cart;
+  Transform* mount;  // the cart's own parent
+};
+
+Ride MakeRide() {
+  GameObject* holder = CreateGameObject("Holder");
+  holder->transform()->SetPosition({1.5f, -2.f, 0.25f});
+  holder->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, 33.f));
+  holder->transform()->SetLocalScale({1.25f, 0.75f, 1.f});
+  auto* path = CreateGameObject("Path", holder->transform())->AddComponent<SplinePath>();
+  path->looped = true;
+  for (int k = 0; k < 8; ++k) {
+    const float a = 2.f * Mathf::PI * static_cast<float>(k) / 8.f;
+    path->waypoints.push_back({-std::sin(a) * 3.f, std::cos(a) * 3.f, 0.f});
+  }
+  Transform* mount = CreateGameObject("Mount", holder->transform())->transform();
+  mount->SetLocalPosition({0.5f, 0.f, -0.1f});
+  auto* cart = CreateGameObject("Cart", mount)->AddComponent<PathFollower>();
+  cart->path = path;
+  cart->positionUnits = PathUnits::Normalized;
+  return {holder, path, cart, mount};
+}
+
+// A follower that comes back to positions it was placed at before lands exactly where one that
+// was never placed lands, after any change of what the placement depends on.
+TEST(PathFollower, APositionPlacedAgainFollowsEveryChange) {
+  World world;
+  struct Change {
+    const char* name;
+    void (*apply)(Ride&);
+  };
+  const Change changes[] = {
+      {"nothing", [](Ride&) {}},
+      {"a waypoint moved", [](Ride& r) { r.path->waypoints[2].x += 0.5f; }},
+      {"a waypoint's zero signed", [](Ride& r) { r.path->waypoints[0].z = -0.f; }},
+      {"a waypoint added",
+       [](Ride& r) {
+         r.path->waypoints.push_back({0.5f, 0.5f, 0.f});
+       }},
+      {"opened", [](Ride& r) { r.path->looped = false; }},
+      {"the path's object moved",
+       [](Ride& r) {
+         r.path->transform()->SetLocalPosition({0, 1, 0});
+       }},
+      {"the cart's parent moved",
+       [](Ride& r) {
+         r.mount->SetLocalPosition({0.f, 0.5f, 0.f});
+       }},
+      {"the cart's parent turned",
+       [](Ride& r) { r.mount->SetLocalRotation(Quaternion::Euler(0, 0, -15.f)); }},
+      {"the parent turned",
+       [](Ride& r) { r.holder->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 40.f)); }},
+      {"the parent scaled",
+       [](Ride& r) {
+         r.holder->transform()->SetLocalScale({2.f, 1.f, 1.f});
+       }},
+      {"the cart moved to another parent",
+       [](Ride& r) { r.cart->transform()->SetParent(r.path->transform(), false); }},
+      {"the cart moved to the root",
+       [](Ride& r) { r.cart->transform()->SetParent(nullptr, false); }},
+      {"the path riding on the cart",
+       [](Ride& r) { r.path->transform()->SetParent(r.cart->transform(), false); }},
+      {"other units", [](Ride& r) { r.cart->positionUnits = PathUnits::Distance; }},
+      {"another path",
+       [](Ride& r) {
+         auto* other = CreateGameObject("Other", r.holder->transform())->AddComponent<SplinePath>();
+         other->waypoints = {{0, 0, 0}, {2, 2, 0}, {4, 0, 0}};
+         r.cart->path = other;
+       }},
+      {"its path replaced on its object",
+       [](Ride& r) {
+         GameObject* go = r.path->gameObject();
+         std::vector<Vector3> halved = r.path->waypoints;
+         for (Vector3& w : halved) w = w * 0.5f;
+         DestroyImmediate(r.path);
+         auto* again = go->AddComponent<SplinePath>();
+         again->waypoints = halved;
+         again->looped = true;
+         r.cart->path = again;
+       }},
+  };
+  const float positions[] = {0.f, 0.25f, 0.3f, -0.f, 0.7f, 1.f, 1.2f, -0.4f};
+  // What a placement is: the follower's object put at the path's point, worked out afresh.
+  auto placeAfresh = [](Ride& r, float p) {
+    r.cart->transform()->SetPosition(
+        r.cart->path.get()->EvaluatePositionAtUnit(p, r.cart->positionUnits));
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    Ride placed = MakeRide();
+    std::vector<float> before, after;  // the placements before and after the change
+    for (int lap = 0; lap < 2; ++lap)
+      for (float p : positions) {
+        placed.cart->SetPathPosition(p);
+        before.push_back(p);
+      }
+    c.apply(placed);
+    for (int lap = 0; lap < 3; ++lap)
+      for (float p : positions) {
+        placed.cart->SetPathPosition(p);
+        after.push_back(p);
+        // A follower whose path rides on it starts from where it stands: the same history.
+        Ride fresh = MakeRide();
+        for (float q : before) placeAfresh(fresh, q);
+        c.apply(fresh);
+        for (float q : after) placeAfresh(fresh, q);
+        EXPECT_TRUE(SameBits(placed.cart->transform()->localPosition(),
+                             fresh.cart->transform()->localPosition()))
+            << "lap " << lap << " at " << p;
+        EXPECT_TRUE(
+            SameBits(placed.cart->transform()->position(), fresh.cart->transform()->position()));
+        DestroyImmediate(fresh.holder);
+      }
+    DestroyImmediate(placed.holder);
+  }
 }
 
 // A distance is placed on the curve exactly where a binary search of the length table places

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -313,6 +314,85 @@ TEST(Transform, EulerAnglesRoundTripInDegrees) {
   EXPECT_NEAR(Quaternion::Euler(0, 0, 350).eulerAngles().z, 350.f, 1e-3f);
 }
 
+// SetEulerZ answers a turn asked again from memory: wherever the transform stands and whatever
+// it starts from, it must leave exactly the rotation SetEulerAngles with the world x and y kept
+// leaves on a transform that never turned. Each case is asked three times: afresh, then again
+// with the same bits, and once more after other questions had their turn.
+TEST(Transform, ATurnToZAskedAgainIsTheTurnWorkedAfresh) {
+  World world;
+  struct Case {
+    const char* name;
+    Vector3 parentEuler;  // x > 360: no parent
+    Vector3 fromEuler;
+    float z;
+  };
+  constexpr float kNoParent = 999.f;
+  const Case cases[] = {
+      {"a root", {kNoParent, 0, 0}, {0, 0, 10}, 75.f},
+      {"a root tilted", {kNoParent, 0, 0}, {20, 30, 10}, 75.f},
+      {"under an unturned parent", {0, 0, 0}, {0, 0, 0}, 123.5f},
+      {"under a turned parent", {0, 0, 40}, {0, 0, 5}, 300.f},
+      {"the same, from another turn", {0, 0, 40}, {0, 0, 6}, 300.f},
+      {"the same parent, another z", {0, 0, 40}, {0, 0, 5}, 301.f},
+      {"another parent, the same turn", {0, 0, 41}, {0, 0, 5}, 300.f},
+      {"under a tilted parent", {15, -20, 40}, {5, 0, 5}, 90.f},
+      {"to minus zero", {0, 0, 40}, {0, 0, 5}, -0.f},
+      {"to zero", {0, 0, 40}, {0, 0, 5}, 0.f},
+      {"past a whole turn", {0, 0, 40}, {0, 0, 5}, 725.f},
+      {"to no number", {0, 0, 40}, {0, 0, 5}, std::numeric_limits<float>::quiet_NaN()},
+  };
+  auto build = [&](const Case& c) {
+    Transform* t = CreateGameObject("T")->transform();
+    if (c.parentEuler.x < kNoParent) {
+      Transform* parent = CreateGameObject("Parent")->transform();
+      parent->SetLocalPosition({1, 2, 0});
+      parent->SetLocalEulerAngles(c.parentEuler);
+      t->SetParent(parent, false);
+    }
+    t->SetLocalEulerAngles(c.fromEuler);
+    return t;
+  };
+  auto afresh = [](Transform* t, float z) {
+    const Vector3 e = t->eulerAngles();
+    t->SetEulerAngles({e.x, e.y, z});
+  };
+  for (int round = 0; round < 3; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      Transform* turned = build(c);
+      Transform* expected = build(c);
+      turned->SetEulerZ(c.z);
+      afresh(expected, c.z);
+      EXPECT_TRUE(SameBits(turned->localRotation(), expected->localRotation())) << round;
+      EXPECT_TRUE(SameBits(turned->rotation(), expected->rotation())) << round;
+      // Turned again to where it stands, and on from there.
+      turned->SetEulerZ(c.z);
+      afresh(expected, c.z);
+      turned->SetEulerZ(c.z + 1.f);
+      afresh(expected, c.z + 1.f);
+      EXPECT_TRUE(SameBits(turned->localRotation(), expected->localRotation())) << round;
+    }
+  // Many questions that differ in one input alone, more than there is room for: those that
+  // fall on the same place must still tell each other apart.
+  Transform* parents[2] = {CreateGameObject("P1")->transform(),
+                           CreateGameObject("P2")->transform()};
+  Transform* turned = CreateGameObject("Turned", parents[0])->transform();
+  Transform* expected = CreateGameObject("Expected", parents[1])->transform();
+  for (int k = 0; k < 1500; ++k) {
+    const Vector3 variants[] = {{0, 0, 0.37f * static_cast<float>(k)}, {0, 0, 12.f}, {0, 0, 12.f}};
+    const Vector3 froms[] = {{0, 0, 7.f}, {0, 0, 0.21f * static_cast<float>(k)}, {0, 0, 7.f}};
+    const float zs[] = {50.f, 50.f, 0.13f * static_cast<float>(k)};
+    for (int v = 0; v < 3; ++v) {
+      for (Transform* p : parents) p->SetLocalEulerAngles(variants[v]);
+      turned->SetLocalEulerAngles(froms[v]);
+      expected->SetLocalEulerAngles(froms[v]);
+      turned->SetEulerZ(zs[v]);
+      afresh(expected, zs[v]);
+      ASSERT_TRUE(SameBits(turned->localRotation(), expected->localRotation())) << k << " " << v;
+    }
+  }
+}
+
 TEST(Transform, ReparentingUnderAnInactiveParentDisablesTheSubtree) {
   struct Probe : Component {
     int enables = 0, disables = 0;
@@ -376,6 +456,9 @@ TEST(Transform, TheChainStampMovesOnWithEveryChangeUpTheChainAndOnlyThen) {
   auto moves = [&](const std::function<void()>& change) {
     const uint64_t before = ch->chainChangeStamp();
     change();
+    // The chain's stamp is the later of the transform's own and its parent's chain's.
+    EXPECT_EQ(ch->chainChangeStamp(),
+              std::max(ch->changeStamp(), ch->parent() ? ch->parent()->chainChangeStamp() : 0));
     return ch->chainChangeStamp() != before;
   };
   EXPECT_TRUE(moves([&] { ch->SetLocalPosition({0.5f, 0, 2}); }));

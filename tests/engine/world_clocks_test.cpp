@@ -252,3 +252,44 @@ TEST_F(WorldClocksTest, EveryClockOfAFullTableTakesItsOwnersSums) {
     platform.Step();
   }
 }
+
+// The held clocks step for one frame time: a clock handed over for another (the frame time
+// written between frames) is refused while others are held, and its owner goes on with its own
+// sums; with none held, any frame time is taken, and the next pass wakes it if it differs.
+TEST_F(WorldClocksTest, AClockForAnotherFrameTimeThanThoseHeldIsRefused) {
+  struct Case {
+    const char* label;
+    float delta;
+    bool othersHeld;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"the same frame time", platform.step(), true, true},
+      {"another frame time", platform.step() * 1.5f, true, false},
+      {"another frame time, none held", platform.step() * 1.5f, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Walk w;
+    if (!c.othersHeld) w.sleeper->sleepy = false;
+    Ticker* late = Walk::Twin();
+    Ticker* lateTwin = Walk::Twin();
+    platform.RunFrames(10);
+    ASSERT_EQ(w.sleeper->sleeping(), c.othersHeld);
+    world.time().deltaTime = c.delta;
+    EXPECT_EQ(late->TrySleep(), c.taken);
+    EXPECT_EQ(world.heldClockCount(), (c.othersHeld ? 1 : 0) + (c.taken ? 1 : 0));
+    for (int frame = 0; frame < 40; ++frame) {
+      platform.Step();
+      SCOPED_TRACE(frame);
+      w.ExpectSame();
+      ASSERT_EQ(late->now(), lateTwin->time);
+      ASSERT_EQ(late->wraps, lateTwin->wraps);
+    }
+    EXPECT_GT(lateTwin->wraps, 0);
+    w.Destroy();
+    Destroy(late->gameObject());
+    Destroy(lateTwin->gameObject());
+    platform.Step();
+  }
+}
