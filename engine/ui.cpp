@@ -13,13 +13,13 @@
 
 namespace engine {
 
-Rect UIElement::screenRect() const {
-  const Transform* t = transform();
-  Vector3 p = t->position();
-  Vector3 s = t->lossyScale();
-  float w = size.x * s.x, h = size.y * s.y;
+namespace {
+
+// A rectangle of `size` whose pivot sits at p, scaled by s. A negative scale mirrors the
+// rectangle; its corners are kept in order.
+Rect PlacedRect(Vector2 size, Vector2 pivot, Vector3 p, Vector3 s) {
+  const float w = size.x * s.x, h = size.y * s.y;
   Rect r{p.x - pivot.x * w, p.y - pivot.y * h, w, h};
-  // A negative scale mirrors the rectangle; keep its corners in order.
   if (r.width < 0) {
     r.x += r.width;
     r.width = -r.width;
@@ -29,6 +29,13 @@ Rect UIElement::screenRect() const {
     r.height = -r.height;
   }
   return r;
+}
+
+}  // namespace
+
+Rect UIElement::screenRect() const {
+  const Transform* t = transform();
+  return PlacedRect(size, pivot, t->position(), t->lossyScale());
 }
 
 void UIElement::SetScreenRect(Rect r) {
@@ -120,17 +127,7 @@ Rect CastRect(const UIElement& e, ParentChain& above) {
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return e.screenRect();
   const Vector3 s =
       above.n > 0 ? Vector3::Scale(above.scale, self->localScale()) : self->localScale();
-  float w = e.size.x * s.x, h = e.size.y * s.y;
-  Rect r{p.x - e.pivot.x * w, p.y - e.pivot.y * h, w, h};
-  if (r.width < 0) {
-    r.x += r.width;
-    r.width = -r.width;
-  }
-  if (r.height < 0) {
-    r.y += r.height;
-    r.height = -r.height;
-  }
-  return r;
+  return PlacedRect(e.size, e.pivot, p, s);
 }
 
 // activeInHierarchy(), through the parent's: siblings ask their parent's answer, which it keeps.

@@ -290,17 +290,18 @@ bool CharacterMovementManager::Resting() const {
       !(transitionTimer >= transitionDureation))
     return false;
   const engine::NavMeshAgent* agent = characterAgent.get();
-  return agent && agent == r.agent && ENABLE_NAV_MESH_MOVEMENT == r.navMesh &&
-         ENABLE_8_WAY_MOVEMENT == r.eightWay &&
+  const WalkingInputs& w = r.walking;
+  return agent && agent == w.agent && ENABLE_NAV_MESH_MOVEMENT == r.navMesh &&
+         ENABLE_8_WAY_MOVEMENT == w.eightWay &&
          engine::Animator::ParameterChanges() == r.parameterChanges &&
          engine::GameObject::ActivityChanges() == r.activityChanges &&
          engine::Object::DestroyRequests() == r.destroys &&
          CharacterAnimGlobals::CharAnimator() == r.body &&
          CharacterAnimGlobals::HeadAnimator() == r.head &&
          CharacterAnimGlobals::CharacterObject() == r.rig &&
-         agent->transform()->chainChangeStamp() == r.pose && Same(previousPos, r.previousPos) &&
-         Same(previousRot, r.previousRot) && Same(agent->velocity(), r.velocity) &&
-         Same(agent->angularSpeed, r.angularSpeed) && Same(engine::Time::deltaTime(), r.deltaTime);
+         agent->transform()->chainChangeStamp() == w.pose && Same(previousPos, w.previousPos) &&
+         Same(previousRot, w.previousRot) && Same(agent->velocity(), w.velocity) &&
+         Same(agent->angularSpeed, w.angularSpeed) && Same(engine::Time::deltaTime(), w.deltaTime);
 }
 
 void CharacterMovementManager::NoteRest() {
@@ -311,29 +312,20 @@ void CharacterMovementManager::NoteRest() {
       !(transitionTimer >= transitionDureation))
     return;
   const engine::Transform* self = agent->transform();
-  r.agent = agent;
+  r.walking = {
+      agent,       self->chainChangeStamp(), agent->velocity(),         previousPos,
+      previousRot, agent->angularSpeed,      engine::Time::deltaTime(), ENABLE_8_WAY_MOVEMENT};
   r.body = CharacterAnimGlobals::CharAnimator();
   r.head = CharacterAnimGlobals::HeadAnimator();
   r.rig = CharacterAnimGlobals::CharacterObject();
-  r.pose = self->chainChangeStamp();
   r.parameterChanges = engine::Animator::ParameterChanges();
   r.activityChanges = engine::GameObject::ActivityChanges();
   r.destroys = engine::Object::DestroyRequests();
-  r.velocity = agent->velocity();
-  r.previousPos = previousPos;
-  r.previousRot = previousRot;
-  r.angularSpeed = agent->angularSpeed;
-  r.deltaTime = engine::Time::deltaTime();
   r.navMesh = ENABLE_NAV_MESH_MOVEMENT;
-  r.eightWay = ENABLE_8_WAY_MOVEMENT;
   // The next frame's walking update must find the inputs it last worked from and its writes
   // held; without a rig the previous turn is not read again, so it must already be the pose's.
   const bool walks = r.navMesh && r.body && r.body->gameObject()->activeInHierarchy();
-  if (walks) {
-    const WalkingInputs next{agent,       r.pose,         r.velocity,  previousPos,
-                             previousRot, r.angularSpeed, r.deltaTime, r.eightWay};
-    if (!next.SameAs(walkingInputs_) || !WalkingWritesHold()) return;
-  }
+  if (walks && (!r.walking.SameAs(walkingInputs_) || !WalkingWritesHold())) return;
   if (!r.rig || !engine::SameBits(previousRot, Yaw(self))) return;
   r.valid = true;
 }

@@ -170,21 +170,14 @@ class CharacterMovementManager : public MonoSingleton<CharacterMovementManager> 
   // the pointers), the frame would write nothing new again.
   struct Rest {
     bool valid = false;
-    const engine::NavMeshAgent* agent = nullptr;
+    WalkingInputs walking;  // the agent, its pose and the values the walking update reads
     const engine::Animator* body = nullptr;
     const engine::Animator* head = nullptr;
     const ::CharacterObject* rig = nullptr;
-    uint64_t pose = 0;
     uint64_t parameterChanges = 0;
     uint64_t activityChanges = 0;
     uint64_t destroys = 0;
-    engine::Vector3 velocity;
-    engine::Vector3 previousPos;
-    float previousRot = 0.f;
-    float angularSpeed = 0.f;
-    float deltaTime = 0.f;
     bool navMesh = false;
-    bool eightWay = false;
   };
   Rest rest_;
   bool Resting() const;
