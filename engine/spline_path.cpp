@@ -299,7 +299,7 @@ void PathFollower::Place() {
       points != placedPoints_ || pathChain != placedPathChain_ ||
       parentChain != placedParentChain_) {
     if (++placedGeneration_ == 0) {  // forgets every entry; after a wrap, by hand
-      placements_.fill({});
+      placements_.Clear();
       placedGeneration_ = 1;
     }
     placedPath_ = p;
@@ -311,22 +311,20 @@ void PathFollower::Place() {
   }
   uint32_t bits;
   std::memcpy(&bits, &position, sizeof bits);
-  PlacementPair& pair = placements_[(bits * 0x9E3779B1u) >> (32 - kPlacementBits)];
-  for (int w = 0; w < 2; ++w)
-    if (const Placement& e = pair.entry[w];
-        e.generation == placedGeneration_ && e.positionBits == bits) {
-      pair.older = static_cast<uint8_t>(1 - w);
-      t->SetLocalPosition(e.local);
-      return;
-    }
+  const uint32_t place = placements_.Place(bits * 0x9E3779B1u);
+  if (const Placement* e = placements_.Find(place, [&](const Placement& e) {
+        return e.generation == placedGeneration_ && e.positionBits == bits;
+      })) {
+    t->SetLocalPosition(e->local);
+    return;
+  }
   t->SetPosition(p->EvaluatePositionAtUnit(position, positionUnits));
   // Kept only when the placement moved neither the path nor the parent (a path riding on its
   // follower moves with it): the next placement then starts from the same chains.
   uint64_t pathChainAfter, parentChainAfter;
   chains(pathChainAfter, parentChainAfter);
   if (pathChainAfter == pathChain && parentChainAfter == parentChain) {
-    pair.entry[pair.older] = {bits, placedGeneration_, t->localPosition()};
-    pair.older = static_cast<uint8_t>(1 - pair.older);
+    placements_.Put(place, {bits, placedGeneration_, t->localPosition()});
   }
 }
 

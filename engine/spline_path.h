@@ -12,12 +12,12 @@
 //   engine::Vector3 middle = path->EvaluatePosition(0.5f);
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/recent_pairs.h"
 
 namespace engine {
 
@@ -115,13 +115,7 @@ class PathFollower : public Component {
     uint32_t generation = 0;  // the entry counts while it equals placedGeneration_
     Vector3 local;
   };
-  // Two entries for each place a position may fall on, the one used longer ago given up first.
-  struct PlacementPair {
-    Placement entry[2];
-    uint8_t older = 0;
-  };
-  static constexpr int kPlacementBits = 6;
-  std::array<PlacementPair, size_t{1} << kPlacementBits> placements_{};
+  RecentPairs<Placement, 6> placements_;
   uint32_t placedGeneration_ = 1;
   const SplinePath* placedPath_ = nullptr;
   const Transform* placedParent_ = nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/gameobject.h"
+#include "engine/recent_pairs.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 
@@ -41,23 +42,17 @@ struct EulerZAnswer {
   Quaternion from;
   Quaternion to;
 };
-// Two answers for each place a question may fall on, the one used longer ago given up first.
-struct EulerZPair {
-  EulerZAnswer answer[2];
-  uint8_t older = 0;
-};
-constexpr int kEulerZBits = 7;
-EulerZPair g_eulerZ[1u << kEulerZBits];
+RecentPairs<EulerZAnswer, 7> g_eulerZ;
 
-uint32_t EulerZEntry(bool parented, const Quaternion& parentRotation, const Quaternion& from,
-                     float z) {
+uint32_t EulerZHash(bool parented, const Quaternion& parentRotation, const Quaternion& from,
+                    float z) {
   uint32_t words[9];
   std::memcpy(words, &parentRotation, 16);
   std::memcpy(words + 4, &from, 16);
   std::memcpy(words + 8, &z, 4);
   uint32_t h = parented ? 0x85EBCA6Bu : 0u;
   for (uint32_t w : words) h = (h ^ w) * 0x9E3779B1u;
-  return h >> (32 - kEulerZBits);
+  return h;
 }
 
 }  // namespace
@@ -66,20 +61,18 @@ void Transform::SetEulerZ(float z) {
   static_assert(sizeof(Quaternion) == 16);
   const bool parented = parent_ != nullptr;
   const Quaternion parentRotation = parented ? parent_->rotation() : Quaternion{0, 0, 0, 0};
-  EulerZPair& pair = g_eulerZ[EulerZEntry(parented, parentRotation, localRotation_, z)];
-  for (int w = 0; w < 2; ++w)
-    if (const EulerZAnswer& a = pair.answer[w];
-        a.used && a.parented == parented && SameBits(a.z, z) &&
-        SameBits(a.parentRotation, parentRotation) && SameBits(a.from, localRotation_)) {
-      pair.older = static_cast<uint8_t>(1 - w);
-      SetLocalRotationExactly(a.to);
-      return;
-    }
+  const uint32_t place = g_eulerZ.Place(EulerZHash(parented, parentRotation, localRotation_, z));
+  if (const EulerZAnswer* a = g_eulerZ.Find(place, [&](const EulerZAnswer& e) {
+        return e.used && e.parented == parented && SameBits(e.z, z) &&
+               SameBits(e.parentRotation, parentRotation) && SameBits(e.from, localRotation_);
+      })) {
+    SetLocalRotationExactly(a->to);
+    return;
+  }
   const Quaternion from = localRotation_;
   const Vector3 e = eulerAngles();
   SetEulerAngles({e.x, e.y, z});
-  pair.answer[pair.older] = {true, parented, z, parentRotation, from, localRotation_};
-  pair.older = static_cast<uint8_t>(1 - pair.older);
+  g_eulerZ.Put(place, {true, parented, z, parentRotation, from, localRotation_});
 }
 
 uint64_t Transform::ChainChanged() const {

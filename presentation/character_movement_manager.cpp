@@ -1,7 +1,6 @@
 #include "presentation/character_movement_manager.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -50,12 +49,6 @@ bool HasFloat(const engine::Animator& animator, const engine::AnimatorParameterN
 }
 
 float Yaw(const engine::Transform* t) { return t->eulerAngles().y; }
-
-// engine::SameBits for the values the resting test reads each frame, compared in place.
-bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool Same(engine::Vector3 a, engine::Vector3 b) {
-  return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z);
-}
 
 }  // namespace
 
@@ -299,9 +292,12 @@ bool CharacterMovementManager::Resting() const {
          CharacterAnimGlobals::CharAnimator() == r.body &&
          CharacterAnimGlobals::HeadAnimator() == r.head &&
          CharacterAnimGlobals::CharacterObject() == r.rig &&
-         agent->transform()->chainChangeStamp() == w.pose && Same(previousPos, w.previousPos) &&
-         Same(previousRot, w.previousRot) && Same(agent->velocity(), w.velocity) &&
-         Same(agent->angularSpeed, w.angularSpeed) && Same(engine::Time::deltaTime(), w.deltaTime);
+         agent->transform()->chainChangeStamp() == w.pose &&
+         engine::SameBits(previousPos, w.previousPos) &&
+         engine::SameBits(previousRot, w.previousRot) &&
+         engine::SameBits(agent->velocity(), w.velocity) &&
+         engine::SameBits(agent->angularSpeed, w.angularSpeed) &&
+         engine::SameBits(engine::Time::deltaTime(), w.deltaTime);
 }
 
 void CharacterMovementManager::NoteRest() {
