@@ -165,7 +165,12 @@ SubtreeShape::Kinds ClockHandControl::PartKinds(const engine::Component& c) {
 
 const ClockHandControl::Parts& ClockHandControl::FoundParts() {
   engine::GameObject* go = gameObject();
-  if (parts_.shape.Matches(go)) return parts_;
+  // While no subtree anywhere has changed since this one last matched, it still does.
+  if (parts_.matched.Unchanged() || parts_.shape.Matches(go)) {
+    parts_.matched.Seen();
+    return parts_;
+  }
+  parts_.matched.Forget();
   parts_.shape.Take(go);
   parts_.systems.clear();
   parts_.meshes.clear();

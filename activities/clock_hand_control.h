@@ -16,6 +16,7 @@
 #include "core/written_local_turn.h"
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/gameobject.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -102,6 +103,7 @@ class ClockHandControl : public engine::Component {
   // What the searches of the hand's subtree found, kept while the subtree keeps its shape.
   struct Parts {
     SubtreeShape shape{&ClockHandControl::PartKinds};
+    engine::ShapeWatch matched;                                // when the shape last matched
     engine::Ref<ParticleController> particles;                 // the first under the hand
     std::vector<engine::Ref<engine::ParticleSystem>> systems;  // under that controller
     std::vector<engine::Ref<engine::MeshRenderer>> meshes;  // under the hand, as a fade finds them

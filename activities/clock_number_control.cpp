@@ -57,7 +57,11 @@ SubtreeShape::Kinds ClockNumberControl::ShownKinds(const engine::Component& c) {
 bool ClockNumberControl::VisibleAlready(bool isVisible) {
   engine::GameObject* go = gameObject();
   if (!go) return false;
-  if (!shape_.Matches(go)) {
+  // While no subtree anywhere has changed since this one last matched, it still does.
+  if (matched_.Unchanged() || shape_.Matches(go)) {
+    matched_.Seen();
+  } else {
+    matched_.Forget();
     shape_.Take(go);
     shownParts_.clear();
     for (engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>(true))

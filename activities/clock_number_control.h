@@ -7,6 +7,7 @@
 
 #include "activities/subtree_shape.h"
 #include "engine/component.h"
+#include "engine/gameobject.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -62,5 +63,6 @@ class ClockNumberControl : public engine::Component {
   // kept while the subtree keeps its shape.
   static SubtreeShape::Kinds ShownKinds(const engine::Component& c);
   SubtreeShape shape_{&ClockNumberControl::ShownKinds};
+  engine::ShapeWatch matched_;  // when the shape last matched
   std::vector<engine::Ref<engine::Component>> shownParts_;
 };

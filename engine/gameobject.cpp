@@ -34,6 +34,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->transform_ = transform_;
   raw->world_ = world_;
   components_.push_back(std::move(c));
+  ShapeChanged();
   if (world_) world_->OnComponentAttached(raw);
 }
 

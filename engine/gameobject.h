@@ -37,6 +37,11 @@ class GameObject : public Object {
   Scene* scene() const { return scene_; }
   World* world() const { return world_; }
 
+  // Counts the changes of any object's components, parent or place among its siblings: while it
+  // and Object::DestroyRequests() stand, every subtree holds the same objects and components in
+  // the same order, all alive, so a search in it finds what it found before.
+  static uint64_t ShapeChanges() { return shapeChanges_; }
+
   bool activeSelf() const { return activeSelf_; }
   // Counts the changes of any object's activity or parent: while it stays the same, activeSelf
   // and activeInHierarchy are unchanged for every object.
@@ -131,7 +136,9 @@ class GameObject : public Object {
   // anywhere since (the count of such changes was `activeKnownAt_`).
   static inline uint64_t activityChanges_ = 1;
   static inline uint64_t renames_ = 0;
+  static inline uint64_t shapeChanges_ = 0;
   static void ActivityMayHaveChanged() { ++activityChanges_; }
+  static void ShapeChanged() { ++shapeChanges_; }
   mutable uint64_t activeKnownAt_ = 0;
   mutable bool activeKnown_ = false;
   Transform* transform_ = nullptr;
@@ -161,5 +168,26 @@ template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
 }
+
+// Whether any subtree could have changed its shape since a caller last saw one as it remembered
+// it: while neither count has moved, a search that matched then would match now.
+class ShapeWatch {
+ public:
+  bool Unchanged() const {
+    return known_ && shapes_ == GameObject::ShapeChanges() &&
+           destroys_ == Object::DestroyRequests();
+  }
+  void Seen() {
+    known_ = true;
+    shapes_ = GameObject::ShapeChanges();
+    destroys_ = Object::DestroyRequests();
+  }
+  void Forget() { known_ = false; }
+
+ private:
+  bool known_ = false;
+  uint64_t shapes_ = 0;
+  uint64_t destroys_ = 0;
+};
 
 }  // namespace engine

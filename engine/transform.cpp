@@ -217,6 +217,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) parent_->ChildrenChanged();
   parent_ = newParent;
   GameObject::ActivityMayHaveChanged();
+  GameObject::ShapeChanged();
   Touch();
   Scene* scene = newParent ? newParent->gameObject()->scene_ : go->scene_;
   if (newParent) {
@@ -285,6 +286,7 @@ void Transform::SetSiblingIndex(int index) {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
+  GameObject::ShapeChanged();
   if (parent_) parent_->ChildrenChanged();
   if (World* w = gameObject()->world()) w->OnHierarchyChanged();
 }

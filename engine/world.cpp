@@ -108,6 +108,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     go->scene_ = parent->gameObject()->scene_;
     tr->parent_ = parent;
     GameObject::ActivityMayHaveChanged();
+    GameObject::ShapeChanged();
     parent->children_.push_back(tr);
     parent->ChildrenChanged();
   } else {
@@ -215,6 +216,7 @@ void World::Teardown(Object* target) {
   auto& list = owner->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
+  GameObject::ShapeChanged();
 }
 
 void World::TeardownObject(GameObject* go) {
@@ -278,6 +280,7 @@ void World::ReleaseObject(GameObject* go) {
   if (t->parent_) t->parent_->ChildrenChanged();
   t->parent_ = nullptr;
   GameObject::ActivityMayHaveChanged();
+  GameObject::ShapeChanged();
   t->Touch();
   std::vector<GameObject*> subtree = TakeSpare(spareOrders_);
   CollectSubtree(go, subtree);

@@ -432,3 +432,51 @@ TEST(ClockHandControl, AFadeWrittenTwiceChangesNothingTheSecondTime) {
     }
   }
 }
+
+// The sparks found under the hand are kept between switches; a part moved in or out from under
+// the hand, or a controller moved ahead of the one a search met first, is seen by the next one.
+// Everything is made before the switches, so the move alone is what changes.
+TEST(ClockHandControl, SparksMovedInOrOutOfTheHandAreFoundAgain) {
+  struct Parts {
+    engine::Transform* sparks;  // the hand's own sparks
+    engine::Transform* loose;   // a system of its own, not under the hand
+    engine::Transform* other;   // another controller with its system, last under the hand
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const Parts&)> move;
+    engine::Transform* Parts::*reached;  // the system the switch must start
+    engine::Transform* Parts::*left;     // the system it must leave alone
+  };
+  const Case cases[] = {
+      {"a system moved under the sparks", [](const Parts& p) { p.loose->SetParent(p.sparks); },
+       &Parts::loose, nullptr},
+      {"the sparks moved away from the hand", [](const Parts& p) { p.sparks->SetParent(nullptr); },
+       &Parts::other, &Parts::sparks},
+      {"another controller moved ahead of the sparks",
+       [](const Parts& p) { p.other->SetAsFirstSibling(); }, &Parts::other, &Parts::sparks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::World world;
+    engine::HeadlessPlatform platform(world);
+    ClockRig rig = BuildClockRig(false);
+    auto* sparks = rig.hourHand->GetComponentInChildren<ParticleController>(true);
+    ASSERT_NE(sparks, nullptr);
+    engine::GameObject* loose = engine::CreateGameObject("Loose");
+    loose->AddComponent<engine::ParticleSystem>()->loop = true;
+    engine::GameObject* other = engine::CreateGameObject("Other", rig.hourHand->transform());
+    other->AddComponent<engine::ParticleSystem>()->loop = true;
+    other->AddComponent<ParticleController>();
+    const Parts parts{sparks->transform(), loose->transform(), other->transform()};
+    auto system = [&parts](engine::Transform* Parts::*which) {
+      return (parts.*which)->GetComponent<engine::ParticleSystem>();
+    };
+    rig.hourHand->ParticlesEnable(false);
+    rig.hourHand->ParticlesEnable(false);
+    c.move(parts);
+    rig.hourHand->ParticlesEnable(true);
+    EXPECT_TRUE(system(c.reached)->isPlaying());
+    if (c.left) EXPECT_FALSE(system(c.left)->isPlaying());
+  }
+}

@@ -196,3 +196,28 @@ TEST(ClockNumberControl, VisibilityReachesEveryPartWhateverChangedThemBefore) {
     EXPECT_EQ(number->text->enabled(), c.visible);
   }
 }
+
+// The parts found under a number are kept between switches; a part moved in from elsewhere is
+// switched with the number, and one moved out is left as it is.
+TEST(ClockNumberControl, VisibilityFollowsPartsMovedInOrOut) {
+  struct Case {
+    const char* what;
+    bool movedIn;
+  };
+  const Case cases[] = {{"moved in", true}, {"moved out", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::World world;
+    engine::HeadlessPlatform platform(world);
+    ClockNumberControl* number = MakeNumber(false);
+    engine::GameObject* part = engine::CreateGameObject("Part");
+    auto* mesh = part->AddComponent<engine::MeshRenderer>();
+    if (!c.movedIn) part->transform()->SetParent(number->transform());
+    number->Visible(true);
+    number->Visible(true);
+    part->transform()->SetParent(c.movedIn ? number->transform() : nullptr);
+    number->Visible(false);
+    EXPECT_FALSE(number->text->enabled());
+    EXPECT_EQ(mesh->enabled(), !c.movedIn);
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -161,4 +162,64 @@ TEST(GameObject, LookupsFindWhatCastingEveryComponentFindsInTheSameOrder) {
   ExpectLookupsAsCasts<GameImage>(objects, "GameImage");
   ExpectLookupsAsCasts<Label>(objects, "Label");
   ExpectLookupsAsCasts<Probe>(objects, "Probe");
+}
+
+// A watch of subtree shapes may only stand while no subtree anywhere could have changed what a
+// search of it finds: every change of components, parents, sibling order or lifetime moves it;
+// changes of state that searches do not read leave it standing.
+TEST(GameObject, ShapeWatchMovesOnEveryChangeASearchCouldSee) {
+  struct Tree {
+    GameObject* root = CreateGameObject("Root");
+    GameObject* child = CreateGameObject("Child", root->transform());
+    GameObject* second = CreateGameObject("Second", root->transform());
+    GameObject* stranger = CreateGameObject("Stranger");
+    MeshRenderer* mesh = child->AddComponent<MeshRenderer>();
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Tree&)> change;
+    bool stands;
+    bool pending = false;  // carried out at the end of the frame, which moves the watch again
+  };
+  const Case cases[] = {
+      {"nothing", [](Tree&) {}, true},
+      {"activity switched", [](Tree& t) { t.child->SetActive(false); }, true},
+      {"component switched off", [](Tree& t) { t.mesh->SetEnabled(false); }, true},
+      {"renamed", [](Tree& t) { t.child->SetName("Renamed"); }, true},
+      {"moved",
+       [](Tree& t) {
+         t.child->transform()->SetLocalPosition({1.f, 2.f, 3.f});
+       },
+       true},
+      {"empty object made at the root", [](Tree&) { CreateGameObject("Loose"); }, true},
+      {"component added", [](Tree& t) { t.stranger->AddComponent<BoxCollider>(); }, false},
+      {"object made under another", [](Tree& t) { CreateGameObject("New", t.child->transform()); },
+       false},
+      {"object moved under another",
+       [](Tree& t) { t.stranger->transform()->SetParent(t.child->transform()); }, false},
+      {"object moved to the root", [](Tree& t) { t.second->transform()->SetParent(nullptr); },
+       false},
+      {"children reordered", [](Tree& t) { t.second->transform()->SetAsFirstSibling(); }, false},
+      {"component destroyed now", [](Tree& t) { DestroyImmediate(t.mesh); }, false},
+      {"object destroyed now", [](Tree& t) { DestroyImmediate(t.second); }, false},
+      {"component's destroy requested", [](Tree& t) { Destroy(t.mesh); }, false, true},
+      {"object's destroy requested", [](Tree& t) { Destroy(t.child); }, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    HeadlessPlatform platform(world);
+    Tree tree;
+    ShapeWatch watch;
+    EXPECT_FALSE(watch.Unchanged());  // nothing seen yet
+    watch.Seen();
+    EXPECT_TRUE(watch.Unchanged());
+    c.change(tree);
+    EXPECT_EQ(watch.Unchanged(), c.stands);
+    watch.Seen();
+    platform.Step();
+    EXPECT_EQ(watch.Unchanged(), !c.pending);
+    watch.Forget();
+    EXPECT_FALSE(watch.Unchanged());
+  }
 }
