@@ -43,41 +43,10 @@ void ClockNumberControl::SetFaded(bool isFaded) {
 // The ring's halves are shown and hidden on every step of a task, mostly to the state they are
 // in; a switch that would set every part to what it is already is passed by.
 void ClockNumberControl::Visible(bool isVisible) {
-  if (VisibleAlready(isVisible)) return;
-  GameObjectExtensions::SetVisibility(gameObject(), isVisible);
-}
-
-SubtreeShape::Kinds ClockNumberControl::ShownKinds(const engine::Component& c) {
-  return dynamic_cast<const engine::Renderer*>(&c) || dynamic_cast<const engine::Collider*>(&c) ||
-                 dynamic_cast<const engine::Image*>(&c) || dynamic_cast<const engine::Label*>(&c)
-             ? 1
-             : 0;
-}
-
-bool ClockNumberControl::VisibleAlready(bool isVisible) {
   engine::GameObject* go = gameObject();
-  if (!go) return false;
-  // While no subtree anywhere has changed since this one last matched, it still does.
-  if (matched_.Unchanged() || shape_.Matches(go)) {
-    matched_.Seen();
-  } else {
-    matched_.Forget();
-    shape_.Take(go);
-    shownParts_.clear();
-    for (engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>(true))
-      shownParts_.emplace_back(r);
-    for (engine::Collider* c : go->GetComponentsInChildren<engine::Collider>(true))
-      shownParts_.emplace_back(c);
-    for (engine::Image* i : go->GetComponentsInChildren<engine::Image>(true))
-      shownParts_.emplace_back(i);
-    for (engine::Label* l : go->GetComponentsInChildren<engine::Label>(true))
-      shownParts_.emplace_back(l);
-  }
-  for (const auto& ref : shownParts_) {
-    const engine::Component* part = ref.get();
-    if (!part || part->enabled() != isVisible) return false;
-  }
-  return true;
+  if (!go) return GameObjectExtensions::SetVisibility(go, isVisible);  // reports it
+  if (shown_.Already(go, isVisible)) return;
+  shown_.Set(go, isVisible);
 }
 
 void ClockNumberControl::Explode() {

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "activities/subtree_shape.h"
+#include "activities/kept_visibility.h"
 #include "engine/component.h"
-#include "engine/gameobject.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -56,13 +55,6 @@ class ClockNumberControl : public engine::Component {
 
  private:
   engine::Routine ExplodeRoutine();
-  // Whether every part a visibility switch sets is set to `isVisible` already.
-  bool VisibleAlready(bool isVisible);
 
-  // The renderers, colliders, images and labels under the number, as the switch finds them,
-  // kept while the subtree keeps its shape.
-  static SubtreeShape::Kinds ShownKinds(const engine::Component& c);
-  SubtreeShape shape_{&ClockNumberControl::ShownKinds};
-  engine::ShapeWatch matched_;  // when the shape last matched
-  std::vector<engine::Ref<engine::Component>> shownParts_;
+  KeptVisibility shown_;  // the parts a visibility switch sets
 };

@@ -157,13 +157,13 @@ void FullRotationHelper::Stop() {
 
 void FullRotationHelper::OnLevelSelected(const LevelItem&) { Stop(); }
 
+// The marker and the arrows are shown with every hint and hidden with every stop: what the switch
+// sets under each is kept rather than searched for each time.
 void FullRotationHelper::SetVisible(bool visible) {
-  if (engine::PathFollower* cart = dollyCart.get())
-    GameObjectExtensions::SetVisibility(cart->gameObject(), visible);
-  if (engine::GameObject* cw = ObjectOf(clockwiseArrowImage))
-    GameObjectExtensions::SetVisibility(cw, visible);
+  if (engine::PathFollower* cart = dollyCart.get()) cartShown_.Set(cart->gameObject(), visible);
+  if (engine::GameObject* cw = ObjectOf(clockwiseArrowImage)) clockwiseShown_.Set(cw, visible);
   if (engine::GameObject* acw = ObjectOf(antiClockwiseArrowImage))
-    GameObjectExtensions::SetVisibility(acw, visible);
+    antiClockwiseShown_.Set(acw, visible);
 }
 
 void FullRotationHelper::ResetStatus() {

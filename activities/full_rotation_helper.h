@@ -4,6 +4,7 @@
 // the minute hand to a target time following the hands, and from one angle to another.
 #pragma once
 
+#include "activities/kept_visibility.h"
 #include "core/easings.h"
 #include "core/level_item.h"
 #include "core/mono_singleton.h"
@@ -64,4 +65,8 @@ class FullRotationHelper : public MonoSingleton<FullRotationHelper> {
 
  private:
   void ShowArrowForDirection();
+
+  KeptVisibility cartShown_;
+  KeptVisibility clockwiseShown_;
+  KeptVisibility antiClockwiseShown_;
 };
