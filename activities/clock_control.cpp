@@ -9,6 +9,7 @@
 #include "activities/clock_number_control.h"
 #include "activities/clock_util.h"
 #include "activities/extensions.h"
+#include "activities/written_values.h"
 #include "core/events/event_manager.h"
 #include "core/game_object_extensions.h"
 #include "core/interpolator.h"
@@ -101,7 +102,7 @@ void ClockControl::ReadOut(float seconds, HandReadOut& last, std::string& out) {
     last.known = true;
   }
   const std::string_view now(last.text, last.size);
-  if (out != now) out.assign(now);
+  if (!SameText(out, now)) out.assign(now);
 }
 
 // --- Time
