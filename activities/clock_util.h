@@ -54,6 +54,14 @@ class ClockUtil {
            InsideInterval(hour, min, 0, 0, toH, toM);
   }
 
+  // The minutes of the day (hour * 60 + minute) at which IsOnInterval's answer for a window can
+  // differ from the minute before: its first minute and the one after its last (0 to 1440; an
+  // edge of 0 or 1440 changes nothing). Between edges the answer stands.
+  struct IntervalEdges {
+    int first, afterLast;
+  };
+  static IntervalEdges EdgesOfInterval(int fromH, int fromM, int toH, int toM);
+
   // Two one-character texts of a number: 7 -> "0","7"; 23 -> "2","3"; 123 -> "1","2".
   static void SetTime(std::string& t1, std::string& t2, int time);
 
