@@ -2,12 +2,40 @@
 
 #include "engine/gameobject.h"
 
+namespace {
+
+// The kinds answered for each type, by classifier, for the whole program: an answer comes from
+// the type alone, and every clock number and hand of every room asks about the same few types.
+struct KnownKinds {
+  SubtreeShape::Classify classify;
+  const std::type_info* type;
+  SubtreeShape::Kinds kinds;
+};
+std::vector<KnownKinds>& ProgramKinds() {
+  static std::vector<KnownKinds> known;
+  return known;
+}
+
+}  // namespace
+
 // By the type's identity: a type met under another identity is only worked out once more.
 SubtreeShape::Kinds SubtreeShape::KindsOf(const engine::Component& c) {
   const std::type_info* type = &typeid(c);
   for (const auto& [known, kinds] : types_)
     if (known == type) return kinds;
-  const Kinds kinds = classify_(c);
+  std::vector<KnownKinds>& program = ProgramKinds();
+  Kinds kinds = 0;
+  bool found = false;
+  for (const KnownKinds& k : program)
+    if (k.classify == classify_ && k.type == type) {
+      kinds = k.kinds;
+      found = true;
+      break;
+    }
+  if (!found) {
+    kinds = classify_(c);
+    program.push_back({classify_, type, kinds});
+  }
   types_.emplace_back(type, kinds);
   return kinds;
 }

@@ -28,7 +28,8 @@ class GameObject;
 class SubtreeShape {
  public:
   // A bit for each of the owner's searches that would find the component (0: none would). It
-  // must answer from the component's type alone, as a checked downcast does.
+  // must answer from the component's type alone, as a checked downcast does: its answers are
+  // kept for the whole program.
   using Kinds = uint8_t;
   using Classify = Kinds (*)(const engine::Component&);
 

@@ -198,3 +198,30 @@ TEST(SubtreeShape, AShapeTakenWithADestroyPendingNeverMatches) {
     EXPECT_TRUE(shape.Matches(tree.root));
   }
 }
+
+// Answers about a type are kept for the whole program, but each classifier keeps its own: a
+// type one owner searches for and another does not changes only the first one's shape, in this
+// world and the next.
+TEST(SubtreeShape, EachClassifierKeepsItsOwnAnswers) {
+  const SubtreeShape::Classify collidersOnly =
+      [](const engine::Component& c) -> SubtreeShape::Kinds {
+    return dynamic_cast<const engine::BoxCollider*>(&c) ? 1 : 0;
+  };
+  for (int world_ = 0; world_ < 2; ++world_) {
+    SCOPED_TRACE(world_);
+    engine::World world;
+    engine::HeadlessPlatform platform(world);
+    Tree tree;
+    SubtreeShape meshes(&Searched);
+    SubtreeShape colliders(collidersOnly);
+    meshes.Take(tree.root);
+    colliders.Take(tree.root);
+    tree.grandchild->AddComponent<engine::MeshRenderer>();
+    EXPECT_FALSE(meshes.Matches(tree.root));
+    EXPECT_TRUE(colliders.Matches(tree.root));
+    meshes.Take(tree.root);
+    tree.child->AddComponent<engine::BoxCollider>();
+    EXPECT_TRUE(meshes.Matches(tree.root));
+    EXPECT_FALSE(colliders.Matches(tree.root));
+  }
+}
