@@ -14,7 +14,6 @@
 
 #include "engine/log.h"
 #include "engine/preferences_file.h"
-#include "engine/preferences_vfs.h"
 
 namespace engine {
 
@@ -212,12 +211,11 @@ struct StatementReset {
   }
 };
 
-// Opens the checked file for writing (each log frame written in one call, preferences_vfs) and sets
-// the connection up: WAL, commits that do not wait for the disk, and the mark for a store that has
-// none yet. Answers null with the reason.
+// Opens the checked file for writing and sets the connection up: WAL, commits that do not wait
+// for the disk, and the mark for a store that has none yet. Answers null with the reason.
 sqlite3* Connect(const std::string& path, const file::Inspection& inspection, std::string* error) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, preferences_vfs::Name());
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   auto fail = [&](int code) -> sqlite3* {
     *error = Message(db, code);
     sqlite3_close(db);
