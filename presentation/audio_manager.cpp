@@ -496,7 +496,8 @@ void AudioManager::Update() {
   // Most frames most of the lists are empty: their steps are not entered at all.
   if (!eventsInProgress.empty()) UpdateEventsInProgress();
   if (!delayedSpokenAudio.empty()) UpdateDelayedSpokenAudio();
-  if (!audioCallbacks.empty()) UpdateCompletions();
+  // Nothing finishes before the soonest finish noted: most frames the step is not entered.
+  if (!audioCallbacks.empty() && !(engine::Time::time() < soonestFinish_)) UpdateCompletions();
   FollowMainCamera();
   if (!mixerGroupTransitions.empty()) UpdateMixerTransitions();
 }
@@ -529,7 +530,6 @@ void AudioManager::UpdateDelayedSpokenAudio() {
 void AudioManager::UpdateCompletions() {
   if (audioCallbacks.empty()) return;
   float now = engine::Time::time();
-  // Most frames nothing is due: no entry finishes before the soonest finish noted.
   if (now < soonestFinish_) return;
   // The entries left after the due ones fire finish no sooner than this; entries the reports add
   // lower it as they come.
