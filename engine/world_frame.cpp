@@ -93,6 +93,9 @@ void World::RefreshRuns(Component* c) {
 }
 
 void World::AddToFrames(Component* c) {
+  // Called exactly where the enable hook is about to run, as RemoveFromFrames is where the
+  // disable hook is.
+  if (c->listedKinds_) NoteListedEnable(c, true);
   if (!c->TakesPartInFrames()) return;
   if (c->frameSlot_ < 0) {
     ++g_runsChanges;
@@ -111,6 +114,7 @@ void World::AddToFrames(Component* c) {
 }
 
 void World::RemoveFromFrames(Component* c) {
+  if (c->listedKinds_) NoteListedEnable(c, false);
   if (c->clocksHeld()) ReleaseClocks(c);  // while its place in the walk is known
   ++g_runsChanges;
   Vacate(frameList_, nullptr, frameTombstones_, c->frameSlot_);
