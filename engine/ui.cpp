@@ -354,12 +354,7 @@ void CastAfresh(World& w, Vector2 point) {
   // destroyed, which casts afresh: the memo keeps nothing of it.
   ParentChain above;
   ParentStamp stamps;
-  const Candidates::Probe candidates(Candidates::Get());
-  const bool settled = !w.activating();
-  auto mayBeHit = [&](const UIElement* e) {
-    if (settled && !candidates.Contains(&e->raycastTarget)) return false;
-    if (!e->raycastTarget || e->IsDestroying() || !ActiveInHierarchy(*e->gameObject()))
-      return false;
+  auto watch = [&](const UIElement* e) {
     Watched& seen = m.watched.emplace_back();
     seen.element = e;
     seen.enabled = e->enabled();
@@ -369,11 +364,31 @@ void CastAfresh(World& w, Vector2 point) {
     seen.pivot = e->pivot;
     return CastRect(*e, above).Contains(point);
   };
-  // Hierarchy order is drawing order: walk it backwards so the last drawn comes first.
-  w.ForEachListedBackwards<UIElement>(ListedKind::UIElement, mayBeHit, [&](UIElement* e) {
+  auto found = [&](UIElement* e) {
     m.under.push_back(e);
     return true;
-  });
+  };
+  // Hierarchy order is drawing order: walk it backwards so the last drawn comes first.
+  if (w.activating()) {
+    w.ForEachListedBackwards<UIElement>(
+        ListedKind::UIElement,
+        [&](const UIElement* e) {
+          return e->raycastTarget && !e->IsDestroying() && ActiveInHierarchy(*e->gameObject()) &&
+                 watch(e);
+        },
+        found);
+  } else {
+    // Only candidates can be hit. A candidate is a raycast target, and active unless its disable
+    // hook is under way, which the walk's own test of the hierarchy answers (a candidate on an
+    // inactive object is watched too, which costs nothing but the look).
+    const Candidates::Probe candidates(Candidates::Get());
+    w.ForEachListedBackwards<UIElement>(
+        ListedKind::UIElement,
+        [&](const UIElement* e) {
+          return candidates.Contains(&e->raycastTarget) && !e->IsDestroying() && watch(e);
+        },
+        found);
+  }
   m.worldId = w.Id();
   m.frame = w.time().frameCount;
   m.point = point;
