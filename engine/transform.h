@@ -85,6 +85,9 @@ class Transform : public Component {
   // coming, going or changing place. While it reads the same, the children are the same ones,
   // in the same order, with the same local values.
   uint64_t childrenChangeStamp() const { return childrenChanged_; }
+  // Whether the world position and scale are known since the chain last moved: reading them then
+  // works nothing out.
+  bool placementKnown() const { return !placementStale_; }
 
  protected:
   bool TakesPartInFrames() const override { return false; }

@@ -60,6 +60,111 @@ bool UIElement::IsRaycastHit(Vector2 screenPoint) const {
 
 namespace {
 
+// The raycast targets whose enable hook has run and whose disable hook has not since, of every
+// world, kept by their flags: a superset of the elements a cast can hit while no object is being
+// built or woken (until then an element may be active and enabled with its enable hook still to
+// come). A cast walks the listed elements in their order and passes every other one by without
+// reading it. An open-addressing set of the flags' addresses, probed linearly, with removals
+// shifting later entries back; its storage only grows, so it allocates only past its largest size.
+class Candidates {
+ public:
+  static Candidates& Get() {
+    static Candidates* set = new Candidates;  // never destroyed: flags go during exit
+    return *set;
+  }
+  // A look-up into the set as it stands, for a walk that changes nothing in it.
+  class Probe {
+   public:
+    explicit Probe(const Candidates& set)
+        : slots_(set.slots_.data()), mask_(set.mask_), shift_(set.shift_) {}
+    bool Contains(const void* key) const {
+      for (size_t i = Home(key, shift_);; i = (i + 1) & mask_) {
+        const void* at = slots_[i];
+        if (at == key) return true;
+        if (!at) return false;
+      }
+    }
+
+   private:
+    const void* const* slots_;
+    size_t mask_;
+    unsigned shift_;
+  };
+  void Insert(const void* key) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    size_t i = Home(key);
+    for (; slots_[i]; i = (i + 1) & mask_)
+      if (slots_[i] == key) return;
+    slots_[i] = key;
+    ++count_;
+    ++changes_;
+  }
+  void Erase(const void* key) {
+    size_t i = Home(key);
+    for (; slots_[i] != key; i = (i + 1) & mask_)
+      if (!slots_[i]) return;
+    --count_;
+    ++changes_;
+    // Later entries of the run move back into the hole unless their home lies after it.
+    for (size_t j = (i + 1) & mask_; slots_[j]; j = (j + 1) & mask_) {
+      const size_t home = Home(slots_[j]);
+      if (((j - home) & mask_) >= ((j - i) & mask_)) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i] = nullptr;
+  }
+  // Counts the changes of the set: while it reads the same, the set holds the same flags.
+  uint64_t changes() const { return changes_; }
+
+ private:
+  Candidates() : slots_(256, nullptr), mask_(255), shift_(64 - 8) {}
+  // The high bits of a multiplicative hash: they mix every bit of the address.
+  static size_t Home(const void* key, unsigned shift) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> shift);
+  }
+  size_t Home(const void* key) const { return Home(key, shift_); }
+  void Grow() {
+    std::vector<const void*> old(slots_.size() * 2, nullptr);
+    old.swap(slots_);
+    mask_ = slots_.size() - 1;
+    --shift_;
+    count_ = 0;
+    for (const void* key : old)
+      if (key) {
+        size_t i = Home(key);
+        while (slots_[i]) i = (i + 1) & mask_;
+        slots_[i] = key;
+        ++count_;
+      }
+  }
+
+  std::vector<const void*> slots_;
+  size_t mask_;
+  unsigned shift_;  // 64 less the bits of the slot count
+  size_t count_ = 0;
+  uint64_t changes_ = 0;
+};
+
+}  // namespace
+
+void RaycastTargetFlag::NoteCandidate(const RaycastTargetFlag* flag, bool candidate) {
+  if (candidate)
+    Candidates::Get().Insert(flag);
+  else
+    Candidates::Get().Erase(flag);
+}
+
+void UIElement::EnableHookRuns(Component* element, bool enabled) {
+  static_cast<UIElement*>(element)->raycastTarget.SetEnabledIn(enabled);
+}
+
+const bool UIElement::enableHookInstalled_ =
+    (World::SetListedEnableHook(ListedKind::UIElement, &UIElement::EnableHookRuns), true);
+
+namespace {
+
 // Whether a level leaves the points it carries unturned: the identity, whatever the signs of its
 // zero axis (compared as bits: a cast asks this of every level of every chain).
 bool Unturned(const Quaternion& q) {
@@ -116,6 +221,8 @@ struct ParentChain {
 // chain, or one that is not finite, takes screenRect() itself.
 Rect CastRect(const UIElement& e, ParentChain& above) {
   const Transform* self = e.transform();
+  // A place already known is read as it stands.
+  if (self->placementKnown()) return e.screenRect();
   above.For(*self);
   if (!above.unturned) return e.screenRect();
   // The place: from the parent up, as the chain carries a point into the world.
@@ -177,6 +284,7 @@ struct CastMemo {
   uint64_t flagChanges = 0;
   uint64_t activityChanges = 0;
   uint64_t destroyRequests = 0;
+  uint64_t candidateChanges = 0;
   std::vector<Watched> watched;
   std::vector<UIElement*> under;
 };
@@ -197,7 +305,9 @@ bool MemoHolds(const CastMemo& m, World& w, Vector2 point) {
   if (!m.valid || m.worldId != w.Id() || m.frame != w.time().frameCount ||
       !SameBits(m.point, point) || m.flagChanges != RaycastTargetFlag::Changes() ||
       m.activityChanges != GameObject::ActivityChanges() ||
-      m.destroyRequests != Object::DestroyRequests() || m.listedVersion != w.listedVersion())
+      m.destroyRequests != Object::DestroyRequests() ||
+      m.candidateChanges != Candidates::Get().changes() || w.activating() ||
+      m.listedVersion != w.listedVersion())
     return false;
   ParentStamp stamps;
   for (const Watched& e : m.watched) {
@@ -244,9 +354,7 @@ void CastAfresh(World& w, Vector2 point) {
   // destroyed, which casts afresh: the memo keeps nothing of it.
   ParentChain above;
   ParentStamp stamps;
-  auto mayBeHit = [&](const UIElement* e) {
-    if (!e->raycastTarget || e->IsDestroying() || !ActiveInHierarchy(*e->gameObject()))
-      return false;
+  auto watch = [&](const UIElement* e) {
     Watched& seen = m.watched.emplace_back();
     seen.element = e;
     seen.enabled = e->enabled();
@@ -256,17 +364,38 @@ void CastAfresh(World& w, Vector2 point) {
     seen.pivot = e->pivot;
     return CastRect(*e, above).Contains(point);
   };
-  // Hierarchy order is drawing order: walk it backwards so the last drawn comes first.
-  w.ForEachListedBackwards<UIElement>(ListedKind::UIElement, mayBeHit, [&](UIElement* e) {
+  auto found = [&](UIElement* e) {
     m.under.push_back(e);
     return true;
-  });
+  };
+  // Hierarchy order is drawing order: walk it backwards so the last drawn comes first.
+  if (w.activating()) {
+    w.ForEachListedBackwards<UIElement>(
+        ListedKind::UIElement,
+        [&](const UIElement* e) {
+          return e->raycastTarget && !e->IsDestroying() && ActiveInHierarchy(*e->gameObject()) &&
+                 watch(e);
+        },
+        found);
+  } else {
+    // Only candidates can be hit. A candidate is a raycast target, and active unless its disable
+    // hook is under way, which the walk's own test of the hierarchy answers (a candidate on an
+    // inactive object is watched too, which costs nothing but the look).
+    const Candidates::Probe candidates(Candidates::Get());
+    w.ForEachListedBackwards<UIElement>(
+        ListedKind::UIElement,
+        [&](const UIElement* e) {
+          return candidates.Contains(&e->raycastTarget) && !e->IsDestroying() && watch(e);
+        },
+        found);
+  }
   m.worldId = w.Id();
   m.frame = w.time().frameCount;
   m.point = point;
   m.flagChanges = RaycastTargetFlag::Changes();
   m.activityChanges = GameObject::ActivityChanges();
   m.destroyRequests = Object::DestroyRequests();
+  m.candidateChanges = Candidates::Get().changes();
   m.valid = true;
 }
 

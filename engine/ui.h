@@ -37,15 +37,22 @@ struct Rect {
 };
 
 // Whether ray casts see an element: a bool to read and write, whose every change is counted so
-// that a ray cast kept from earlier can tell it still holds.
+// that a ray cast kept from earlier can tell it still holds. It also keeps the element among the
+// cast's candidates (engine/ui.cpp) while it is on and the element's enable hook has run and its
+// disable hook has not.
 class RaycastTargetFlag {
  public:
   constexpr RaycastTargetFlag(bool on) : on_(on) {}  // NOLINT: reads and writes as a bool
-  RaycastTargetFlag(const RaycastTargetFlag&) = default;
+  // A flag belongs to its element: copies would leave the candidates behind.
+  RaycastTargetFlag(const RaycastTargetFlag&) = delete;
+  ~RaycastTargetFlag() {
+    if (Candidate()) NoteCandidate(this, false);
+  }
   RaycastTargetFlag& operator=(bool on) {
     if (on != on_) {
       on_ = on;
       ++changes_;
+      if (enabledIn_) NoteCandidate(this, on);
     }
     return *this;
   }
@@ -55,7 +62,19 @@ class RaycastTargetFlag {
   static uint64_t Changes() { return changes_; }
 
  private:
+  friend class UIElement;
+  bool Candidate() const { return on_ && enabledIn_; }
+  // The element's enable hook is run (true) or its disable hook is (false).
+  void SetEnabledIn(bool in) {
+    if (in == enabledIn_) return;
+    enabledIn_ = in;
+    if (on_) NoteCandidate(this, in);
+  }
+  // Adds the flag to the candidates or takes it out (engine/ui.cpp).
+  static void NoteCandidate(const RaycastTargetFlag* flag, bool candidate);
+
   bool on_;
+  bool enabledIn_ = false;
   static inline uint64_t changes_ = 0;
 };
 
@@ -82,6 +101,12 @@ class UIElement : public Component {
 
  protected:
   void Start() override;
+
+ private:
+  // The world's note that the element's enable hook is run (true) or its disable hook is (false),
+  // whatever a derived class's own hooks do: it keeps the element among the cast's candidates.
+  static void EnableHookRuns(Component* element, bool enabled);
+  static const bool enableHookInstalled_;
 };
 
 template <>

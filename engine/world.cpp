@@ -324,6 +324,17 @@ void World::RunDeferredDestroys() {
 // ---------------------------------------------------------------------------------------------
 // Activation
 
+namespace {
+// Counts an activation under way for as long as it runs.
+struct ActivationScope {
+  explicit ActivationScope(int& depth) : depth_(depth) { ++depth_; }
+  ~ActivationScope() { --depth_; }
+  ActivationScope(const ActivationScope&) = delete;
+  ActivationScope& operator=(const ActivationScope&) = delete;
+  int& depth_;
+};
+}  // namespace
+
 void World::OnComponentAttached(Component* c) {
   c->world_ = this;
   if (c->listedKinds_) listedDirty_ = true;
@@ -333,6 +344,7 @@ void World::OnComponentAttached(Component* c) {
 
 void World::ActivateComponent(Component* c) {
   if (c->destroyed_) return;
+  const ActivationScope scope(activating_);
   if (!c->awoken_) {
     c->awoken_ = true;
     c->Awake();
@@ -346,6 +358,7 @@ void World::ActivateComponent(Component* c) {
 }
 
 void World::Activate(GameObject* root) {
+  const ActivationScope scope(activating_);
   std::vector<GameObject*> order = TakeSpare(spareOrders_);
   CollectSubtree(root, order);
   std::vector<Ref<GameObject>> refs = TakeSpare(spareRefs_);

@@ -189,6 +189,12 @@ class World {
   void OnActiveChanged(GameObject* go);
   void OnEnabledChanged(Component* c);
   void UpdateQuietChanged(Component* c);
+  // A listed kind may hear of each of its components as its enable hook is run (true) and as its
+  // disable hook is (false), whatever the component's class does in its own hooks.
+  using ListedEnableHook = void (*)(Component* c, bool enabled);
+  static void SetListedEnableHook(ListedKind kind, ListedEnableHook hook) {
+    listedEnableHooks_[static_cast<size_t>(kind)] = hook;
+  }
   // The clocks of sleeping components (see Component::SleepWithClocks).
   bool HoldClocks(Component* owner, const SleepClock* clocks, size_t count);
   void ReleaseClocks(Component* owner);
@@ -203,6 +209,9 @@ class World {
     return listedBuilds_;
   }
   bool building() const { return buildDepth_ > 0; }
+  // Whether objects are being built or woken (their creation and enable hooks running): until
+  // that ends, a component may be enabled on an active object with its enable hook still to come.
+  bool activating() const { return buildDepth_ > 0 || activating_ > 0; }
 
  private:
   struct PendingSceneOp {
@@ -297,6 +306,12 @@ class World {
   // Whether the lookups over active objects would see the component now.
   bool IsFindable(const Component* c) const;
 
+  void NoteListedEnable(Component* c, bool enabled) {
+    for (size_t k = 0; k < kListedKinds; ++k)
+      if ((c->listedKinds_ & (1u << k)) && listedEnableHooks_[k]) listedEnableHooks_[k](c, enabled);
+  }
+  static inline ListedEnableHook listedEnableHooks_[kListedKinds] = {};
+
   [[noreturn]] static void NoWorld();
   static inline World* current_ = nullptr;
   uint64_t id_;
@@ -310,6 +325,7 @@ class World {
   Scene* persistent_ = nullptr;
   Scene* buildTarget_ = nullptr;
   int buildDepth_ = 0;
+  int activating_ = 0;  // Activate and ActivateComponent calls under way
   int nextSceneHandle_ = 1;
   std::unordered_map<std::string, SceneBuilder> catalogue_;
   std::deque<PendingSceneOp> sceneOps_;

@@ -100,6 +100,9 @@ void World::RefreshRuns(Component* c) {
 }
 
 void World::AddToFrames(Component* c) {
+  // Called exactly where the enable hook is about to run, as RemoveFromFrames is where the
+  // disable hook is.
+  if (c->listedKinds_) NoteListedEnable(c, true);
   if (!c->TakesPartInFrames()) return;
   if (c->frameSlot_ < 0) {
     frameList_.push_back(c);
@@ -118,6 +121,7 @@ void World::AddToFrames(Component* c) {
 }
 
 void World::RemoveFromFrames(Component* c) {
+  if (c->listedKinds_) NoteListedEnable(c, false);
   if (c->clocksHeld()) ReleaseClocks(c);  // while its place in the walk is known
   if (c->frameSlot_ >= 0) holesMade_ = true;
   Vacate(frameList_, nullptr, frameTombstones_, c->frameSlot_);

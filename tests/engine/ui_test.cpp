@@ -403,3 +403,243 @@ TEST(UI, CastFindsElementsToTheirEdgesOverEveryChain) {
     }
   }
 }
+
+namespace {
+
+// An element whose class keeps its enable and disable hooks to itself.
+class OwnHooksImage : public Image {
+ protected:
+  void OnEnable() override {}
+  void OnDisable() override {}
+};
+
+// Elements around the point (50, 50) in every state a cast passes over: disabled, on inactive
+// objects, no raycast target, under a canvas group, and one under the point that is a hit.
+struct CandidateScene {
+  UIElement* hit = Panel("Hit", {0, 0, 100, 100});
+  UIElement* disabled = Panel("Disabled", {40, 40, 20, 20});
+  UIElement* noTarget = Panel("NoTarget", {40, 40, 20, 20});
+  UIElement* asleep = Panel("Asleep", {40, 40, 20, 20});
+  UIElement* shelf = Panel("Shelf", {600, 600, 10, 10});
+  UIElement* shelved = Panel("Shelved", {45, 45, 10, 10}, shelf->transform());
+  UIElement* away = Panel("Away", {300, 300, 10, 10});
+  Image* grouped = nullptr;
+  CanvasGroup* group = nullptr;
+  OwnHooksImage* own = nullptr;
+  OwnHooksImage* ownOff = nullptr;
+  CandidateScene() {
+    own = CreateGameObject("Own")->AddComponent<OwnHooksImage>();
+    own->SetScreenRect({20, 20, 60, 60});
+    ownOff = CreateGameObject("OwnOff")->AddComponent<OwnHooksImage>();
+    ownOff->SetScreenRect({20, 20, 60, 60});
+    ownOff->SetEnabled(false);
+    disabled->SetEnabled(false);
+    noTarget->raycastTarget = false;
+    asleep->gameObject()->SetActive(false);
+    shelf->gameObject()->SetActive(false);
+    auto* holder = CreateGameObject("Holder");
+    group = holder->AddComponent<CanvasGroup>();
+    grouped = CreateGameObject("Grouped", holder->transform())->AddComponent<Image>();
+    grouped->SetScreenRect({30, 30, 40, 40});
+  }
+};
+
+// A component that casts from its enable hook: while its object wakes, the elements beside and
+// below it are active and enabled before their own enable hooks have run.
+class CastOnEnable : public Component {
+ public:
+  std::vector<UIElement*> kept, fresh;
+  bool overInterface = false;
+
+ protected:
+  void OnEnable() override {
+    kept = KeptCast({50, 50});
+    fresh = FreshCast({50, 50});
+    overInterface = EventSystem::IsPointOverGameObject({50, 50});
+  }
+};
+
+}  // namespace
+
+// A cast passes over the elements that cannot be hit without reading them; after every kind of
+// change, in the same frame as an earlier cast or a later one, it answers as a fresh cast would.
+TEST(UI, CastAnswersAsAFreshOneAfterEveryChangeOfWhatItCanHit) {
+  const Vector2 at{50, 50};
+  const Template built{"Built", [](GameObject& root) {
+                         root.AddComponent<UIElement>()->size = {1000, 1000};
+                         auto* inner = CreateGameObject("Inner", root.transform());
+                         inner->AddComponent<Label>()->size = {1000, 1000};
+                       }};
+  struct Case {
+    const char* name;
+    std::function<void(CandidateScene&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](CandidateScene&) {}},
+      {"enabled", [](CandidateScene& s) { s.disabled->SetEnabled(true); }},
+      {"disabled", [](CandidateScene& s) { s.hit->SetEnabled(false); }},
+      {"disabled and enabled again",
+       [](CandidateScene& s) {
+         s.hit->SetEnabled(false);
+         s.hit->SetEnabled(true);
+       }},
+      {"raycast flag on", [](CandidateScene& s) { s.noTarget->raycastTarget = true; }},
+      {"raycast flag off", [](CandidateScene& s) { s.hit->raycastTarget = false; }},
+      {"raycast flag on while disabled, then enabled",
+       [](CandidateScene& s) {
+         s.disabled->raycastTarget = false;
+         s.disabled->raycastTarget = true;
+         s.disabled->SetEnabled(true);
+       }},
+      {"raycast flag off while inactive, then activated",
+       [](CandidateScene& s) {
+         s.hit->gameObject()->SetActive(false);
+         s.hit->raycastTarget = false;
+         s.hit->gameObject()->SetActive(true);
+       }},
+      {"activated", [](CandidateScene& s) { s.asleep->gameObject()->SetActive(true); }},
+      {"parent activated", [](CandidateScene& s) { s.shelf->gameObject()->SetActive(true); }},
+      {"deactivated", [](CandidateScene& s) { s.hit->gameObject()->SetActive(false); }},
+      {"reparented under an inactive parent",
+       [](CandidateScene& s) { s.hit->transform()->SetParent(s.shelf->transform()); }},
+      {"reparented from an inactive parent",
+       [](CandidateScene& s) { s.shelved->transform()->SetParent(s.away->transform()); }},
+      {"moved away",
+       [](CandidateScene& s) {
+         s.hit->transform()->SetPosition({900, 900, 0});
+       }},
+      {"moved under the point",
+       [](CandidateScene& s) {
+         s.away->transform()->SetPosition({50, 50, 0});
+       }},
+      {"grown over the point",
+       [](CandidateScene& s) {
+         s.away->transform()->SetLocalScale({40, 40, 1});
+       }},
+      {"sibling order", [](CandidateScene& s) { s.hit->transform()->SetAsFirstSibling(); }},
+      {"destroyed", [](CandidateScene& s) { Destroy(s.hit->gameObject()); }},
+      {"destroyed at once", [](CandidateScene& s) { DestroyImmediate(s.hit->gameObject()); }},
+      {"element removed", [](CandidateScene& s) { DestroyImmediate(s.hit); }},
+      {"new element",
+       [](CandidateScene&) {
+         Panel("New", {45, 45, 10, 10});
+       }},
+      {"new element on an inactive object, then activated",
+       [](CandidateScene& s) {
+         s.asleep->gameObject()->AddComponent<Label>()->size = {1000, 1000};
+         s.asleep->gameObject()->SetActive(true);
+       }},
+      {"built from a template", [&](CandidateScene&) { Instantiate(built); }},
+      {"canvas group lets rays through",
+       [](CandidateScene& s) { s.group->blocksRaycasts = false; }},
+      {"canvas group faded", [](CandidateScene& s) { s.group->alpha = 0.f; }},
+      {"canvas group disabled after letting rays through",
+       [](CandidateScene& s) {
+         s.group->blocksRaycasts = false;
+         s.group->SetEnabled(false);
+       }},
+      {"graphic faded", [](CandidateScene& s) { s.grouped->SetAlpha(0.f); }},
+      {"own hooks: disabled", [](CandidateScene& s) { s.own->SetEnabled(false); }},
+      {"own hooks: enabled", [](CandidateScene& s) { s.ownOff->SetEnabled(true); }},
+      {"own hooks: deactivated and activated",
+       [](CandidateScene& s) {
+         s.own->gameObject()->SetActive(false);
+         s.ownOff->SetEnabled(true);
+         s.own->gameObject()->SetActive(true);
+       }},
+  };
+  for (bool nextFrame : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (nextFrame ? ", next frame" : ", same frame"));
+      World world;
+      HeadlessPlatform platform(world);
+      CandidateScene scene;
+      platform.RunFrames(1);
+      ASSERT_EQ(KeptCast(at), FreshCast(at));
+      c.change(scene);
+      if (nextFrame) platform.RunFrames(1);
+      const std::vector<UIElement*> fresh = FreshCast(at);
+      EXPECT_EQ(KeptCast(at), fresh);
+      EXPECT_EQ(EventSystem::IsPointOverGameObject(at), !fresh.empty());
+    }
+  }
+}
+
+// While objects wake, an element may be active and enabled before its enable hook has run: a
+// cast from another component's enable hook still finds it.
+TEST(UI, CastFromAnEnableHookFindsTheElementsWakingWithIt) {
+  struct Case {
+    const char* name;
+    std::function<CastOnEnable*()> wake;
+  };
+  const std::vector<Case> cases = {
+      {"a template's root casts, its child is an element",
+       [] {
+         CastOnEnable* probe = nullptr;
+         Instantiate(Template{"Built", [&](GameObject& root) {
+                                probe = root.AddComponent<CastOnEnable>();
+                                auto* child = CreateGameObject("Child", root.transform());
+                                child->AddComponent<Image>()->SetScreenRect({0, 0, 100, 100});
+                              }});
+         return probe;
+       }},
+      {"an object with the caster before its element activated",
+       [] {
+         auto* go = CreateGameObject("Woken");
+         go->SetActive(false);
+         auto* probe = go->AddComponent<CastOnEnable>();
+         go->AddComponent<UIElement>()->SetScreenRect({0, 0, 100, 100});
+         go->SetActive(true);
+         return probe;
+       }},
+      {"a parent activated above an element that was cast before",
+       [] {
+         auto* parent = CreateGameObject("Parent");
+         auto* probe = parent->AddComponent<CastOnEnable>();
+         Panel("Child", {0, 0, 100, 100}, parent->transform());
+         parent->SetActive(false);
+         EventSystem::RaycastAll({50, 50});
+         parent->SetActive(true);
+         return probe;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    HeadlessPlatform platform(world);
+    Panel("Back", {0, 0, 500, 500});
+    EventSystem::RaycastAll({50, 50});
+    CastOnEnable* probe = c.wake();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->fresh.size(), 2u);
+    EXPECT_EQ(probe->kept, probe->fresh);
+    EXPECT_TRUE(probe->overInterface);
+    EXPECT_EQ(KeptCast({50, 50}), FreshCast({50, 50}));
+  }
+}
+
+// Many elements switched on and off in turn, more than the cast's first storage holds: the cast
+// finds exactly the ones a fresh cast finds, in the same order, after every step.
+TEST(UI, CastKeepsUpWithManyElementsSwitchedOnAndOff) {
+  World world;
+  HeadlessPlatform platform(world);
+  std::vector<UIElement*> elements;
+  for (int i = 0; i < 300; ++i) elements.push_back(Panel("Element", {0, 0, 100, 100}));
+  // Steps of different strides, so that the kept set fills, empties and refills unevenly.
+  for (int stride : {1, 7, 3, 11, 2}) {
+    for (int round = 0; round < 2; ++round) {
+      for (size_t i = static_cast<size_t>(round); i < elements.size();
+           i += static_cast<size_t>(stride))
+        elements[i]->SetEnabled(!elements[i]->enabled());
+      for (size_t i = static_cast<size_t>(stride); i < elements.size(); i += 5)
+        elements[i]->raycastTarget = !elements[i]->raycastTarget;
+      platform.RunFrames(1);
+      SCOPED_TRACE("stride " + std::to_string(stride) + ", round " + std::to_string(round));
+      EXPECT_EQ(KeptCast({50, 50}), FreshCast({50, 50}));
+    }
+  }
+  for (UIElement* e : elements) DestroyImmediate(e->gameObject());
+  EXPECT_TRUE(KeptCast({50, 50}).empty());
+  auto* last = Panel("Last", {0, 0, 100, 100});
+  EXPECT_EQ(KeptCast({50, 50}), std::vector<UIElement*>{last});
+}
