@@ -23,6 +23,8 @@ void AssignChar(std::string& text, char c) {
 }  // namespace
 
 float ClockUtil::WorkOutSeconds(float t) {
+  // Within the first day t / one day is below one, so the reduction takes nothing off.
+  if (t > 0.f && t < SECONDS_IN_DAY) return lastSeconds_.Keep(t, t);
   return lastSeconds_.Keep(t, static_cast<float>(Reduce(t, SECONDS_IN_DAY)));
 }
 
@@ -40,7 +42,11 @@ int ClockUtil::SecondsToClockHours(float t, bool use24Format) {
 }
 
 int ClockUtil::WorkOutMinute(float t) {
-  const double minutes = SecondsToClockSeconds(t) / 60.0;
+  const float r = SecondsToClockSeconds(t);
+  // Inside the day the minutes' own reduction is the remainder of the whole minutes by 60 (the
+  // same answer for every float there).
+  if (r > 0.f && r < SECONDS_IN_DAY) return lastMinute_.Keep(t, static_cast<int>(r / 60.0) % 60);
+  const double minutes = r / 60.0;
   int m = static_cast<int>(Reduce(minutes, 60.0));
   return lastMinute_.Keep(t, m >= 60 ? 0 : m);
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 TEST(ClockUtil, ReducesTheRunningTotalIntoOneDay) {
   struct Case {
@@ -99,6 +102,28 @@ TEST(ClockUtil, AWindowsAnswerChangesOnlyAtItsEdges) {
         EXPECT_TRUE(at == edges.first || at == edges.afterLast) << name << " " << at;
       before = now;
     }
+  }
+}
+
+// The reduction into one day and the minute, as worked out from their definitions, for the
+// floats at and beside every minute of the day and for times before it and after it.
+TEST(ClockUtil, SecondsAndMinutesAnswerAsTheirDefinitionsAtEveryMinutesEdges) {
+  const auto reduce = [](double value, double length) {
+    const double r = value - length * std::floor(value / length);
+    return r < 0.0 ? 0.0 : (r > length ? length : r);
+  };
+  std::vector<float> times = {0.f, -0.f, -1.f, -86400.f, 86400.f, 90000.f, 1e7f, -1e7f};
+  for (int n = 0; n <= 1440; ++n) {
+    const float edge = 60.f * static_cast<float>(n);
+    times.insert(times.end(), {std::nextafter(edge, -1e9f), edge, std::nextafter(edge, 1e9f),
+                               edge + 29.5f, edge + 86400.f, edge - 86400.f});
+  }
+  for (const float t : times) {
+    const float seconds = static_cast<float>(reduce(t, 86400.0));
+    const float got = ClockUtil::SecondsToClockSeconds(t);
+    EXPECT_EQ(std::memcmp(&got, &seconds, sizeof got), 0) << t;
+    const int minute = static_cast<int>(reduce(seconds / 60.0, 60.0));
+    EXPECT_EQ(ClockUtil::SecondsToClockMinutes(t), minute >= 60 ? 0 : minute) << t;
   }
 }
 
