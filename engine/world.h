@@ -324,11 +324,16 @@ class World {
   // started and, for Update, not asking to be passed by), so that it skips the others without
   // reaching into them.
   std::vector<uint8_t> hookRuns_[Component::kFrameHooks];
-  // The entries whose flag was set when last gathered, in order, with the count of flag writes
-  // (of every world) then: while that count holds, they are exactly the entries to call.
-  std::vector<uint32_t> hookDense_[Component::kFrameHooks];
-  uint64_t hookDenseAt_[Component::kFrameHooks] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
-  int walking_ = 0;  // > 0 while a loop walks the lists
+  // The entries whose flag was set when last gathered, in order, with the hook's count of
+  // changes (of every world) then: while that count holds, they are exactly the entries to call.
+  struct HookCall {
+    Component* component;
+    uint32_t slot;
+  };
+  std::vector<HookCall> hookCalls_[Component::kFrameHooks];
+  uint64_t hookCallsAt_[Component::kFrameHooks] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+  bool holesMade_ = false;  // a list gained holes since CompactFrames last looked
+  int walking_ = 0;         // > 0 while a loop walks the lists
   // The Update walk's place: kNotWalkingUpdate outside it, -1 before its first entry, else the
   // entry being called.
   static constexpr long kNotWalkingUpdate = -2;

@@ -76,18 +76,28 @@ float World::HeldClockNow(const Component* owner, const float* time) const {
 }
 
 void World::CloseClockHoles() {
+  const size_t n = heldOwners_.size();
+  Component** owners = heldOwners_.data();
+  // Nothing before the first hole moves.
   size_t kept = 0;
-  for (size_t i = 0; i < heldTimes_.size(); ++i) {
-    Component* owner = heldOwners_[i];
+  while (kept < n && owners[kept]) ++kept;
+  // The columns through plain pointers: the copies cannot move the tables themselves.
+  float* times = heldTimes_.data();
+  float* before = heldBefore_.data();
+  float* steps = heldSteps_.data();
+  float* until = heldUntil_.data();
+  float** homes = heldHomes_.data();
+  for (size_t i = kept; i < n; ++i) {
+    Component* owner = owners[i];
     if (!owner) continue;
     if (static_cast<size_t>(owner->heldClocks_) == i)
       owner->heldClocks_ = static_cast<int32_t>(kept);
-    heldTimes_[kept] = heldTimes_[i];
-    heldBefore_[kept] = heldBefore_[i];
-    heldSteps_[kept] = heldSteps_[i];
-    heldUntil_[kept] = heldUntil_[i];
-    heldHomes_[kept] = heldHomes_[i];
-    heldOwners_[kept] = owner;
+    times[kept] = times[i];
+    before[kept] = before[i];
+    steps[kept] = steps[i];
+    until[kept] = until[i];
+    homes[kept] = homes[i];
+    owners[kept] = owner;
     ++kept;
   }
   for (std::vector<float>* column : {&heldTimes_, &heldBefore_, &heldSteps_, &heldUntil_})
@@ -112,14 +122,17 @@ void World::StepHeldClocks() {
   size_t i = 0;
   if (sameDelta) {
 #if defined(__SSE2__)
+    // The lanes that stepped, all of them so far: a lane that did not clears its bit for good.
+    __m128 allStep = _mm_castsi128_ps(_mm_set1_epi32(-1));
     for (; i + 4 <= n; i += 4) {
       const __m128 was = _mm_loadu_ps(time + i);
       const __m128 sum = _mm_add_ps(was, _mm_loadu_ps(step + i));
       const __m128 steps = _mm_cmplt_ps(sum, _mm_loadu_ps(until + i));
       _mm_storeu_ps(before + i, was);
       _mm_storeu_ps(time + i, _mm_or_ps(_mm_and_ps(steps, sum), _mm_andnot_ps(steps, was)));
-      anyWakes |= _mm_movemask_ps(steps) != 0xF;
+      allStep = _mm_and_ps(allStep, steps);
     }
+    anyWakes |= _mm_movemask_ps(allStep) != 0xF;
 #endif
     for (; i < n; ++i) {
       const float was = time[i];

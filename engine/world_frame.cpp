@@ -15,9 +15,11 @@ namespace engine {
 
 namespace {
 
-// Counts the writes to any world's run flags and to the order of its lists: a walk that saw
-// the same count before and after a call knows the flags ahead are as it read them.
-uint64_t g_runsChanges = 0;
+// Per frame hook, counts the changes of any world's run flags and of the order of its list
+// for that hook: a walk that saw the same count before and after a call knows the flags ahead
+// are as it read them. A flag written with the value it had changes nothing.
+constexpr int kHooks = 3;
+uint64_t g_runsChanges[kHooks] = {};
 
 // `runs` runs beside the list entry for entry.
 void Append(std::vector<Component*>& list, std::vector<uint8_t>& runs, Component* c, int& slot,
@@ -86,25 +88,30 @@ uint8_t World::RunsIn(const Component* c, int hook) {
 }
 
 void World::RefreshRuns(Component* c) {
-  ++g_runsChanges;
+  static_assert(Component::kFrameHooks == kHooks);
   for (int h = 0; h < Component::kFrameHooks; ++h)
-    if (const int slot = c->hookSlots_[h]; slot >= 0)
-      hookRuns_[h][static_cast<size_t>(slot)] = RunsIn(c, h);
+    if (const int slot = c->hookSlots_[h]; slot >= 0) {
+      uint8_t& run = hookRuns_[h][static_cast<size_t>(slot)];
+      if (const uint8_t now = RunsIn(c, h); run != now) {
+        run = now;
+        ++g_runsChanges[h];
+      }
+    }
 }
 
 void World::AddToFrames(Component* c) {
   if (!c->TakesPartInFrames()) return;
   if (c->frameSlot_ < 0) {
-    ++g_runsChanges;
     frameList_.push_back(c);
     c->frameSlot_ = static_cast<int>(frameList_.size()) - 1;
     // The per-frame hooks in the same order, each holding only the components that use it.
     for (int h = 0; h < Component::kFrameHooks; ++h)
       if (!(c->unusedHooks_ & (1u << h)) && c->hookSlots_[h] < 0) {
+        ++g_runsChanges[h];
         Append(hookLists_[h], hookRuns_[h], c, c->hookSlots_[h], RunsIn(c, h));
         // Room to gather every entry grows with the list, so that gathering never allocates.
-        if (hookDense_[h].capacity() < hookLists_[h].capacity())
-          hookDense_[h].reserve(hookLists_[h].capacity());
+        if (hookCalls_[h].capacity() < hookLists_[h].capacity())
+          hookCalls_[h].reserve(hookLists_[h].capacity());
       }
   }
   if (!c->started_) startList_.emplace_back(c);
@@ -112,10 +119,14 @@ void World::AddToFrames(Component* c) {
 
 void World::RemoveFromFrames(Component* c) {
   if (c->clocksHeld()) ReleaseClocks(c);  // while its place in the walk is known
-  ++g_runsChanges;
+  if (c->frameSlot_ >= 0) holesMade_ = true;
   Vacate(frameList_, nullptr, frameTombstones_, c->frameSlot_);
   for (int h = 0; h < Component::kFrameHooks; ++h)
-    Vacate(hookLists_[h], &hookRuns_[h], hookTombstones_[h], c->hookSlots_[h]);
+    if (c->hookSlots_[h] >= 0) {
+      ++g_runsChanges[h];
+      holesMade_ = true;
+      Vacate(hookLists_[h], &hookRuns_[h], hookTombstones_[h], c->hookSlots_[h]);
+    }
 }
 
 void World::UpdateQuietChanged(Component* c) {
@@ -125,18 +136,15 @@ void World::UpdateQuietChanged(Component* c) {
 }
 
 void World::CompactFrames() {
-  if (walking_ > 0) return;
-  // Most frames leave no list due.
-  bool due = CompactionDue(frameTombstones_, frameList_.size());
+  // Only new holes make a list due (a longer list is less so): most frames make none.
+  if (walking_ > 0 || !holesMade_) return;
+  holesMade_ = false;
+  Compact(frameList_, nullptr, frameTombstones_,
+          [](Component* c) -> int& { return c->frameSlot_; });
   for (int h = 0; h < Component::kFrameHooks; ++h)
-    due |= CompactionDue(hookTombstones_[h], hookLists_[h].size());
-  if (!due) return;
-  bool moved = Compact(frameList_, nullptr, frameTombstones_,
-                       [](Component* c) -> int& { return c->frameSlot_; });
-  for (int h = 0; h < Component::kFrameHooks; ++h)
-    moved |= Compact(hookLists_[h], &hookRuns_[h], hookTombstones_[h],
-                     [h](Component* c) -> int& { return c->hookSlots_[h]; });
-  if (moved) ++g_runsChanges;
+    if (Compact(hookLists_[h], &hookRuns_[h], hookTombstones_[h],
+                [h](Component* c) -> int& { return c->hookSlots_[h]; }))
+      ++g_runsChanges[h];
 }
 
 template <class F>
@@ -151,13 +159,14 @@ void World::ForFrameComponents(F&& f, bool startedOnly) {
 }
 
 void World::GatherRuns(int hook) {
+  const std::vector<Component*>& list = hookLists_[hook];
   const std::vector<uint8_t>& runs = hookRuns_[hook];
-  std::vector<uint32_t>& dense = hookDense_[hook];
-  dense.clear();
+  std::vector<HookCall>& calls = hookCalls_[hook];
+  calls.clear();
   for (size_t i = NextRun(runs, 0, runs.size()); i < runs.size();
        i = NextRun(runs, i + 1, runs.size()))
-    dense.push_back(static_cast<uint32_t>(i));
-  hookDenseAt_[hook] = g_runsChanges;
+    calls.push_back({list[i], static_cast<uint32_t>(i)});
+  hookCallsAt_[hook] = g_runsChanges[hook];
 }
 
 template <class F>
@@ -165,30 +174,48 @@ void World::RunFrameHook(int hook, F&& call) {
   ++walking_;
   std::vector<Component*>& list = hookLists_[hook];
   std::vector<uint8_t>& runs = hookRuns_[hook];
+  uint64_t& changes = g_runsChanges[hook];
+  const unsigned unused = 1u << hook;
   const size_t n = list.size();  // components enabled during the walk wait for next frame
-  // Calls one entry; answers whether every run flag is still as it was.
+  // The class left the hook to the default: it leaves this list for good.
+  auto leave = [&](Component* c) {
+    ++changes;
+    holesMade_ = true;
+    Vacate(list, &runs, hookTombstones_[hook], c->hookSlots_[hook]);
+  };
+  // Calls one entry; answers whether the hook's flags and list are still as they were.
   auto visit = [&](size_t i) {
     Component* c = list[i];
-    const uint64_t flagsSeen = g_runsChanges;
+    const uint64_t seen = changes;
     if (hook == Component::kUpdateHook) updateWalkAt_ = static_cast<long>(i);
     call(c);
-    // The class left the hook to the default: it leaves this list for good.
-    if (list[i] == c && (c->unusedHooks_ & (1u << hook))) {
-      ++g_runsChanges;
-      Vacate(list, &runs, hookTombstones_[hook], c->hookSlots_[hook]);
-    }
-    return g_runsChanges == flagsSeen;
+    if (list[i] == c && (c->unusedHooks_ & unused)) leave(c);
+    return changes == seen;
   };
-  // While no flag has been written since the entries to call were gathered, the walk goes
-  // down those alone; after a call that wrote one, the flags themselves are read from there on.
-  if (hookDenseAt_[hook] != g_runsChanges) GatherRuns(hook);
-  const std::vector<uint32_t>& dense = hookDense_[hook];
-  const size_t m = dense.size();
+  // While nothing of this hook has changed since the entries to call were gathered, the walk
+  // goes down those alone; after a call that changed something, the flags themselves are read
+  // from there on.
+  if (hookCallsAt_[hook] != changes) GatherRuns(hook);
   size_t resumeAt = n;
-  for (size_t k = 0; k < m; ++k) {
-    const size_t i = dense[k];
-    if (k + 1 < m) __builtin_prefetch(list[dense[k + 1]]);
-    if (!visit(i)) {
+  {
+    const uint64_t seen = changes;
+    // The gathered entries stay where they are while the count holds: only a change that
+    // counts gathers them again or makes room for more.
+    const HookCall* e = hookCalls_[hook].data();
+    const HookCall* const end = e + hookCalls_[hook].size();
+    for (; e != end; ++e) {
+      Component* c = e->component;
+      const uint32_t i = e->slot;
+      if (e + 1 != end) __builtin_prefetch(e[1].component);
+      if (hook == Component::kUpdateHook) updateWalkAt_ = static_cast<long>(i);
+      call(c);
+      if (changes == seen) {
+        // Nothing changed, so the entry is still the component's own.
+        if (!(c->unusedHooks_ & unused)) continue;
+        leave(c);
+      } else if (list[i] == c && (c->unusedHooks_ & unused)) {
+        leave(c);
+      }
       resumeAt = i + 1;
       break;
     }
@@ -249,7 +276,7 @@ void World::Tick(float realDelta) {
     if (op.op->completed) op.op->completed(*op.op);
   }
 
-  RunStarts();
+  if (!startList_.empty()) RunStarts();
   updateWalkAt_ = -1;
   StepHeldClocks();
   RunFrameHook(Component::kUpdateHook, [](Component* c) { c->Update(); });
@@ -259,7 +286,7 @@ void World::Tick(float realDelta) {
   RunFrameHook(Component::kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
   RunFrameHook(Component::kGUIHook, [](Component* c) { c->OnGUI(); });
   RunRoutines(true);
-  RunDeferredDestroys();
+  if (!delayedDestroys_.empty() || !destroyQueue_.empty()) RunDeferredDestroys();
   CompactFrames();
   Log::Flush();  // the frame's notices reach the log file in one write
 }

@@ -490,3 +490,72 @@ TEST_F(LifecycleTest, FramesAfterAnyChangeBetweenThemCallWhatTheFlagsSay) {
     platform.Step();
   }
 }
+
+// Each hook's walk keeps its own gathered entries: a change made during one walk (or between
+// frames) to what another hook calls must show in that hook's next walk, and a change that
+// leaves a hook's entries as they were must not disturb its walk.
+TEST_F(LifecycleTest, EveryHooksWalkCallsWhatItsOwnFlagsSayAfterChangesMadeInAnother) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<Sleeper*>& s)> change;  // run from A's Update
+    Trace frame;                                           // that frame
+    Trace after;                                           // the frames after it
+  };
+  const Trace all{"A.Update",     "B.Update",     "C.Update",
+                  "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"};
+  const Case cases[] = {
+      {"nothing", [](std::vector<Sleeper*>&) {}, all, all},
+      {"made quiet: passed by in Update only",
+       [](std::vector<Sleeper*>& s) { s[1]->Quiet(true); },
+       {"A.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"},
+       {"A.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}},
+      {"disabled: gone from every walk at once",
+       [](std::vector<Sleeper*>& s) { s[1]->SetEnabled(false); },
+       {"A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate"},
+       {"A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate"}},
+      {"destroyed at once",
+       [](std::vector<Sleeper*>& s) { DestroyImmediate(s[2]->gameObject()); },
+       {"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"},
+       {"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}},
+      {"disabled and enabled again: to the end of every list",
+       [](std::vector<Sleeper*>& s) {
+         s[0]->SetEnabled(false);
+         s[0]->SetEnabled(true);
+       },
+       {"A.Update", "B.Update", "C.Update", "B.LateUpdate", "C.LateUpdate", "A.LateUpdate"},
+       {"B.Update", "C.Update", "A.Update", "B.LateUpdate", "C.LateUpdate", "A.LateUpdate"}},
+      {"one using LateUpdate only added: late walk from this frame",
+       [](std::vector<Sleeper*>&) { CreateGameObject("L")->AddComponent<LateOnly>(); },
+       {"A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"},
+       {"A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate",
+        "L.LateUpdate"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<Sleeper*> s;
+    for (const char* name : {"A", "B", "C"})
+      s.push_back(CreateGameObject(name)->AddComponent<Sleeper>());
+    platform.RunFrames(2);
+    bool once = true;
+    s[0]->onUpdate = [&] {
+      if (std::exchange(once, false)) k.change(s);
+    };
+    auto walked = [&] {
+      Trace out;
+      for (const std::string& t : Take())
+        if (t.ends_with("Update")) out.push_back(t);
+      return out;
+    };
+    Take();
+    platform.Step();
+    EXPECT_EQ(walked(), k.frame);
+    for (int frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE(frame);
+      platform.Step();
+      EXPECT_EQ(walked(), k.after);
+    }
+    for (Sleeper* one : FindObjectsOfType<Sleeper>(true)) Destroy(one->gameObject());
+    for (LateOnly* one : FindObjectsOfType<LateOnly>(true)) Destroy(one->gameObject());
+    platform.Step();
+  }
+}
