@@ -34,16 +34,6 @@ int ClockUtil::WorkOutHour(float t) {
   return lastHour_.Keep(t, h >= 24 ? 0 : h);
 }
 
-ClockUtil::MinuteSpan ClockUtil::MinuteAround(float t) {
-  if (!(t > 0.f && t < SECONDS_IN_DAY)) return {};
-  // On the first day t is its own reduction, and its hour and minute are the floors of t / 3600
-  // and t / 60 (mod 60), which change only at whole minutes: the float quotient of a float just
-  // below one cannot round up to it.
-  const float from = 60.f * static_cast<float>(GetHour24(t) * 60 + SecondsToClockMinutes(t));
-  const MinuteSpan span{from, from + 60.f};
-  return span.Holds(t) ? span : MinuteSpan{};
-}
-
 int ClockUtil::SecondsToClockHours(float t, bool use24Format) {
   const int h = GetHour24(t);
   if (use24Format) return h;

@@ -127,30 +127,6 @@ TEST(ClockUtil, SecondsAndMinutesAnswerAsTheirDefinitionsAtEveryMinutesEdges) {
   }
 }
 
-// Every minute of the first day: the span made for a time inside it is the whole minute, and
-// its first and last seconds (the float just below the next minute) read that minute's hour and
-// minute. Times outside the first day, or no number, hold nothing.
-TEST(ClockUtil, AMinutesSpanReadsTheSameHourAndMinuteToBothEnds) {
-  for (int n = 0; n < 1440; ++n) {
-    const float from = 60.f * static_cast<float>(n);
-    const float last = std::nextafter(from + 60.f, 0.f);
-    for (const float t : {std::nextafter(from, 1e9f), from + 30.f, last}) {
-      const ClockUtil::MinuteSpan span = ClockUtil::MinuteAround(t);
-      ASSERT_EQ(span.from, from) << t;
-      ASSERT_EQ(span.to, from + 60.f) << t;
-    }
-    for (const float t : {n == 0 ? std::nextafter(0.f, 1.f) : from, last}) {
-      ASSERT_EQ(ClockUtil::GetHour24(t), n / 60) << t;
-      ASSERT_EQ(ClockUtil::SecondsToClockMinutes(t), n % 60) << t;
-    }
-  }
-  for (const float t : {0.f, -0.f, -1.f, 86400.f, 90000.f, std::nanf(""), INFINITY}) {
-    const ClockUtil::MinuteSpan span = ClockUtil::MinuteAround(t);
-    EXPECT_FALSE(span.Holds(t)) << t;
-    EXPECT_FALSE(span.Holds(30.f)) << t;
-  }
-}
-
 TEST(ClockUtil, SetTimeSplitsIntoTwoCharacters) {
   struct Case {
     int time;
