@@ -89,10 +89,9 @@ void ClockControl::StepFrame() {
 }
 
 // Writes "h:m" of a hand's own seconds into `out`. Done every frame: the text is built in place,
-// only for seconds outside the minute of last time's (a turning hand stays in one for many
-// frames), and the string is written only when it differs.
+// only for seconds other than last time's, and the string is written only when it differs.
 void ClockControl::ReadOut(float seconds, HandReadOut& last, std::string& out) {
-  if (!last.known || !(engine::SameBits(seconds, last.seconds) || last.minute.Holds(seconds))) {
+  if (!last.known || !engine::SameBits(seconds, last.seconds)) {
     char* end = std::to_chars(last.text, last.text + 12, ClockUtil::GetHour24(seconds)).ptr;
     *end++ = ':';
     end =
@@ -100,7 +99,6 @@ void ClockControl::ReadOut(float seconds, HandReadOut& last, std::string& out) {
             .ptr;
     last.size = static_cast<size_t>(end - last.text);
     last.seconds = seconds;
-    last.minute = ClockUtil::MinuteAround(seconds);
     last.known = true;
   }
   const std::string_view now(last.text, last.size);

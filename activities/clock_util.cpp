@@ -23,6 +23,8 @@ void AssignChar(std::string& text, char c) {
 }  // namespace
 
 float ClockUtil::WorkOutSeconds(float t) {
+  // Within the first day t / one day is below one, so the reduction takes nothing off.
+  if (t > 0.f && t < SECONDS_IN_DAY) return lastSeconds_.Keep(t, t);
   return lastSeconds_.Keep(t, static_cast<float>(Reduce(t, SECONDS_IN_DAY)));
 }
 
@@ -30,16 +32,6 @@ int ClockUtil::WorkOutHour(float t) {
   int h = static_cast<int>(std::floor(SecondsToClockSeconds(t) / 3600.0));
   // R(t) may be exactly one day (the clamp); that is midnight again.
   return lastHour_.Keep(t, h >= 24 ? 0 : h);
-}
-
-ClockUtil::MinuteSpan ClockUtil::MinuteAround(float t) {
-  if (!(t > 0.f && t < SECONDS_IN_DAY)) return {};
-  // On the first day t is its own reduction, and its hour and minute are the floors of t / 3600
-  // and t / 60 (mod 60), which change only at whole minutes: the float quotient of a float just
-  // below one cannot round up to it.
-  const float from = 60.f * static_cast<float>(GetHour24(t) * 60 + SecondsToClockMinutes(t));
-  const MinuteSpan span{from, from + 60.f};
-  return span.Holds(t) ? span : MinuteSpan{};
 }
 
 int ClockUtil::SecondsToClockHours(float t, bool use24Format) {
@@ -50,7 +42,11 @@ int ClockUtil::SecondsToClockHours(float t, bool use24Format) {
 }
 
 int ClockUtil::WorkOutMinute(float t) {
-  const double minutes = SecondsToClockSeconds(t) / 60.0;
+  const float r = SecondsToClockSeconds(t);
+  // Inside the day the minutes' own reduction is the remainder of the whole minutes by 60 (the
+  // same answer for every float there).
+  if (r > 0.f && r < SECONDS_IN_DAY) return lastMinute_.Keep(t, static_cast<int>(r / 60.0) % 60);
+  const double minutes = r / 60.0;
   int m = static_cast<int>(Reduce(minutes, 60.0));
   return lastMinute_.Keep(t, m >= 60 ? 0 : m);
 }

@@ -40,15 +40,6 @@ class ClockUtil {
     return lastMinute_.Has(t) ? lastMinute_.answer : WorkOutMinute(t);
   }
 
-  // The seconds around a time in which GetHour24 and SecondsToClockMinutes answer as for it:
-  // its whole minute for a time within the first day (0 < t < one day), where the reduction
-  // changes nothing; empty for any other time.
-  struct MinuteSpan {
-    float from = 0.f, to = 0.f;
-    bool Holds(float t) const { return t >= from && t < to; }
-  };
-  static MinuteSpan MinuteAround(float t);
-
   // Both ends included; a window is read within one day (fromH <= toH).
   static bool InsideInterval(int hour, int min, int fromH, int fromM, int toH, int toM) {
     if (hour < fromH || hour > toH) return false;

@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 TEST(ClockUtil, ReducesTheRunningTotalIntoOneDay) {
   struct Case {
@@ -103,27 +105,25 @@ TEST(ClockUtil, AWindowsAnswerChangesOnlyAtItsEdges) {
   }
 }
 
-// Every minute of the first day: the span made for a time inside it is the whole minute, and
-// its first and last seconds (the float just below the next minute) read that minute's hour and
-// minute. Times outside the first day, or no number, hold nothing.
-TEST(ClockUtil, AMinutesSpanReadsTheSameHourAndMinuteToBothEnds) {
-  for (int n = 0; n < 1440; ++n) {
-    const float from = 60.f * static_cast<float>(n);
-    const float last = std::nextafter(from + 60.f, 0.f);
-    for (const float t : {std::nextafter(from, 1e9f), from + 30.f, last}) {
-      const ClockUtil::MinuteSpan span = ClockUtil::MinuteAround(t);
-      ASSERT_EQ(span.from, from) << t;
-      ASSERT_EQ(span.to, from + 60.f) << t;
-    }
-    for (const float t : {n == 0 ? std::nextafter(0.f, 1.f) : from, last}) {
-      ASSERT_EQ(ClockUtil::GetHour24(t), n / 60) << t;
-      ASSERT_EQ(ClockUtil::SecondsToClockMinutes(t), n % 60) << t;
-    }
+// The reduction into one day and the minute, as worked out from their definitions, for the
+// floats at and beside every minute of the day and for times before it and after it.
+TEST(ClockUtil, SecondsAndMinutesAnswerAsTheirDefinitionsAtEveryMinutesEdges) {
+  const auto reduce = [](double value, double length) {
+    const double r = value - length * std::floor(value / length);
+    return r < 0.0 ? 0.0 : (r > length ? length : r);
+  };
+  std::vector<float> times = {0.f, -0.f, -1.f, -86400.f, 86400.f, 90000.f, 1e7f, -1e7f};
+  for (int n = 0; n <= 1440; ++n) {
+    const float edge = 60.f * static_cast<float>(n);
+    times.insert(times.end(), {std::nextafter(edge, -1e9f), edge, std::nextafter(edge, 1e9f),
+                               edge + 29.5f, edge + 86400.f, edge - 86400.f});
   }
-  for (const float t : {0.f, -0.f, -1.f, 86400.f, 90000.f, std::nanf(""), INFINITY}) {
-    const ClockUtil::MinuteSpan span = ClockUtil::MinuteAround(t);
-    EXPECT_FALSE(span.Holds(t)) << t;
-    EXPECT_FALSE(span.Holds(30.f)) << t;
+  for (const float t : times) {
+    const float seconds = static_cast<float>(reduce(t, 86400.0));
+    const float got = ClockUtil::SecondsToClockSeconds(t);
+    EXPECT_EQ(std::memcmp(&got, &seconds, sizeof got), 0) << t;
+    const int minute = static_cast<int>(reduce(seconds / 60.0, 60.0));
+    EXPECT_EQ(ClockUtil::SecondsToClockMinutes(t), minute >= 60 ? 0 : minute) << t;
   }
 }
 
