@@ -9,6 +9,7 @@
 #include "activities/clock_number_control.h"
 #include "activities/clock_util.h"
 #include "activities/extensions.h"
+#include "activities/written_values.h"
 #include "core/events/event_manager.h"
 #include "core/game_object_extensions.h"
 #include "core/interpolator.h"
@@ -88,9 +89,10 @@ void ClockControl::StepFrame() {
 }
 
 // Writes "h:m" of a hand's own seconds into `out`. Done every frame: the text is built in place,
-// only for seconds other than last time's, and the string is written only when it differs.
+// only for seconds outside the minute of last time's (a turning hand stays in one for many
+// frames), and the string is written only when it differs.
 void ClockControl::ReadOut(float seconds, HandReadOut& last, std::string& out) {
-  if (!last.known || !engine::SameBits(seconds, last.seconds)) {
+  if (!last.known || !(engine::SameBits(seconds, last.seconds) || last.minute.Holds(seconds))) {
     char* end = std::to_chars(last.text, last.text + 12, ClockUtil::GetHour24(seconds)).ptr;
     *end++ = ':';
     end =
@@ -98,10 +100,11 @@ void ClockControl::ReadOut(float seconds, HandReadOut& last, std::string& out) {
             .ptr;
     last.size = static_cast<size_t>(end - last.text);
     last.seconds = seconds;
+    last.minute = ClockUtil::MinuteAround(seconds);
     last.known = true;
   }
   const std::string_view now(last.text, last.size);
-  if (out != now) out.assign(now);
+  if (!SameText(out, now)) out.assign(now);
 }
 
 // --- Time

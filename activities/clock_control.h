@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "activities/clock_util.h"
 #include "activities/time_period.h"
 #include "activities/time_util.h"
 #include "engine/component.h"
@@ -163,6 +164,7 @@ class ClockControl : public engine::Component {
   // The last read-out text of a kind of hand and the seconds it was made from.
   struct HandReadOut {
     float seconds = 0.f;
+    ClockUtil::MinuteSpan minute;  // the seconds that read the same
     bool known = false;
     size_t size = 0;
     char text[32] = {};

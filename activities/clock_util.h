@@ -40,6 +40,15 @@ class ClockUtil {
     return lastMinute_.Has(t) ? lastMinute_.answer : WorkOutMinute(t);
   }
 
+  // The seconds around a time in which GetHour24 and SecondsToClockMinutes answer as for it:
+  // its whole minute for a time within the first day (0 < t < one day), where the reduction
+  // changes nothing; empty for any other time.
+  struct MinuteSpan {
+    float from = 0.f, to = 0.f;
+    bool Holds(float t) const { return t >= from && t < to; }
+  };
+  static MinuteSpan MinuteAround(float t);
+
   // Both ends included; a window is read within one day (fromH <= toH).
   static bool InsideInterval(int hour, int min, int fromH, int fromM, int toH, int toM) {
     if (hour < fromH || hour > toH) return false;
@@ -53,6 +62,14 @@ class ClockUtil {
     return InsideInterval(hour, min, fromH, fromM, 23, 59) ||
            InsideInterval(hour, min, 0, 0, toH, toM);
   }
+
+  // The minutes of the day (hour * 60 + minute) at which IsOnInterval's answer for a window can
+  // differ from the minute before: its first minute and the one after its last (0 to 1440; an
+  // edge of 0 or 1440 changes nothing). Between edges the answer stands.
+  struct IntervalEdges {
+    int first, afterLast;
+  };
+  static IntervalEdges EdgesOfInterval(int fromH, int fromM, int toH, int toM);
 
   // Two one-character texts of a number: 7 -> "0","7"; 23 -> "2","3"; 123 -> "1","2".
   static void SetTime(std::string& t1, std::string& t2, int time);

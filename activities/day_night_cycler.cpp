@@ -120,7 +120,8 @@ void DayNightCycler::SetSound(const engine::AudioClipPtr& audioClip) {
     source->Play();
     return;
   }
-  if (IsDayClip(source->clip()) == IsDayClip(audioClip)) return;
+  // The clip that plays again (most frames) is of its own phase list.
+  if (source->clip() == audioClip || IsDayClip(source->clip()) == IsDayClip(audioClip)) return;
   // Day to night or back: the new ambience goes on from where the old one was.
   const float at = source->time();
   source->SetClip(audioClip);

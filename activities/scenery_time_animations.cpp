@@ -1,8 +1,19 @@
 #include "activities/scenery_time_animations.h"
 
+#include <algorithm>
+
 #include "activities/clock_util.h"
 #include "core/events/event_manager.h"
 #include "core/game_object_extensions.h"
+
+namespace {
+
+// An hour and a minute the clock can show.
+bool IsClockMinute(int hour, int minute) {
+  return hour >= 0 && hour < 24 && minute >= 0 && minute < 60;
+}
+
+}  // namespace
 
 bool SpecialAnimationItem::IsTimeToPlay(int hour, int min) const {
   return ClockUtil::IsOnInterval(hour, min, fromHour, fromMinutes, toHour, toMinutes);
@@ -113,6 +124,10 @@ bool SpecialAnimationsBG::AllHeld(int hour, int minute) const {
 }
 
 bool SpecialAnimationsBG::SameWishes(int hour, int minute) const {
+  if (IsClockMinute(hour, minute)) {
+    const int at = hour * 60 + minute;
+    if (sameWishesFrom_ <= at && at < sameWishesTo_) return true;
+  }
   for (size_t i = 0; i < settledItems_.size(); ++i) {
     const SpecialAnimationItem& item = specialAnimationItems[i];
     if (!item.isDisabled() && item.IsTimeToPlay(hour, minute) != settledItems_[i].wish)
@@ -122,20 +137,26 @@ bool SpecialAnimationsBG::SameWishes(int hour, int minute) const {
 }
 
 bool SpecialAnimationsBG::ItemsAsSettled() const {
-  if (!settled_ || specialAnimationItems.size() != settledItems_.size()) return false;
-  for (size_t i = 0; i < settledItems_.size(); ++i)
-    if (!settledItems_[i].Describes(specialAnimationItems[i])) return false;
-  return true;
-}
-
-bool SpecialAnimationsBG::ItemInputs::Describes(const SpecialAnimationItem& item) const {
-  if (item.disabled != disabled || item.fromHour != fromHour || item.fromMinutes != fromMinutes ||
-      item.toHour != toHour || item.toMinutes != toMinutes ||
-      item.animators.size() != animators.size())
-    return false;
-  // The same handles' targets, compared without reaching them.
-  for (size_t a = 0; a < animators.size(); ++a)
-    if (item.animators[a].lifetime() != animators[a].lifetime()) return false;
+  const size_t count = specialAnimationItems.size();
+  if (!settled_ || count != settledItems_.size()) return false;
+  const SpecialAnimationItem* items = specialAnimationItems.data();
+  const ItemInputs* then = settledItems_.data();
+  // The counts match item by item, so this walks settledAnimators_ exactly to its end.
+  const engine::Ref<engine::Animator>* kept = settledAnimators_.data();
+  for (size_t i = 0; i < count; ++i) {
+    const SpecialAnimationItem& item = items[i];
+    const ItemInputs& was = then[i];
+    const size_t animators = item.animators.size();
+    if (item.disabled != was.disabled || item.fromHour != was.fromHour ||
+        item.fromMinutes != was.fromMinutes || item.toHour != was.toHour ||
+        item.toMinutes != was.toMinutes || animators != was.animatorCount)
+      return false;
+    // The same handles' targets, compared without reaching them.
+    const engine::Ref<engine::Animator>* now = item.animators.data();
+    for (size_t a = 0; a < animators; ++a)
+      if (now[a].lifetime() != kept[a].lifetime()) return false;
+    kept += animators;
+  }
   return true;
 }
 
@@ -143,6 +164,23 @@ void SpecialAnimationsBG::RememberSettled(int hour, int minute, bool sameItems) 
   if (!sameItems) TakeItems();
   for (size_t i = 0; i < settledItems_.size(); ++i)
     settledItems_[i].wish = specialAnimationItems[i].IsTimeToPlay(hour, minute);
+  sameWishesFrom_ = sameWishesTo_ = 0;
+  if (IsClockMinute(hour, minute)) {
+    const int at = hour * 60 + minute;
+    sameWishesFrom_ = 0;
+    sameWishesTo_ = 1440;
+    for (const SpecialAnimationItem& item : specialAnimationItems) {
+      if (item.isDisabled()) continue;
+      const ClockUtil::IntervalEdges edges =
+          ClockUtil::EdgesOfInterval(item.fromHour, item.fromMinutes, item.toHour, item.toMinutes);
+      for (const int edge : {edges.first, edges.afterLast}) {
+        if (edge <= at)
+          sameWishesFrom_ = std::max(sameWishesFrom_, edge);
+        else
+          sameWishesTo_ = std::min(sameWishesTo_, edge);
+      }
+    }
+  }
   settledHour_ = hour;
   settledMinute_ = minute;
   settledParameters_ = engine::Animator::ParameterChanges();
@@ -151,16 +189,17 @@ void SpecialAnimationsBG::RememberSettled(int hour, int minute, bool sameItems) 
 
 void SpecialAnimationsBG::TakeItems() {
   settledItems_.resize(specialAnimationItems.size());
+  settledAnimators_.clear();
   for (size_t i = 0; i < specialAnimationItems.size(); ++i) {
     const SpecialAnimationItem& item = specialAnimationItems[i];
     ItemInputs& now = settledItems_[i];
-    if (now.Describes(item)) continue;
     now.disabled = item.disabled;
     now.fromHour = item.fromHour;
     now.fromMinutes = item.fromMinutes;
     now.toHour = item.toHour;
     now.toMinutes = item.toMinutes;
-    now.animators.assign(item.animators.begin(), item.animators.end());
+    now.animatorCount = item.animators.size();
+    settledAnimators_.insert(settledAnimators_.end(), item.animators.begin(), item.animators.end());
   }
 }
 

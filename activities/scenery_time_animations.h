@@ -69,16 +69,15 @@ class SpecialAnimationsBG : public engine::Component {
   // held (an animator written since, by anyone, or a changed item is written again).
   bool Settled(int hour, int minute);
 
-  // What the items read when every bool was last found held, and what each wanted: while the
+  // What each item read when every bool was last found held, and what it wanted: while the
   // items and every animator's parameters (engine::Animator::ParameterChanges) stand as then,
   // they still are for that minute and for any other at which every item wants the same, without
-  // reaching the animators.
+  // reaching the animators. Kept flat and compared field by field: asked every frame.
   struct ItemInputs {
-    bool disabled = false;
     int fromHour = 0, fromMinutes = 0, toHour = 0, toMinutes = 0;
-    std::vector<engine::Ref<engine::Animator>> animators;
+    size_t animatorCount = 0;  // its handles are the next ones in settledAnimators_
+    bool disabled = false;
     bool wish = false;  // its bool at the settled minute
-    bool Describes(const SpecialAnimationItem& item) const;
   };
   // Whether the items stand as when every bool was last found held.
   bool ItemsAsSettled() const;
@@ -91,7 +90,13 @@ class SpecialAnimationsBG : public engine::Component {
   void TakeItems();
 
   std::vector<ItemInputs> settledItems_;
+  // Every item's animators, item after item. Holding the handles keeps their lifetime blocks, so
+  // an equal block is the same animator.
+  std::vector<engine::Ref<engine::Animator>> settledAnimators_;
   int settledHour_ = -1, settledMinute_ = -1;
+  // The minutes of the day around the settled one in which no enabled item's window begins or
+  // ends: every item wants the same in all of them ([from, to); empty when not known).
+  int sameWishesFrom_ = 0, sameWishesTo_ = 0;
   uint64_t settledParameters_ = 0;
   bool settled_ = false;
 };

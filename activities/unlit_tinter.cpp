@@ -29,9 +29,10 @@ void UnlitTinter::SetBlend(float value) {
 void UnlitTinter::ResetMaterial() { Apply(engine::Color::white(), waterColor1); }
 
 void UnlitTinter::Apply(engine::Color tint, engine::Color water) {
-  const bool sameWrite =
-      engine::SameBits(tint, appliedTint_) && engine::SameBits(water, appliedWater_) &&
-      shaderName == appliedShaderName_ && waterShaderName == appliedWaterShaderName_;
+  const bool sameWrite = engine::SameBits(tint, appliedTint_) &&
+                         engine::SameBits(water, appliedWater_) &&
+                         SameText(shaderName, appliedShaderName_) &&
+                         SameText(waterShaderName, appliedWaterShaderName_);
   if (!sameWrite) {
     appliedTint_ = tint;
     appliedWater_ = water;

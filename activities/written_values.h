@@ -5,12 +5,36 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "core/written_local_turn.h"
 #include "engine/animator.h"
 #include "engine/math.h"
 #include "engine/render.h"
 #include "engine/same_bits.h"
+
+// Whether two texts hold the same characters. Short ones (names and read-outs looked at every
+// frame) are compared in line, a word or two at a time from both ends: cheaper than the library
+// call for them.
+inline bool SameText(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  if (n > 16) return std::memcmp(p, q, n) == 0;
+  const auto same = [p, q]<class Word>(Word, size_t at) {
+    Word x, y;
+    std::memcpy(&x, p + at, sizeof x);
+    std::memcpy(&y, q + at, sizeof y);
+    return x == y;
+  };
+  if (n >= 8) return same(uint64_t{}, 0) && same(uint64_t{}, n - 8);
+  if (n >= 4) return same(uint32_t{}, 0) && same(uint32_t{}, n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] != q[i]) return false;
+  return true;
+}
 
 // A bool parameter of an animator.
 class WrittenAnimatorBool {

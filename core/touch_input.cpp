@@ -16,25 +16,27 @@ engine::Vector3 Flat(engine::Vector2 p) { return {p.x, p.y, 0.f}; }
 void TouchInput::Start() {
   // Storage for the walks of the first touches, taken now rather than on the first touch.
   spareEntries_.reserve(kSpareEntries);
+  retired_.reserve(4);
   hitScratch_.reserve(4);
   // Whole-number arithmetic: 1080 pixels at 5 percent is 54.
   dragDistance = static_cast<float>((engine::Screen::height() * swipeDistance) / 100);
 }
 
 void TouchInput::Update() {
-  if (!HasInput()) {
+  const std::vector<engine::Touch>& touches = engine::Input::touches();
+  if (touches.empty()) {
     focusedObject.Reset();
     warnedNoCamera_ = false;
     return;
   }
   // Every new gesture starts afresh, on an object or not: its swipe test never looks at an
   // earlier gesture's positions, and an earlier gesture's focus never takes it over.
-  engine::Touch first = engine::Input::GetTouch(0);
+  const engine::Touch first = touches.front();
   if (first.phase == engine::TouchPhase::Began) {
     focusedObject.Reset();
     firstPos = lastPos = Flat(first.position);
   }
-  HandleInput(GetInput());
+  Route(first.position, &first);
 }
 
 // --- Subscriptions
@@ -114,10 +116,10 @@ void TouchInput::RemoveNullCallbacks() {
     listenersList.erase(std::remove_if(listenersList.begin(), listenersList.end(),
                                        [id](const Listener& l) { return l.id == id; }),
                         listenersList.end());
-    tapDict.erase(id);
-    touchDict.erase(id);
-    moveDict.erase(id);
-    releaseDict.erase(id);
+    for (CallbackMap* map : {&tapDict, &touchDict, &moveDict, &releaseDict}) {
+      CallbackMap::node_type entry = map->extract(id);
+      if (!entry.empty()) Retire(std::move(entry));
+    }
   }
 }
 
@@ -145,6 +147,7 @@ void TouchInput::SubscribeRelease(engine::GameObject* target, Callback callback)
 void TouchInput::Subscribe(CallbackMap& map, engine::GameObject* target, Callback callback) {
   if (!target) return;
   RemoveFromList(map, target);
+  ++changes_;
   if (spareEntries_.empty()) {
     map.emplace(target->InstanceId(), std::move(callback));
     return;
@@ -160,11 +163,38 @@ bool TouchInput::RemoveFromList(CallbackMap& map, engine::GameObject* target) {
   if (!target) return false;
   CallbackMap::node_type entry = map.extract(target->InstanceId());
   if (entry.empty()) return false;
-  // The callback goes now, as with an erase; the entry's storage serves the next subscription
-  // (hands are switched off and on again with every task).
+  Retire(std::move(entry));
+  return true;
+}
+
+void TouchInput::Retire(CallbackMap::node_type entry) {
+  ++changes_;
+  if (calling_ > 0)
+    retired_.push_back(std::move(entry));
+  else
+    Reuse(std::move(entry));
+}
+
+// The callback goes now, as with an erase; the entry's storage serves the next subscription
+// (hands are switched off and on again with every task).
+void TouchInput::Reuse(CallbackMap::node_type entry) {
   entry.mapped() = nullptr;
   if (spareEntries_.size() < kSpareEntries) spareEntries_.push_back(std::move(entry));
-  return true;
+}
+
+TouchInput::CallbackMap& TouchInput::Map(Kind kind) {
+  switch (kind) {
+    case kTap:
+      return tapDict;
+    case kTouch:
+      return touchDict;
+    case kMove:
+      return moveDict;
+    case kRelease:
+    case kKinds:
+      break;
+  }
+  return releaseDict;
 }
 
 bool TouchInput::ListContains(const CallbackMap& map, engine::GameObject* target) const {
@@ -183,15 +213,22 @@ bool TouchInput::DistanceTriggeredRelease() const {
 }
 
 void TouchInput::HandleInput(engine::Vector2 position) {
+  const std::vector<engine::Touch>& touches = engine::Input::touches();
+  if (touches.empty()) return Route(position, nullptr);
+  const engine::Touch first = touches.front();
+  Route(position, &first);
+}
+
+void TouchInput::Route(engine::Vector2 position, const engine::Touch* first) {
   if (engine::GameObject* focused = focusedObject.get()) {
-    HandleEvent(focused);
+    if (first) Dispatch(focused, *first);
     return;
   }
   // Finger 0 over the interface, or the first touch (the mouse without one): one cast when the
   // first touch is finger 0, as it is whenever a single finger is down.
   const bool overInterface =
-      HasInput() && engine::Input::GetTouch(0).fingerId == 0
-          ? engine::EventSystem::IsPointOverGameObject(GetInput())
+      first && first->fingerId == 0
+          ? engine::EventSystem::IsPointOverGameObject(first->position)
           : engine::EventSystem::IsPointerOverGameObject(0) || IsPointerOverUIObject();
   if (overInterface) return;
 
@@ -217,13 +254,18 @@ void TouchInput::HandleInput(engine::Vector2 position) {
   const bool outer = !walking_;
   walking_ = true;
   for (size_t i = 0; i < hitListeners.size(); ++i)
-    if (engine::GameObject* go = hitListeners[i].get()) HandleEvent(go);
+    if (engine::GameObject* go = hitListeners[i].get())
+      if (first) Dispatch(go, *first);
   if (outer) walking_ = false;
 }
 
 void TouchInput::HandleEvent(engine::GameObject* target) {
   if (!target || !HasInput()) return;
-  engine::Touch touch = engine::Input::GetTouch(0);
+  Dispatch(target, engine::Input::GetTouch(0));
+}
+
+void TouchInput::Dispatch(engine::GameObject* target, const engine::Touch& touch) {
+  if (!target) return;
   switch (touch.phase) {
     case engine::TouchPhase::Began:
       OnTouchDetected(target, touch.position);
@@ -246,34 +288,62 @@ void TouchInput::HandleEvent(engine::GameObject* target) {
 void TouchInput::OnTouchDetected(engine::GameObject* target, engine::Vector2 position) {
   focusedObject = engine::Ref<engine::GameObject>(target);
   firstPos = lastPos = Flat(position);
-  Call(touchDict, target, firstPos);
+  Call(kTouch, target, firstPos);
 }
 
 void TouchInput::OnMoveDetected(engine::GameObject* target, engine::Vector2 position) {
   lastPos = Flat(position);
-  Call(moveDict, target, lastPos);
+  Call(kMove, target, lastPos);
 }
 
 void TouchInput::OnReleaseDetected(engine::GameObject* target, engine::Vector2 position) {
   focusedObject.Reset();
   lastPos = Flat(position);
-  Call(releaseDict, target, lastPos);
+  Call(kRelease, target, lastPos);
 }
 
 // The tap reports the last begin or move position, not where the finger lifted.
-void TouchInput::OnTapDetected(engine::GameObject* target) { Call(tapDict, target, lastPos); }
+void TouchInput::OnTapDetected(engine::GameObject* target) { Call(kTap, target, lastPos); }
 
 bool TouchInput::IsPointerOverUIObject() const {
   engine::Vector2 at = HasInput() ? GetInput() : engine::Vector2(engine::Input::mousePosition());
   return engine::EventSystem::IsPointOverGameObject(at);
 }
 
-void TouchInput::Call(const CallbackMap& map, engine::GameObject* target,
-                      engine::Vector3 position) {
+// A held finger reaches the same object's callback frame after frame: the entry found last is
+// taken again while no map has changed since.
+void TouchInput::Call(Kind kind, engine::GameObject* target, engine::Vector3 position) {
   if (!target) return;
-  auto it = map.find(target->InstanceId());
-  if (it == map.end() || !it->second) return;
-  // A copy: the callback may replace or remove its own entry while it runs.
-  Callback callback = it->second;
-  callback({position.x, position.y});
+  const uint64_t id = target->InstanceId();
+  Found& found = found_[kind];
+  if (found.changes != changes_ || found.id != id) {
+    CallbackMap& map = Map(kind);
+    auto it = map.find(id);
+    found = {id, changes_, it == map.end() ? nullptr : &it->second};
+  }
+  Callback* callback = found.callback;
+  if (!callback || !*callback) return;
+  // The callback may replace or remove its own entry while it runs: entries taken out meanwhile
+  // stay whole until the outermost callback has returned.
+  struct Running {
+    TouchInput& router;
+    explicit Running(TouchInput& r) : router(r) { ++router.calling_; }
+    ~Running() {
+      if (--router.calling_ == 0 && !router.retired_.empty()) router.ReuseRetired();
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running(*this);
+  (*callback)({position.x, position.y});
+}
+
+void TouchInput::ReuseRetired() {
+  std::vector<CallbackMap::node_type> retired = std::move(retired_);
+  retired_.clear();
+  for (CallbackMap::node_type& entry : retired) Reuse(std::move(entry));
+  // Kept for its storage unless letting go of a callback retired more meanwhile.
+  if (retired_.empty()) {
+    retired.clear();
+    retired_ = std::move(retired);
+  }
 }

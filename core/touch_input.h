@@ -3,6 +3,9 @@
 // concerns by a ray from the main camera, and calls that object's callbacks. A touch that began
 // on an object keeps that object (focus) until it ends; other touches reach no object while
 // they are over the interface. Each router instance keeps its own focus and subscribers.
+//
+// The four maps are changed only through the calls below (subscribing, removing, purging): the
+// router keeps the entry each map gave last for an object, while none of them has changed since.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 
 #include "engine/component.h"
 #include "engine/gameobject.h"
+#include "engine/input.h"
 #include "engine/math.h"
 
 class TouchInput : public engine::Component {
@@ -82,8 +86,31 @@ class TouchInput : public engine::Component {
   void Update() override;
 
  private:
-  // Calls the object's callback in `map`, if any, with `position`.
-  void Call(const CallbackMap& map, engine::GameObject* target, engine::Vector3 position);
+  enum Kind { kTap, kTouch, kMove, kRelease, kKinds };
+  CallbackMap& Map(Kind kind);
+  // HandleInput and HandleEvent with the first touch read once by the caller (`first` is null
+  // without a touch).
+  void Route(engine::Vector2 position, const engine::Touch* first);
+  void Dispatch(engine::GameObject* target, const engine::Touch& touch);
+  // Calls the object's callback of that kind, if any, with `position`.
+  void Call(Kind kind, engine::GameObject* target, engine::Vector3 position);
+  // Takes an entry out of its map; one taken while a callback runs is kept whole until the
+  // outermost callback returns (it may be the one running).
+  void Retire(CallbackMap::node_type entry);
+  void Reuse(CallbackMap::node_type entry);
+  void ReuseRetired();
+
+  // The entry (or none) a map gave last for an object, valid while `changes` is `changes_`.
+  struct Found {
+    uint64_t id = 0;
+    uint64_t changes = 0;  // 0: nothing found yet
+    Callback* callback = nullptr;
+  };
+  Found found_[kKinds];
+  uint64_t changes_ = 1;  // grows with every change of any map
+  int calling_ = 0;       // callbacks running, nested ones counted
+  std::vector<CallbackMap::node_type> retired_;
+
   bool warnedNoCamera_ = false;  // once per touch
   // The listeners on the object a touch hit, kept for its storage; a nested walk uses its own.
   std::vector<engine::Ref<engine::GameObject>> hitScratch_;

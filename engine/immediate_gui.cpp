@@ -34,8 +34,10 @@ bool resetHooked = false;
   World::AddResetHook([] { state = GuiFrame{}; });
 }
 
-// A new frame starts with nothing drawn and no open area.
-[[gnu::cold]] void BeginFrame(uint64_t now) {
+// A new frame starts with nothing drawn and no open area. Once every frame, at its first
+// control: not a rare path, so kept in line with the controls (a cold one here would send every
+// frame's first control through the cold section).
+inline void BeginFrame(uint64_t now) {
   state.frame = now;
   state.count = 0;
   state.areaOrigins.clear();
@@ -82,9 +84,8 @@ inline Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
   return Record(kind, text, nullptr, local);
 }
 
-// The GUI point of a touch that began this frame inside the rectangle, if any.
-bool PressedIn(Rect r, Vector2* where = nullptr) {
-  const int touches = Input::touchCount();
+// The touches are looked at out of line: most frames have none, and the controls stay small.
+[[gnu::noinline]] bool PressedAmong(int touches, Rect r, Vector2* where) {
   for (int i = 0; i < touches; ++i) {
     Touch t = Input::GetTouch(i);
     if (t.phase != TouchPhase::Began) continue;
@@ -94,6 +95,12 @@ bool PressedIn(Rect r, Vector2* where = nullptr) {
     return true;
   }
   return false;
+}
+
+// The GUI point of a touch that began this frame inside the rectangle, if any.
+inline bool PressedIn(Rect r, Vector2* where = nullptr) {
+  const int touches = Input::touchCount();
+  return touches > 0 && PressedAmong(touches, r, where);
 }
 
 }  // namespace

@@ -19,8 +19,25 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow,
-                     RightArrow, A, D, S, W, Alpha1, Alpha2, Alpha3 };
+enum class KeyCode {
+  None,
+  Escape,
+  Space,
+  Return,
+  Backspace,
+  Tab,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  A,
+  D,
+  S,
+  W,
+  Alpha1,
+  Alpha2,
+  Alpha3
+};
 
 struct InputState {
   std::vector<Touch> touches;
@@ -41,6 +58,8 @@ class Input {
  public:
   static int touchCount();
   static Touch GetTouch(int index);  // a default touch when out of range
+  // This frame's touches, for readers that look at several fields of one.
+  static const std::vector<Touch>& touches();
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);

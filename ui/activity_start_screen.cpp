@@ -11,13 +11,6 @@
 
 namespace {
 
-bool& ShownFlag() {
-  static bool shown = false;
-  static const bool reset = (engine::World::AddResetHook([] { shown = false; }), true);
-  (void)reset;
-  return shown;
-}
-
 std::string ObjectName(engine::Component* activity) {
   return activity && activity->gameObject() ? activity->gameObject()->name() : "";
 }
@@ -31,7 +24,11 @@ std::string LevelText(int levelNumber) {
 
 }  // namespace
 
-bool ActivityStartScreen::IsShown() { return ShownFlag(); }
+void ActivityStartScreen::SetShown(bool shown) {
+  static const bool reset = (engine::World::AddResetHook([] { shown_ = false; }), true);
+  (void)reset;
+  shown_ = shown;
+}
 
 std::string ActivityStartScreen::GetTitleText() {
   if (ActivityReaders::NumActivities() == 0) {
@@ -76,7 +73,7 @@ void ActivityStartScreen::OnShow() {
   engine::Log::Notice("ActivityStartScreen.OnShow");
   CancelInvoke("OnPlayPressed");
   if (!IsVisible()) SetElementsPositionOut();
-  ShownFlag() = true;
+  SetShown(true);
   // A hide still moving out must not switch the screen off again.
   CancelInvoke("OnHideComplete");
   MenuBase::OnShow();
@@ -107,7 +104,7 @@ void ActivityStartScreen::OnPlayPressed() {
 
 void ActivityStartScreen::OnHide() {
   engine::Log::Notice("ActivityStartScreen.OnHide");
-  ShownFlag() = false;
+  SetShown(false);
   CancelInvoke("OnPlayPressed");
   AnimatedHide();
 }
@@ -135,6 +132,6 @@ void ActivityStartScreen::OnDisable() {
 }
 
 void ActivityStartScreen::OnDestroy() {
-  ShownFlag() = false;
+  SetShown(false);
   MenuBase::OnDestroy();
 }

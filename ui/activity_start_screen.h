@@ -15,8 +15,8 @@ class TutorialItem;
 
 class ActivityStartScreen : public MenuBase {
  public:
-  // True from a show until the next hide.
-  static bool IsShown();
+  // True from a show until the next hide (and false in every new world). Asked every frame.
+  static bool IsShown() { return shown_; }
 
   void OnShow() override;
   void OnHide() override;
@@ -37,4 +37,10 @@ class ActivityStartScreen : public MenuBase {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+
+ private:
+  // Constant-initialised; set only through SetShown, which hooks the reset before it is first
+  // made true.
+  static inline bool shown_ = false;
+  static void SetShown(bool shown);
 };

@@ -80,7 +80,9 @@ void ObjectIcon::SetPositionAndRotation() {
   in.orthographic = scene->orthographic ? 1 : 0;
   in.screenWidth = engine::Screen::width();
   in.screenHeight = engine::Screen::height();
+  bool reprojected = false;
   if (!projected_ || !engine::SameBits(in, projectedFrom_)) {
+    reprojected = true;
     const engine::Vector3 at = target->position();
     const engine::Vector3 v = scene->WorldToViewportPoint(at);
     // The interface is laid out in screen pixels: the interface camera's point at that viewport
@@ -92,13 +94,24 @@ void ObjectIcon::SetPositionAndRotation() {
     projectedFrom_ = in;
     projected_ = true;
   }
-  // Placed and turned every time: anything else that moved the icon is put right as before.
+  // Placed and turned every time, unless the last placing and turns moved nothing and nothing
+  // they read has changed since: anything else that moved the icon is put right as before.
+  engine::Transform* icon = transform();
+  const engine::UIElement* teardropElement = teardropImage.get();
+  const engine::UIElement* symbolsElement = interactionTypeIconsContainer.get();
+  engine::Transform* teardrop = teardropElement ? teardropElement->transform() : nullptr;
+  engine::Transform* symbols = symbolsElement ? symbolsElement->transform() : nullptr;
+  const SettledTail before{teardrop, symbols, icon->chainChangeStamp(),
+                           teardrop ? teardrop->changeStamp() : 0,
+                           symbols ? symbols->changeStamp() : 0};
+  if (!reprojected && tailSettled_ && engine::SameBits(before, tail_)) return;
   Place(placed_);
   const float angle = angle_;
-  if (engine::UIElement* teardrop = teardropImage.get())
-    teardropTurn_.Turn(*teardrop->transform(), angle);
-  if (engine::UIElement* symbols = interactionTypeIconsContainer.get())
-    symbolsTurn_.Turn(*symbols->transform(), -angle);
+  if (teardrop) teardropTurn_.Turn(*teardrop, angle);
+  if (symbols) symbolsTurn_.Turn(*symbols, -angle);
+  tail_ = {teardrop, symbols, icon->chainChangeStamp(), teardrop ? teardrop->changeStamp() : 0,
+           symbols ? symbols->changeStamp() : 0};
+  tailSettled_ = engine::SameBits(before, tail_);
 }
 
 void ObjectIcon::Place(engine::Vector3 position) {

@@ -82,4 +82,18 @@ class ObjectIcon : public engine::Component {
   engine::Vector3 placeWritten_;
   WrittenLocalTurn teardropTurn_;
   WrittenLocalTurn symbolsTurn_;
+  // The last placing and turns, when together they moved nothing: the parts they ran on and the
+  // stamps right after (the icon's chain; the teardrop's and the symbols' own values). While the
+  // projection stands and these read the same, running them again would move nothing either.
+  struct SettledTail {
+    const engine::Transform* teardrop = nullptr;
+    const engine::Transform* symbols = nullptr;
+    uint64_t iconChain = 0;
+    uint64_t teardropStamp = 0;
+    uint64_t symbolsStamp = 0;
+  };
+  static_assert(sizeof(SettledTail) == 2 * sizeof(void*) + 3 * sizeof(uint64_t),
+                "no padding: the stamps are compared byte for byte");
+  SettledTail tail_;
+  bool tailSettled_ = false;
 };

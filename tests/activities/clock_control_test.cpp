@@ -428,3 +428,28 @@ TEST_F(ClockControlTest, TheHandReadOutsFollowTheHandsAndAreRewrittenEveryFrame)
   platform.RunFrames(1);
   EXPECT_EQ(clock->hourHand, "7:30");
 }
+
+// A hand turned a little at a time reads out every minute it turns into, forward and back,
+// through a whole hour and to midnight.
+TEST_F(ClockControlTest, TheReadOutsFollowATurningHandIntoEveryMinute) {
+  Settle();
+  struct Step {
+    ClockHandControl* hand;
+    float seconds;
+    const char* text;
+  };
+  ClockHandControl* minutes = rig.minuteHand;
+  ClockHandControl* hours = rig.hourHand;
+  const Step steps[] = {
+      {minutes, 1800.5f, "0:30"}, {minutes, 1830.f, "0:30"},  {minutes, 1859.9f, "0:30"},
+      {minutes, 1860.f, "0:31"},  {minutes, 1859.9f, "0:30"}, {minutes, 3599.f, "0:59"},
+      {minutes, 0.f, "0:0"},      {minutes, 61.f, "0:1"},     {hours, 25200.f, "7:0"},
+      {hours, 28799.f, "7:59"},   {hours, 28800.f, "8:0"},    {hours, 28799.f, "7:59"},
+      {hours, 43199.f, "11:59"},  {hours, 0.f, "0:0"},
+  };
+  for (const Step& s : steps) {
+    s.hand->SetSeconds(s.seconds);
+    platform.RunFrames(1);
+    EXPECT_EQ(s.hand == minutes ? clock->minuteHand : clock->hourHand, s.text) << s.seconds;
+  }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <string>
 
 TEST(ClockUtil, ReducesTheRunningTotalIntoOneDay) {
@@ -56,6 +58,73 @@ TEST(ClockUtil, WindowsIncludeBothEndsAndMayPassMidnight) {
   for (const Case& c : cases)
     EXPECT_EQ(ClockUtil::IsOnInterval(c.h, c.m, c.fromH, c.fromM, c.toH, c.toM), c.inside)
         << c.h << ":" << c.m << " in " << c.fromH << ":" << c.fromM << "-" << c.toH << ":" << c.toM;
+}
+
+// Walking every minute of the day, a window's answer changes only at one of its two edges, for
+// ordinary windows and for ends the editor may hold outside the clock's ranges.
+TEST(ClockUtil, AWindowsAnswerChangesOnlyAtItsEdges) {
+  struct Window {
+    int fromH, fromM, toH, toM;
+  };
+  const Window windows[] = {{6, 30, 9, 30},
+                            {21, 0, 4, 30},
+                            {0, 0, 23, 59},
+                            {19, 30, 19, 45},
+                            {12, 0, 12, 0},
+                            {12, 40, 12, 10},
+                            {23, 59, 0, 0},
+                            {5, 0, 5, -1},
+                            {5, -7, 5, 75},
+                            {5, 80, 7, -3},
+                            {-2, 10, 3, 0},
+                            {3, 0, 30, 0},
+                            {30, 0, 2, 0},
+                            {-5, 0, -1, 0},
+                            {0, 0, 0, 0},
+                            {23, 59, 23, 59},
+                            {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                            {INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+                            {8, INT_MAX, 9, INT_MIN},
+                            {10, 0, INT_MAX, INT_MAX}};
+  for (const Window& w : windows) {
+    const ClockUtil::IntervalEdges edges =
+        ClockUtil::EdgesOfInterval(w.fromH, w.fromM, w.toH, w.toM);
+    const std::string name = std::to_string(w.fromH) + ":" + std::to_string(w.fromM) + "-" +
+                             std::to_string(w.toH) + ":" + std::to_string(w.toM);
+    EXPECT_TRUE(edges.first >= 0 && edges.first <= 1440) << name;
+    EXPECT_TRUE(edges.afterLast >= 0 && edges.afterLast <= 1440) << name;
+    bool before = ClockUtil::IsOnInterval(0, 0, w.fromH, w.fromM, w.toH, w.toM);
+    for (int at = 1; at < 1440; ++at) {
+      const bool now = ClockUtil::IsOnInterval(at / 60, at % 60, w.fromH, w.fromM, w.toH, w.toM);
+      if (now != before)
+        EXPECT_TRUE(at == edges.first || at == edges.afterLast) << name << " " << at;
+      before = now;
+    }
+  }
+}
+
+// Every minute of the first day: the span made for a time inside it is the whole minute, and
+// its first and last seconds (the float just below the next minute) read that minute's hour and
+// minute. Times outside the first day, or no number, hold nothing.
+TEST(ClockUtil, AMinutesSpanReadsTheSameHourAndMinuteToBothEnds) {
+  for (int n = 0; n < 1440; ++n) {
+    const float from = 60.f * static_cast<float>(n);
+    const float last = std::nextafter(from + 60.f, 0.f);
+    for (const float t : {std::nextafter(from, 1e9f), from + 30.f, last}) {
+      const ClockUtil::MinuteSpan span = ClockUtil::MinuteAround(t);
+      ASSERT_EQ(span.from, from) << t;
+      ASSERT_EQ(span.to, from + 60.f) << t;
+    }
+    for (const float t : {n == 0 ? std::nextafter(0.f, 1.f) : from, last}) {
+      ASSERT_EQ(ClockUtil::GetHour24(t), n / 60) << t;
+      ASSERT_EQ(ClockUtil::SecondsToClockMinutes(t), n % 60) << t;
+    }
+  }
+  for (const float t : {0.f, -0.f, -1.f, 86400.f, 90000.f, std::nanf(""), INFINITY}) {
+    const ClockUtil::MinuteSpan span = ClockUtil::MinuteAround(t);
+    EXPECT_FALSE(span.Holds(t)) << t;
+    EXPECT_FALSE(span.Holds(30.f)) << t;
+  }
 }
 
 TEST(ClockUtil, SetTimeSplitsIntoTwoCharacters) {

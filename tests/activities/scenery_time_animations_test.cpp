@@ -303,3 +303,38 @@ TEST_F(SpecialAnimationsBGTest, TheNextMinuteSetsEveryChangedWishAndEveryBoolCha
     EXPECT_EQ(Playing(1), c.birds) << c.change;
   }
 }
+
+// Minute after minute through the day, and by jumps that land on every minute, each enabled item
+// plays exactly inside its window, whatever windows the items have (ordinary, past midnight,
+// empty, or with ends outside the clock's ranges).
+TEST_F(SpecialAnimationsBGTest, EveryMinuteInTurnOrByJumpsFindsEachItemAsItsWindowSays) {
+  EventManager::SceneEvents().IntroFinished();
+  EndTutorial();
+  struct Window {
+    int fromH, fromM, toH, toM;
+  };
+  const Window sets[][3] = {
+      {{20, 0, 5, 0}, {6, 0, 9, 30}, {0, 0, 23, 59}},
+      {{19, 30, 19, 45}, {23, 59, 0, 0}, {12, 40, 12, 10}},
+      {{5, 80, 7, -3}, {-2, 10, 3, 0}, {30, 0, 2, 0}},
+      {{7, 0, 8, 30}, {8, 30, 10, 0}, {8, 0, 8, 59}},
+  };
+  auto& items = scenery->specialAnimationItems;
+  items[2].disabled = false;
+  for (const auto& set : sets) {
+    for (size_t i = 0; i < 3; ++i) {
+      items[i].fromHour = set[i].fromH;
+      items[i].fromMinutes = set[i].fromM;
+      items[i].toHour = set[i].toH;
+      items[i].toMinutes = set[i].toM;
+    }
+    for (const int stride : {1, 397}) {
+      for (int step = 0, at = 0; step < 1440; ++step, at = (at + stride) % 1440) {
+        Show(At(at / 60, at % 60) + 30.f);
+        for (size_t i = 0; i < 3; ++i)
+          ASSERT_EQ(Playing(static_cast<int>(i)), items[i].IsTimeToPlay(at / 60, at % 60))
+              << "item " << i << " at " << at << " stride " << stride;
+      }
+    }
+  }
+}

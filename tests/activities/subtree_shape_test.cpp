@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/gameobject.h"
 #include "engine/headless.h"
@@ -101,4 +102,126 @@ TEST(SubtreeShape, AGoneRootMatchesNothing) {
   EXPECT_FALSE(shape.Matches(nullptr));
   engine::GameObject* again = engine::CreateGameObject("Root");
   EXPECT_FALSE(shape.Matches(again));
+}
+
+// A match that finds every object holding what it held only looks again at whether what is
+// searched for is alive: every change is still seen, whether the subtree was last matched by a
+// Take or by a full comparison, and a component taken away and another added (the same count,
+// perhaps at the same address) is never taken for the one that went.
+TEST(SubtreeShape, ChangesAreSeenWhetherTheLastMatchWasQuickOrFull) {
+  struct Case {
+    const char* what;
+    std::function<void(Tree&)> change;
+    bool stillMatches;
+  };
+  const Case cases[] = {
+      {"nothing", [](Tree&) {}, true},
+      {"other kind of component added",
+       [](Tree& t) { t.child->AddComponent<engine::BoxCollider>(); }, true},
+      {"searched kind added beside the root's transform",
+       [](Tree& t) { t.root->AddComponent<engine::ParticleSystem>(); }, false},
+      {"searched kind added after another kind",
+       [](Tree& t) {
+         t.second->AddComponent<engine::BoxCollider>();
+         t.second->AddComponent<engine::MeshRenderer>();
+       },
+       false},
+      {"object made under the last object",
+       [](Tree& t) { engine::CreateGameObject("New", t.second->transform()); }, false},
+      {"object moved deeper, the walk's order kept",
+       [](Tree& t) { t.second->transform()->SetParent(t.grandchild->transform()); }, false},
+      {"leaf moved up, same number of objects",
+       [](Tree& t) { t.grandchild->transform()->SetParent(t.root->transform()); }, false},
+      {"children reordered", [](Tree& t) { t.second->transform()->SetAsFirstSibling(); }, false},
+      {"searched one destroyed and another made in its place",
+       [](Tree& t) {
+         engine::DestroyImmediate(t.sparks);
+         t.grandchild->AddComponent<engine::ParticleSystem>();
+       },
+       false},
+      {"other kind taken away and searched kind added: same count",
+       [](Tree& t) {
+         engine::DestroyImmediate(t.box);
+         t.second->AddComponent<engine::MeshRenderer>();
+       },
+       false},
+      {"object destroyed and one like it made in its place",
+       [](Tree& t) {
+         engine::DestroyImmediate(t.second);
+         engine::CreateGameObject("Second", t.root->transform())
+             ->AddComponent<engine::BoxCollider>();
+       },
+       false},
+      {"searched one's destroy requested", [](Tree& t) { engine::Destroy(t.sparks); }, false},
+      {"a destroy far away", [](Tree& t) { engine::DestroyImmediate(t.stranger); }, true},
+  };
+  for (const bool afterFullMatch : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (afterFullMatch ? ", after a full match" : ""));
+      engine::World world;
+      engine::HeadlessPlatform platform(world);
+      Tree tree;
+      SubtreeShape shape(&Searched);
+      shape.Take(tree.root);
+      if (afterFullMatch) {
+        engine::DestroyImmediate(engine::CreateGameObject("Elsewhere"));
+        ASSERT_TRUE(shape.Matches(tree.root));
+      }
+      c.change(tree);
+      EXPECT_EQ(shape.Matches(tree.root), c.stillMatches);
+      EXPECT_EQ(shape.Matches(tree.root), c.stillMatches);  // and again, the same
+    }
+  }
+}
+
+// A shape taken while a part of it is on its way out never matches, however long nothing else
+// happens: the part goes at the end of the frame without another destroy being asked for.
+TEST(SubtreeShape, AShapeTakenWithADestroyPendingNeverMatches) {
+  for (const bool wholeObject : {false, true}) {
+    SCOPED_TRACE(wholeObject ? "object" : "component");
+    engine::World world;
+    engine::HeadlessPlatform platform(world);
+    Tree tree;
+    SubtreeShape shape(&Searched);
+    if (wholeObject) {
+      engine::Destroy(tree.grandchild);
+    } else {
+      engine::Destroy(tree.box);
+      engine::Destroy(tree.mesh);
+    }
+    shape.Take(tree.root);
+    EXPECT_FALSE(shape.Matches(tree.root));
+    EXPECT_FALSE(shape.Matches(tree.root));
+    platform.Step();
+    EXPECT_FALSE(shape.Matches(tree.root));
+    shape.Take(tree.root);
+    EXPECT_TRUE(shape.Matches(tree.root));
+  }
+}
+
+// Answers about a type are kept for the whole program, but each classifier keeps its own: a
+// type one owner searches for and another does not changes only the first one's shape, in this
+// world and the next.
+TEST(SubtreeShape, EachClassifierKeepsItsOwnAnswers) {
+  const SubtreeShape::Classify collidersOnly =
+      [](const engine::Component& c) -> SubtreeShape::Kinds {
+    return dynamic_cast<const engine::BoxCollider*>(&c) ? 1 : 0;
+  };
+  for (int world_ = 0; world_ < 2; ++world_) {
+    SCOPED_TRACE(world_);
+    engine::World world;
+    engine::HeadlessPlatform platform(world);
+    Tree tree;
+    SubtreeShape meshes(&Searched);
+    SubtreeShape colliders(collidersOnly);
+    meshes.Take(tree.root);
+    colliders.Take(tree.root);
+    tree.grandchild->AddComponent<engine::MeshRenderer>();
+    EXPECT_FALSE(meshes.Matches(tree.root));
+    EXPECT_TRUE(colliders.Matches(tree.root));
+    meshes.Take(tree.root);
+    tree.child->AddComponent<engine::BoxCollider>();
+    EXPECT_TRUE(meshes.Matches(tree.root));
+    EXPECT_FALSE(colliders.Matches(tree.root));
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/game_object_extensions.h"
 #include "engine/engine.h"
@@ -100,5 +101,22 @@ TEST_F(WrittenValuesTest, ALocalTurnLeavesExactlyWhatAPlainTurnEveryFrameLeaves)
     GameObjectExtensions::TurnToLocalZ(plain, angle);
     const engine::Quaternion a = kept->localRotation(), b = plain->localRotation();
     EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << angle;
+  }
+}
+
+// Texts of every length up to past the in-line compare's reach, equal and differing by one
+// character at every place: the answer is always the library's.
+TEST(SameText, AgreesWithAPlainCompareForEveryLengthAndEveryPlaceOfADifference) {
+  const std::string source = "Unlit/Tinted:Water/Lake-23:59";
+  for (size_t n = 0; n <= source.size(); ++n) {
+    const std::string a = source.substr(0, n);
+    EXPECT_TRUE(SameText(a, std::string(a))) << n;
+    for (size_t at = 0; at < n; ++at) {
+      std::string b = a;
+      b[at] = static_cast<char>(b[at] ^ 0x20);
+      EXPECT_FALSE(SameText(a, b)) << n << " " << at;
+    }
+    if (n > 0) EXPECT_FALSE(SameText(a, a.substr(0, n - 1))) << n;            // a shorter text
+    if (n > 1) EXPECT_FALSE(SameText(a.substr(1), a.substr(0, n - 1))) << n;  // shifted
   }
 }

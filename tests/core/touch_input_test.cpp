@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,6 +281,95 @@ TEST_F(TouchInputTest, CallbacksMayChangeSubscriptionsWhileTheyRun) {
   Release();
   EXPECT_EQ(replaced, 1);
   EXPECT_EQ(router->listenersList.size(), 1u);
+}
+
+// A held finger reaches its object's callbacks frame after frame; whatever changes the
+// subscriptions between two of its moves, the next move and the release reach what the maps hold
+// by then.
+TEST_F(TouchInputTest, AHeldTouchReachesWhatTheSubscriptionsHoldAfterEveryChange) {
+  const Vector2 onA = ScreenOf(a);
+  const Vector2 near = onA + Vector2{30, 0};
+  const Vector2 far = onA + Vector2{60, 0};  // beyond the swipe threshold: a release
+  auto again = [this] {
+    router->AddInputCallbacks(a, Rec("A:tap2"), Rec("A:touch2"), Rec("A:move2"), Rec("A:release2"));
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, {At("A:move", far), At("A:release", far)}},
+      {"the move replaced",
+       [&] { router->SubscribeMove(a, Rec("A:move2")); },
+       {At("A:move2", far), At("A:release", far)}},
+      {"all replaced", again, {At("A:move2", far), At("A:release2", far)}},
+      {"the drag replaced",
+       [&] { router->AddDragCallbacks(a, Rec("A:touch2"), Rec("A:move2"), Rec("A:release2")); },
+       {At("A:move2", far), At("A:release2", far)}},
+      {"the tap removed",
+       [&] { router->RemoveTapCallback(a); },
+       {At("A:move", far), At("A:release", far)}},
+      {"the drag removed", [&] { router->RemoveReleaseCallback(a); }, {}},
+      {"all removed", [&] { router->RemovInputCallbacks(a); }, {}},
+      {"removed and given again",
+       [&] {
+         router->RemovInputCallbacks(a);
+         again();
+       },
+       {At("A:move2", far), At("A:release2", far)}},
+      {"another object subscribed", [&] { Listen(b); }, {At("A:move", far), At("A:release", far)}},
+      {"removed and its entries taken by another object",
+       [&] {
+         router->RemovInputCallbacks(a);
+         Listen(b);
+       },
+       {}},
+      {"a destroyed object purged",
+       [&] {
+         GameObject* gone = Box("Gone", {-5, 0, 0});
+         Listen(gone);
+         engine::DestroyImmediate(gone);
+         router->RemoveNullCallbacks();
+       },
+       {At("A:move", far), At("A:release", far)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    router->RemovInputCallbacks(a);
+    router->RemovInputCallbacks(b);
+    Listen(a);
+    Press(onA);
+    Move(near);
+    events.clear();
+    c.make();
+    Move(far);
+    Release();
+    EXPECT_EQ(events, c.after);
+  }
+}
+
+TEST_F(TouchInputTest, ACallbackThatRemovesItselfRunsToItsEndAndIsLetGoAfter) {
+  const Vector2 onA = ScreenOf(a);
+  auto held = std::make_shared<int>(0);
+  const std::string label(40, 'x');  // too big to sit inside the callback: it is kept apart
+  router->AddDragCallbacks(
+      a, nullptr,
+      [this, held, label](Vector2) {
+        router->RemovInputCallbacks(a);
+        router->AddDragCallbacks(a, nullptr, Rec("A:move2"), nullptr);
+        ++*held;  // its own state outlives its removal
+        events.push_back(label.substr(0, 2));
+      },
+      nullptr);
+  Press(onA);
+  ASSERT_EQ(held.use_count(), 2);
+  Move(onA + Vector2{10, 0});
+  EXPECT_EQ(*held, 1);
+  EXPECT_EQ(held.use_count(), 1);  // let go once the callbacks returned
+  Move(onA + Vector2{20, 0});
+  EXPECT_EQ(events, (std::vector<std::string>{"xx", At("A:move2", onA + Vector2{20, 0})}));
+  EXPECT_EQ(router->moveDict.size(), 1u);
 }
 
 TEST_F(TouchInputTest, DestroyedSubscribersGetNothingAndArePurged) {

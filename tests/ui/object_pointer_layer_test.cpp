@@ -253,6 +253,67 @@ TEST_F(ObjectPointerLayerTest, TheIconFollowsEveryChangeOfWhatItIsProjectedFrom)
   }
 }
 
+// An icon at rest passes its placing and turns by; whatever then moves one of its parts, or what
+// they hang from, is put right on the next frame, and so is a part swapped for another.
+TEST_F(ObjectPointerLayerTest, AnIconAtRestIsPutRightAfterAnyChangeToItsParts) {
+  struct Case {
+    const char* what;
+    std::function<void(ObjectPointerLayer&, ObjectIcon&)> change;
+  };
+  const Case cases[] = {
+      {"nothing", [](ObjectPointerLayer&, ObjectIcon&) {}},
+      {"the icon was moved",
+       [](ObjectPointerLayer&, ObjectIcon& icon) {
+         icon.transform()->SetPosition({7, 7, 0});
+       }},
+      {"the overlay moved",
+       [](ObjectPointerLayer& overlay, ObjectIcon&) {
+         overlay.transform()->SetPosition({30, -20, 0});
+       }},
+      {"the teardrop was turned",
+       [](ObjectPointerLayer&, ObjectIcon& icon) {
+         icon.teardropImage->transform()->SetLocalEulerAngles({0, 0, 123});
+       }},
+      {"the symbols were turned",
+       [](ObjectPointerLayer&, ObjectIcon& icon) {
+         icon.interactionTypeIconsContainer->transform()->SetLocalEulerAngles({0, 0, 45});
+       }},
+      {"the teardrop was moved out and back",
+       [](ObjectPointerLayer&, ObjectIcon& icon) {
+         engine::Transform* teardrop = icon.teardropImage->transform();
+         teardrop->SetParent(nullptr);
+         teardrop->SetLocalEulerAngles({0, 0, 90});
+         teardrop->SetParent(icon.transform(), false);
+       }},
+      {"the teardrop swapped for a new one",
+       [](ObjectPointerLayer&, ObjectIcon& icon) {
+         engine::GameObject* other = engine::CreateGameObject("Other", icon.transform());
+         other->transform()->SetLocalEulerAngles({0, 0, 60});
+         icon.teardropImage = other->AddComponent<engine::Image>();
+       }},
+  };
+  ObjectPointerLayer* overlay = MakeOverlay();
+  ObjectToPointTo* marker = Marker("Lever", EObjectInteractionType::TAP, {1, 1, 0});
+  overlay->OnShow();
+  ObjectIcon* icon = IconOf(overlay, marker);
+  ASSERT_NE(icon, nullptr);
+  for (const Case& c : cases) {  // the swap last: it keeps the new teardrop
+    SCOPED_TRACE(c.what);
+    platform.RunFrames(3);  // placed, then at rest
+    c.change(*overlay, *icon);
+    platform.RunFrames(1);
+    engine::Transform* target = marker->transform();
+    const engine::Vector3 v = sceneCamera->WorldToViewportPoint(target->position());
+    const engine::Vector3 u = sceneCamera->WorldToViewportPoint(target->position() + target->up());
+    const engine::Vector3 screen = uiCamera->ViewportToScreenPoint({v.x, v.y, 0.f});
+    const float angle = ObjectIcon::TeardropAngle({u.x - v.x, u.y - v.y});
+    EXPECT_NEAR(icon->transform()->position().x, screen.x, 1e-3f);
+    EXPECT_NEAR(icon->transform()->position().y, screen.y, 1e-3f);
+    EXPECT_NEAR(TeardropTurn(icon), engine::Mathf::DeltaAngle(0.f, angle), 1e-2f);
+    EXPECT_NEAR(SymbolsTurn(icon), engine::Mathf::DeltaAngle(0.f, -angle), 1e-2f);
+  }
+}
+
 TEST(ObjectIconAngle, IsSignedFromUpAndZeroForNoDirection) {
   EXPECT_EQ(ObjectIcon::TeardropAngle({0, 0}), 0.f);
   EXPECT_EQ(ObjectIcon::TeardropAngle({0, 1}), 0.f);
