@@ -230,10 +230,13 @@ void World::Tick(float realDelta) {
   RunFrameHook(Component::kUpdateHook, [](Component* c) { c->Update(); });
   updateWalkAt_ = kNotWalkingUpdate;
   RunInvokes();
-  RunRoutines(false);
+  // A pass finds nothing to resume while every routine waits for the end of the frame, and
+  // nothing to sweep while none has finished.
+  if (routinesFinished_ > 0 || routines_.size() != static_cast<size_t>(endOfFrameWaits_))
+    RunRoutines(false);
   RunFrameHook(Component::kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
   RunFrameHook(Component::kGUIHook, [](Component* c) { c->OnGUI(); });
-  RunRoutines(true);
+  if (endOfFrameWaits_ > 0 || routinesFinished_ > 0) RunRoutines(true);
   if (!delayedDestroys_.empty() || !destroyQueue_.empty()) RunDeferredDestroys();
   CompactFrames();
   Log::Flush();  // the frame's notices reach the log file in one write
