@@ -33,8 +33,7 @@ struct ByFrame {
 
 void ScriptedInput::Add(uint64_t frame, const Action& action) {
   // After every action given for that frame so far.
-  actions_.insert(std::upper_bound(Pending(), actions_.end(), frame, ByFrame{}),
-                  Entry{frame, action});
+  actions_.emplace(std::upper_bound(Pending(), actions_.end(), frame, ByFrame{}), frame, action);
 }
 
 void ScriptedInput::Press(uint64_t frame, Vector2 position, int finger) {

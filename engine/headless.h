@@ -39,11 +39,7 @@ class ScriptedInput {
   };
   static Action Make(Kind kind, int finger, Vector2 position);
   void Add(uint64_t frame, const Action& action);
-  // Plain data, so that cutting off the applied part is one block move.
-  struct Entry {
-    uint64_t first = 0;  // the frame
-    Action second;
-  };
+  using Entry = std::pair<uint64_t, Action>;
   std::vector<Entry>::iterator Pending() { return actions_.begin() + static_cast<long>(taken_); }
   // By frame; the actions of one frame in the order they were given. Most frames have none, and
   // a sorted run finds that at once. The first `taken_` entries are applied already: frames are

@@ -84,8 +84,9 @@ inline Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
   return Record(kind, text, nullptr, local);
 }
 
-// The touches are looked at out of line: most frames have none, and the controls stay small.
-[[gnu::noinline]] bool PressedAmong(int touches, Rect r, Vector2* where) {
+// The GUI point of a touch that began this frame inside the rectangle, if any.
+bool PressedIn(Rect r, Vector2* where = nullptr) {
+  const int touches = Input::touchCount();
   for (int i = 0; i < touches; ++i) {
     Touch t = Input::GetTouch(i);
     if (t.phase != TouchPhase::Began) continue;
@@ -95,12 +96,6 @@ inline Rect Record(GUI::ControlKind kind, const std::string& text, Rect local) {
     return true;
   }
   return false;
-}
-
-// The GUI point of a touch that began this frame inside the rectangle, if any.
-inline bool PressedIn(Rect r, Vector2* where = nullptr) {
-  const int touches = Input::touchCount();
-  return touches > 0 && PressedAmong(touches, r, where);
 }
 
 }  // namespace

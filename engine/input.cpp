@@ -8,17 +8,18 @@ namespace engine {
 
 void InputState::BeginFrame() {
   // Touches that ended last frame are gone; the others hold still until moved.
-  // One pass over the one or two fingers there are, keeping their order.
-  size_t kept = 0;
-  for (size_t i = 0; i < touches.size(); ++i) {
-    const TouchPhase phase = touches[i].phase;
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) continue;
-    Touch& t = touches[kept++];
-    if (&t != &touches[i]) t = touches[i];
-    t.phase = TouchPhase::Stationary;
-    t.deltaPosition = {};
+  if (!touches.empty()) {
+    touches.erase(std::remove_if(touches.begin(), touches.end(),
+                                 [](const Touch& t) {
+                                   return t.phase == TouchPhase::Ended ||
+                                          t.phase == TouchPhase::Canceled;
+                                 }),
+                  touches.end());
+    for (auto& t : touches) {
+      t.phase = TouchPhase::Stationary;
+      t.deltaPosition = {};
+    }
   }
-  if (kept != touches.size()) touches.resize(kept);
   for (int i = 0; i < 3; ++i) mouseDown[i] = mouseUp[i] = false;
   // Most frames press no key: the sets are emptied only when they hold one.
   if (!keysDown.empty()) keysDown.clear();

@@ -397,7 +397,8 @@ bool CreateFresh(const std::string& path, std::string* error) {
       sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::string mode;
   if (rc == SQLITE_OK) {
-    const std::string build = "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) +
+    const std::string build = "PRAGMA page_size = " + std::to_string(kNewStorePageSize) +
+                              "; BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) +
                               "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; " +
                               kTableSql + "; COMMIT";
     rc = sqlite3_exec(db, build.c_str(), nullptr, nullptr, nullptr);

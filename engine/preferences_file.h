@@ -14,6 +14,10 @@ namespace engine::preferences_file {
 // schema's version).
 inline constexpr int32_t kApplicationId = 0x50524546;
 inline constexpr int32_t kSchemaVersion = 1;
+// The page size of a store made now. Every write puts a page into the log and every sync point
+// syncs the log, so the smaller page writes and syncs a quarter of the bytes the default 4 KB page
+// does; a player's store holds a few kilobytes. A store keeps the page size it was made with.
+inline constexpr int kNewStorePageSize = 1024;
 // The one table of schema version 1, exactly as SQLite keeps its text.
 inline constexpr const char* kTableSql =
     "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
@@ -57,8 +61,8 @@ bool WalDropsFrames(const std::string& walPath);
 // replacing a file; sidecars alone (the store itself missing) move the same way.
 bool MoveAside(const std::string& path, std::string* aside, std::string* error);
 
-// Builds a marked, empty store in WAL mode beside path and renames it into place; never replaces
-// a file at path.
+// Builds a marked, empty store in WAL mode (with kNewStorePageSize pages) beside path and renames
+// it into place; never replaces a file at path.
 bool CreateFresh(const std::string& path, std::string* error);
 
 }  // namespace engine::preferences_file

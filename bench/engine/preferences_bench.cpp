@@ -1,4 +1,6 @@
-// The cost of one committed preference write: each call returns only once the change is on disk.
+// The mean cost of a committed preference write in a long stretch without sync points: each is
+// committed to the log without waiting for the disk, and every thousand log frames SQLite's own
+// checkpoint folds the log into the file (with its syncs) inside the write that reaches them.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

@@ -63,8 +63,9 @@ Files PlayedStore(const TempDir& dir) {
 }
 
 // One seeded damage: bytes flipped or overwritten (often in the headers), the file or its log cut
-// short, a range zeroed, a page copied over another, garbage appended, or the log gone.
-void Mutate(std::mt19937& random, Files& files, std::string& what) {
+// short, a range zeroed, a page (of the store's page size) copied over another, garbage appended,
+// or the log gone.
+void Mutate(std::mt19937& random, Files& files, size_t page, std::string& what) {
   auto below = [&](size_t n) { return n ? static_cast<size_t>(random() % n) : 0; };
   const bool onLog = !files.log.empty() && random() % 5 < 2;
   std::string& bytes = onLog ? files.log : files.store;
@@ -108,8 +109,8 @@ void Mutate(std::mt19937& random, Files& files, std::string& what) {
       return;
     }
     case 5: {
-      const size_t page = 4096, pages = bytes.size() / page;
-      if (pages < 2) return Mutate(random, files, what);
+      const size_t pages = bytes.size() / page;
+      if (pages < 2) return Mutate(random, files, page, what);
       const size_t from = below(pages) * page, to = below(pages) * page;
       bytes.replace(to, page, bytes.substr(from, page));
       what += "page at " + std::to_string(from) + " over " + std::to_string(to);
@@ -156,7 +157,9 @@ TEST(StoreFuzz, DamagedStoresOpenWithCheckedValuesOrAreSetAsideIntact) {
   const unsigned long seed = FromEnvironment("STORE_FUZZ_SEED", 20240611);
   TempDir source;
   const Files played = PlayedStore(source);
-  ASSERT_GT(played.store.size(), 4096u);
+  const size_t page = store_files::PageSizeOf(played.store);
+  ASSERT_GT(page, 0u);
+  ASSERT_GT(played.store.size(), page);
   ASSERT_GT(played.log.size(), 32u);
 
   std::mt19937 random(static_cast<uint32_t>(seed));
@@ -167,7 +170,7 @@ TEST(StoreFuzz, DamagedStoresOpenWithCheckedValuesOrAreSetAsideIntact) {
     const int damages = 1 + static_cast<int>(random() % 3);
     for (int d = 0; d < damages; ++d) {
       std::string one;
-      Mutate(random, files, one);
+      Mutate(random, files, page, one);
       what += (d ? "; " : "") + one;
     }
     SCOPED_TRACE("mutation " + std::to_string(i) + " (seed " + std::to_string(seed) + "): " + what);

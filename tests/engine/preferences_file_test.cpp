@@ -47,7 +47,8 @@ std::string EarlierLogFrame(std::string log, size_t at) {
 TEST(PreferencesFile, ALogDropsFramesOnlyWhenDamagedNotWhenCutShort) {
   TempDir dir;
   const std::string log = KilledLog(dir);
-  const size_t frame = 24 + 4096;
+  // A frame is its header and one page of the store.
+  const size_t frame = 24 + store_files::PageSizeOf(ReadBytes(dir / "live.sqlite"));
   ASSERT_GE(log.size(), 32 + 4 * frame);
   auto flip = [](std::string b, size_t at) {
     b[at] = static_cast<char>(b[at] ^ 0x40);

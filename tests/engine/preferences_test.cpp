@@ -737,12 +737,73 @@ TEST(SqlitePreferences, AStoreOfEarlierBuildsIsAdoptedAndMarked) {
   EXPECT_TRUE(log->Records().empty());
 }
 
+// A store is made with small pages; a store made with other pages (as earlier builds made them)
+// keeps them and is read, written, synced and checked for a damaged log just the same.
+TEST(SqlitePreferences, FreshStoresHaveSmallPagesAndEveryStoreKeepsItsOwn) {
+  const std::string ours =
+      "PRAGMA application_id = " + std::to_string(engine::preferences_file::kApplicationId) +
+      "; PRAGMA user_version = 1; " + engine::preferences_file::kTableSql +
+      "; INSERT INTO preferences VALUES ('PlayerCoins', 1, 680)";
+  auto withPages = [&](int size) {
+    return [ours, size](const std::string& path) {
+      ASSERT_TRUE(store_files::ExecOther(path, "PRAGMA page_size = " + std::to_string(size) +
+                                                   "; PRAGMA journal_mode=WAL; " + ours));
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;  // none: no file yet
+    size_t page;
+    int coins;  // what the store holds when it opens
+  };
+  const std::vector<Case> cases = {
+      {"a fresh store", nullptr, 1024, 0},
+      {"a store of ours with 4 KB pages", withPages(4096), 4096, 680},
+      {"a store of ours with 64 KB pages", withPages(65536), 65536, 680},
+      {"an unmarked store of earlier builds", WriteUnmarkedStore, 4096, 680},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "preferences.sqlite";
+    if (c.make) c.make(path);
+    auto store = SqlitePreferences::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(fs::exists(path + ".unreadable-1"));
+    EXPECT_EQ(store->GetInt("PlayerCoins"), c.coins);
+    EXPECT_EQ(QueryOther(path, "PRAGMA page_size"), std::to_string(c.page));
+
+    for (int i = 1; i <= 30; ++i) store->SetInt("Key" + std::to_string(i % 4), i);
+    store->SetInt("PlayerCoins", 700);
+    // As a kill would leave it: its log is whole, and a damaged frame in it is told apart.
+    store_files::SnapshotFiles(path, dir / "killed.sqlite");
+    const std::string log = ReadBytes(dir / "killed.sqlite-wal");
+    const size_t frame = 24 + c.page;
+    ASSERT_GE(log.size(), 32 + 3 * frame);
+    EXPECT_FALSE(engine::preferences_file::WalDropsFrames(dir / "killed.sqlite-wal"));
+    WriteBytes(dir / "killed.sqlite-wal", Flipped(log, 32 + frame + 24 + c.page / 2));
+    EXPECT_TRUE(engine::preferences_file::WalDropsFrames(dir / "killed.sqlite-wal"));
+
+    store->Sync();
+    EXPECT_LE(fs::file_size(path + "-wal"), 32u + frame);
+    EXPECT_EQ(store_files::QueryFileAlone(path, "SELECT value FROM preferences WHERE key = 'Key2'"),
+              "30");
+    store.reset();
+    store = SqlitePreferences::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("PlayerCoins"), 700);
+    EXPECT_EQ(QueryOther(path, "PRAGMA page_size"), std::to_string(c.page));
+    EXPECT_EQ(QueryOther(path, "PRAGMA integrity_check"), "ok");
+  }
+}
+
 // Files that are not a store of ours, or that SQLite cannot read: each is set aside as it was,
 // with the files beside it, and a fresh store starts.
 TEST(SqlitePreferences, WhatIsNotAReadableStoreOfOursIsSetAsideByteForByte) {
   TempDir source;
   const std::string store = ReadBytes(WriteClosedStore(source, "store.sqlite"));
-  ASSERT_GT(store.size(), 4096u);
+  const size_t page = store_files::PageSizeOf(store);
+  ASSERT_GT(store.size(), page);
   std::string random(3000, '\0');
   for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919u) >> 3);
 
@@ -761,7 +822,7 @@ TEST(SqlitePreferences, WhatIsNotAReadableStoreOfOursIsSetAsideByteForByte) {
       {"text", bytes("somebody's notes"), "file is not a database"},
       {"cut to 50 bytes", bytes(store.substr(0, 50)), "the file is cut short"},
       {"cut to 1000 bytes", bytes(store.substr(0, 1000)), ""},
-      {"cut to one page and a bit", bytes(store.substr(0, 4100)), ""},
+      {"cut to one page and a bit", bytes(store.substr(0, page + 4)), ""},
       {"write version 3 (byte 18)", bytes(Flipped(store, 18, 0x01)), "its header is damaged"},
       {"read version 3 (byte 19)", bytes(Flipped(store, 19, 0x01)), "its header is damaged"},
       {"schema format 5 (byte 47)", bytes(Flipped(store, 47, 0x01)), "its header is damaged"},
@@ -858,7 +919,8 @@ TEST(SqlitePreferences, ADamagedLogIsReportedAndTheFileStillOpens) {
     TempDir dir;
     const std::string path = WriteKilledStore(dir, "preferences.sqlite");
     const std::string log0 = ReadBytes(path + "-wal");
-    ASSERT_GT(log0.size(), 32u + 2 * 4120u);
+    const size_t frame = 24 + store_files::PageSizeOf(ReadBytes(path));
+    ASSERT_GT(log0.size(), 32u + 2 * frame);
     WriteBytes(path + "-wal", c.damage(log0));
     engine::ScopedLogCapture log;
     auto store = SqlitePreferences::Open(path);

@@ -101,6 +101,15 @@ inline std::string QueryFileAlone(const std::string& path, const std::string& sq
   return value;
 }
 
+// The page size a store's file gives in its header (bytes 16 and 17; 1 stands for 65536), or 0
+// when the bytes are too few to hold one.
+inline size_t PageSizeOf(const std::string& storeBytes) {
+  if (storeBytes.size() < 100) return 0;
+  const size_t size = (static_cast<size_t>(static_cast<unsigned char>(storeBytes[16])) << 8) |
+                      static_cast<unsigned char>(storeBytes[17]);
+  return size == 1 ? 65536 : size;
+}
+
 // Copies the file and its log as they are at this moment, as a kill would leave them (the index
 // beside them is rebuilt on the next open).
 inline void SnapshotFiles(const std::string& from, const std::string& to) {
