@@ -149,7 +149,14 @@ ListenerState& Listener() {
 float AudioListener::volume() { return Listener().volume; }
 void AudioListener::SetVolume(float v) { Listener().volume = std::clamp(v, 0.f, 1.f); }
 bool AudioListener::pause() { return Listener().pause; }
-void AudioListener::SetPause(bool p) { Listener().pause = p; }
+void AudioListener::SetPause(bool p) {
+  const bool pausing = p && !Listener().pause;
+  Listener().pause = p;
+  // A paused listener holds every source's time: none may leave its clock to the world.
+  if (pausing && World::Current())
+    for (AudioSource* source : World::Current()->FindObjectsOfType<AudioSource>(true))
+      source->WakeClocks();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Source
@@ -161,9 +168,13 @@ void AudioSource::SetClip(AudioClipPtr clip) {
 }
 
 void AudioSource::SetVolume(float v) { volume_ = std::clamp(v, 0.f, 1.f); }
-void AudioSource::SetPitch(float p) { pitch_ = std::clamp(p, -3.f, 3.f); }
+void AudioSource::SetPitch(float p) {
+  WakeClocks();  // the held step is the pitch's
+  pitch_ = std::clamp(p, -3.f, 3.f);
+}
 
 void AudioSource::Begin(float delay) {
+  WakeClocks();
   if (!clip_) {
     Stop();
     return;
@@ -180,6 +191,7 @@ void AudioSource::Play() { Begin(0.f); }
 void AudioSource::PlayDelayed(float delay) { Begin(delay); }
 
 void AudioSource::Stop() {
+  WakeClocks();
   playing_ = false;
   paused_ = false;
   delay_ = 0.f;
@@ -188,18 +200,28 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
+  WakeClocks();
   if (playing_) paused_ = true;
   PassWhenStill();
 }
 void AudioSource::UnPause() {
+  WakeClocks();
   paused_ = false;
   PassWhenStill();
+}
+
+// The world makes its table of held clocks for the first owner that leaves it one. A play must
+// not make heap storage, so a source joins the table only once others hold clocks in it.
+bool AudioSource::JoinsHeldClocks() {
+  const World* world = World::Current();
+  return world && world->heldClockCount() > 0;
 }
 
 // A stopped or paused source's Update does nothing: the frame walk may pass it by.
 void AudioSource::PassWhenStill() { SetUpdateQuiet(!playing_ || paused_); }
 
 void AudioSource::SetTime(float t) {
+  WakeClocks();
   float len = clip_ ? clip_->length() : 0.f;
   time_ = std::clamp(t, 0.f, std::max(len, 0.f));
 }
@@ -231,6 +253,12 @@ void AudioSource::Update() {
       time_ = std::fmod(time_, len);
     else
       Stop();
+  } else if (pitch_ > 0.f && dt == Time::deltaTime() && JoinsHeldClocks()) {
+    // Until the clip's end, every frame of the same time only adds this step: the world adds it
+    // and wakes the source for the frame that reaches the end. Whatever changes what the step
+    // does wakes it first.
+    const SleepClock clock{&time_, dt * pitch_, len};
+    SleepWithClocks(&clock, 1);
   } else if (pitch_ < 0.f && time_ <= 0.f) {
     if (loop_) {
       time_ = std::min(len + std::fmod(time_, len), len);

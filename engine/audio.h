@@ -99,7 +99,8 @@ using AudioMixerPtr = std::shared_ptr<AudioMixer>;
 // Plays one clip at a time. Playback time follows the scaled game clock; a clip
 // that reaches its end stops unless it loops; a negative pitch plays backwards
 // from the end. A clip started (or a delay set) during a frame begins to
-// advance on the next frame.
+// advance on the next frame. Between its start and its end a playing source
+// leaves its time to the world (Component::SleepWithClocks).
 class AudioSource : public Component {
  public:
   AudioSource() { PassWhenStill(); }
@@ -111,7 +112,10 @@ class AudioSource : public Component {
   float pitch() const { return pitch_; }
   void SetPitch(float p);  // kept within -3..3
   bool loop() const { return loop_; }
-  void SetLoop(bool l) { loop_ = l; }
+  void SetLoop(bool l) {
+    WakeClocks();
+    loop_ = l;
+  }
   bool mute() const { return mute_; }
   void SetMute(bool m) { mute_ = m; }
   bool playOnAwake() const { return playOnAwake_; }
@@ -130,7 +134,7 @@ class AudioSource : public Component {
   void UnPause();
   // Playing or waiting out a PlayDelayed delay, on an enabled source.
   bool isPlaying() const { return playing_ && !paused_ && isActiveAndEnabled(); }
-  float time() const { return time_; }
+  float time() const { return ClockNow(time_); }
   void SetTime(float t);
 
  protected:
@@ -139,8 +143,10 @@ class AudioSource : public Component {
   void Update() override;
 
  private:
+  friend class AudioListener;  // a pause wakes every source's clock
   void Begin(float delay);
   void PassWhenStill();
+  static bool JoinsHeldClocks();
   AudioClipPtr clip_;
   std::shared_ptr<AudioMixerGroup> output_;
   float volume_ = 1.f;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "core/events/event_manager.h"
 #include "core/log_util.h"
@@ -303,6 +304,7 @@ float AudioManager::PlayClip(const engine::AudioClipPtr& clip, float volumeMulti
   audioCallbacks.emplace_back(clip, isSpokenAudio, std::move(onComplete),
                               engine::Time::time() + result, ownerPlaysOn ? owner : nullptr);
   audioCallbacks.back().id = ++nextCallbackId_;
+  soonestFinish_ = std::min(soonestFinish_, audioCallbacks.back().finishTime);
   return result;
 }
 
@@ -494,7 +496,8 @@ void AudioManager::Update() {
   // Most frames most of the lists are empty: their steps are not entered at all.
   if (!eventsInProgress.empty()) UpdateEventsInProgress();
   if (!delayedSpokenAudio.empty()) UpdateDelayedSpokenAudio();
-  if (!audioCallbacks.empty()) UpdateCompletions();
+  // Nothing finishes before the soonest finish noted: most frames the step is not entered.
+  if (!audioCallbacks.empty() && !(engine::Time::time() < soonestFinish_)) UpdateCompletions();
   FollowMainCamera();
   if (!mixerGroupTransitions.empty()) UpdateMixerTransitions();
 }
@@ -527,10 +530,19 @@ void AudioManager::UpdateDelayedSpokenAudio() {
 void AudioManager::UpdateCompletions() {
   if (audioCallbacks.empty()) return;
   float now = engine::Time::time();
-  // Most frames nothing is due: the list is gathered only on those that have something.
-  if (std::none_of(audioCallbacks.begin(), audioCallbacks.end(),
-                   [now](const AudioInProgress& a) { return a.finishTime <= now; }))
-    return;
+  if (now < soonestFinish_) return;
+  // The entries left after the due ones fire finish no sooner than this; entries the reports add
+  // lower it as they come.
+  float soonest = std::numeric_limits<float>::infinity();
+  bool anyDue = false;
+  for (const AudioInProgress& a : audioCallbacks) {
+    if (a.finishTime <= now)
+      anyDue = true;
+    else
+      soonest = std::min(soonest, a.finishTime);
+  }
+  soonestFinish_ = soonest;
+  if (!anyDue) return;
   engine::BorrowedVector due(dueScratch_);
   for (auto it = audioCallbacks.rbegin(); it != audioCallbacks.rend(); ++it)
     if (it->finishTime <= now) due->push_back(it->id);

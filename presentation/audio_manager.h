@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -214,6 +215,9 @@ class AudioManager : public MonoSingleton<AudioManager> {
 
   bool isLoadingAudio_ = false;
   uint64_t nextCallbackId_ = 0;
+  // No entry of audioCallbacks finishes before this (they are added by PlayClip only): a bound,
+  // lowered by every new entry and made exact again whenever the completions are looked at.
+  float soonestFinish_ = std::numeric_limits<float>::infinity();
   // Storage for the snapshots the stops and the completions walk (engine::BorrowedVector).
   std::vector<AudioEventPtr> eventScratch_;
   std::vector<engine::Ref<AudioManagerSource>> voiceScratch_;

@@ -260,7 +260,8 @@ void CharacterAnimationManager<T>::SetBoolOnBoth(const std::string& name, bool v
 
 template <class T>
 void CharacterAnimationManager<T>::Update() {
-  UpdateAnimEventTimer();
+  // Most frames no event plays: its timer's step is not entered at all.
+  if (animEventInProgress) UpdateAnimEventTimer();
   UpdateExplanationAnims();
 }
 

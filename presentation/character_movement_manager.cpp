@@ -50,6 +50,13 @@ bool HasFloat(const engine::Animator& animator, const engine::AnimatorParameterN
 
 float Yaw(const engine::Transform* t) { return t->eulerAngles().y; }
 
+// SameBits of the whole vector, a coordinate at a time: read every frame at rest, and a compare
+// of three words needs no library call.
+bool SameVector(const engine::Vector3& a, const engine::Vector3& b) {
+  static_assert(sizeof(engine::Vector3) == 3 * sizeof(float));
+  return engine::SameBits(a.x, b.x) && engine::SameBits(a.y, b.y) && engine::SameBits(a.z, b.z);
+}
+
 }  // namespace
 
 void CharacterMovementManager::Init() {
@@ -293,9 +300,8 @@ bool CharacterMovementManager::Resting() const {
          CharacterAnimGlobals::HeadAnimator() == r.head &&
          CharacterAnimGlobals::CharacterObject() == r.rig &&
          agent->transform()->chainChangeStamp() == w.pose &&
-         engine::SameBits(previousPos, w.previousPos) &&
-         engine::SameBits(previousRot, w.previousRot) &&
-         engine::SameBits(agent->velocity(), w.velocity) &&
+         SameVector(previousPos, w.previousPos) && engine::SameBits(previousRot, w.previousRot) &&
+         SameVector(agent->velocity(), w.velocity) &&
          engine::SameBits(agent->angularSpeed, w.angularSpeed) &&
          engine::SameBits(engine::Time::deltaTime(), w.deltaTime);
 }
@@ -341,8 +347,8 @@ void CharacterMovementManager::UpdateLerping() {
 
 bool CharacterMovementManager::WalkingInputs::SameAs(const WalkingInputs& o) const {
   using engine::SameBits;
-  return agent == o.agent && pose == o.pose && SameBits(velocity, o.velocity) &&
-         SameBits(previousPos, o.previousPos) && SameBits(previousRot, o.previousRot) &&
+  return agent == o.agent && pose == o.pose && SameVector(velocity, o.velocity) &&
+         SameVector(previousPos, o.previousPos) && SameBits(previousRot, o.previousRot) &&
          SameBits(angularSpeed, o.angularSpeed) && SameBits(deltaTime, o.deltaTime) &&
          eightWay == o.eightWay;
 }

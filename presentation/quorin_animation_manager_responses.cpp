@@ -232,10 +232,12 @@ void QuorinAnimationManager::StopRootMotion() {
 // --- Special idles
 
 bool QuorinAnimationManager::IsSpecialIdleBlocked() const {
-  return engine::Input::touchCount() > 0 || engine::Input::anyKey() || !IsIdle() ||
-         OutfitManager::IsDoingOutfitUnlock ||
-         (QAManager::Exists() && QAManager::Instance()->IsRunningSequence()) ||
-         QuorinActivityLookups::StopwatchHubExists();
+  if (engine::Input::touchCount() > 0 || engine::Input::anyKey() || !IsIdle() ||
+      OutfitManager::IsDoingOutfitUnlock)
+    return true;
+  // The live one is the one Instance() would answer: looked up once.
+  if (const QAManager* qa = QAManager::Existing(); qa && qa->IsRunningSequence()) return true;
+  return QuorinActivityLookups::StopwatchHubExists();
 }
 
 void QuorinAnimationManager::UpdateSpecialIdle() {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/lip_sync.h"
@@ -200,4 +203,139 @@ TEST_F(Audio, LipSyncPlaysOnItsOwnSourceUnlessOneIsLent) {
   platform.RunFrames(1);
   EXPECT_FALSE(lips->HasLentSource());
   EXPECT_NE(lips->audioSource(), nullptr);  // back to its own
+}
+
+namespace {
+
+// Eighths of a second add up exactly, so a held clock's time can be compared bit for bit.
+struct AudioEighths : test_support::HeadlessGameTest {
+  AudioEighths() : HeadlessGameTest({.step = 0.125f}) {}
+  AudioClipPtr oneSecond = std::make_shared<AudioClip>("One", 1.f);
+};
+
+// A source that says whether it left its time to the world.
+struct WatchedSource : AudioSource {
+  bool sleeping() const { return clocksHeld(); }
+};
+
+// Leaves a clock of its own to the world, as a sleeping animator does, so the world's table of
+// held clocks is in use.
+struct HeldTicker : Component {
+  float ticks = 0.f;
+  void Update() override {
+    const SleepClock clock{&ticks, 1.f, std::numeric_limits<float>::infinity()};
+    SleepWithClocks(&clock, 1);
+  }
+};
+
+// Reads the source's time during the Update walk, before the source's own place in it.
+struct EarlierReader : Component {
+  AudioSource* target = nullptr;
+  std::vector<float> seen;
+  void Update() override {
+    if (target) seen.push_back(target->time());
+  }
+};
+
+}  // namespace
+
+// Between its start and its end a playing source leaves its time to the world. Every change of
+// what its frames would do wakes it, and it reads at every frame, from before and after its place
+// in the walk, what it would read stepping itself.
+TEST_F(AudioEighths, APlayingSourceAsleepKeepsTheTimeItWouldKeepAndWakesOnEveryChange) {
+  using Action = std::function<void(AudioSource&)>;
+  struct Case {
+    const char* what;
+    bool loop;
+    Action atFrameThree;
+    Action atFrameSix;
+    std::vector<float> times;    // after frames 1..10; -1: stopped
+    bool pausedBetween = false;  // frames 3 to 5 paused
+  };
+  const Case cases[] = {
+      {"runs out",
+       false,
+       nullptr,
+       nullptr,
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, -1, -1, -1}},
+      {"loops",
+       true,
+       nullptr,
+       nullptr,
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 0.f, 0.125f, 0.25f}},
+      {"stopped",
+       false,
+       [](AudioSource& s) { s.Stop(); },
+       nullptr,
+       {0.125f, 0.25f, -1, -1, -1, -1, -1, -1, -1, -1}},
+      {"paused and resumed",
+       false,
+       [](AudioSource& s) { s.Pause(); },
+       [](AudioSource& s) { s.UnPause(); },
+       {0.125f, 0.25f, 0.25f, 0.25f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f},
+       true},
+      {"moved on",
+       false,
+       [](AudioSource& s) { s.SetTime(0.5f); },
+       nullptr,
+       {0.125f, 0.25f, 0.625f, 0.75f, 0.875f, -1, -1, -1, -1, -1}},
+      {"faster",
+       false,
+       [](AudioSource& s) { s.SetPitch(2.f); },
+       nullptr,
+       {0.125f, 0.25f, 0.5f, 0.75f, -1, -1, -1, -1, -1, -1}},
+      {"listener paused and resumed",
+       false,
+       [](AudioSource&) { AudioListener::SetPause(true); },
+       [](AudioSource&) { AudioListener::SetPause(false); },
+       {0.125f, 0.25f, 0.25f, 0.25f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f}},
+      {"slowed time",
+       false,
+       [](AudioSource&) { Time::SetTimeScale(0.5f); },
+       nullptr,
+       {0.125f, 0.25f, 0.3125f, 0.375f, 0.4375f, 0.5f, 0.5625f, 0.625f, 0.6875f, 0.75f}},
+      {"restarted",
+       false,
+       [](AudioSource& s) { s.Play(); },
+       nullptr,
+       {0.125f, 0.25f, 0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, -1}},
+      {"given a new clip",
+       false,
+       [](AudioSource& s) {
+         s.SetClip(std::make_shared<AudioClip>("Half", 0.5f));
+         s.Play();
+       },
+       nullptr,
+       {0.125f, 0.25f, 0.125f, 0.25f, 0.375f, -1, -1, -1, -1, -1}},
+  };
+  CreateGameObject("Ticker")->AddComponent<HeldTicker>();
+  platform.RunFrames(1);
+  for (const Case& c : cases) {
+    Time::SetTimeScale(1.f);
+    AudioListener::SetPause(false);
+    auto* reader = CreateGameObject("Reader")->AddComponent<EarlierReader>();
+    auto* source = CreateGameObject("Speaker")->AddComponent<WatchedSource>();
+    source->SetClip(oneSecond);
+    source->SetLoop(c.loop);
+    source->Play();
+    reader->target = source;
+    bool slept = false;
+    for (int frame = 1; frame <= 10; ++frame) {
+      if (frame == 3 && c.atFrameThree) c.atFrameThree(*source);
+      if (frame == 6 && c.atFrameSix) c.atFrameSix(*source);
+      const float atAction = source->time();
+      platform.RunFrames(1);
+      slept = slept || source->sleeping();
+      const float expected = c.times[static_cast<size_t>(frame - 1)];
+      const bool paused = c.pausedBetween && frame >= 3 && frame <= 5;
+      EXPECT_EQ(source->isPlaying(), expected >= 0.f && !paused) << c.what << ", frame " << frame;
+      EXPECT_EQ(source->time(), expected < 0.f ? 0.f : expected) << c.what << ", frame " << frame;
+      ASSERT_EQ(reader->seen.size(), static_cast<size_t>(frame));
+      EXPECT_EQ(reader->seen.back(), atAction) << c.what << ", frame " << frame;
+    }
+    EXPECT_TRUE(slept) << c.what;
+    Destroy(reader->gameObject());
+    Destroy(source->gameObject());
+    platform.RunFrames(1);
+  }
 }

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/lip_sync.h"
 #include "engine/preferences.h"
@@ -491,4 +494,46 @@ TEST_F(AudioManagerTest, APlaysLogLineGivesTheLengthAsPrintfWithTwoDecimals) {
         w->log->ContainsSubstring(std::string("AudioManager: PlaySfx, audio clip [c], duration [") +
                                   expected + "] delay [0]."));
   }
+}
+
+TEST_F(AudioManagerTest, EveryCompletionFiresOnTheFrameItsClipEndsWhateverWasPlayedMeanwhile) {
+  AudioManager* audio = w->MakeService();
+  const float start = engine::Time::time();
+  std::map<std::string, float> firedAt;  // seconds after the start
+  std::function<void(const engine::AudioClipPtr&)> record = [&](const engine::AudioClipPtr& c) {
+    firedAt[c->name()] = engine::Time::time() - start;
+  };
+  struct Case {
+    const char* name;
+    float length;
+    float delay;
+    float expected;  // when its completion fires
+  };
+  // Played from within a report: one ending before every clip still pending, one at once.
+  const Case chained[] = {{"Sooner", 0.25f, 0.f, 0.75f}, {"AtOnce", 0.f, 0.f, 0.75f}};
+  const Case played[] = {{"Short", 0.5f, 0.f, 0.5f},
+                         {"Long", 2.f, 0.f, 2.f},
+                         {"Delayed", 1.f, 0.5f, 1.5f},
+                         {"Second", 1.f, 0.f, 1.f}};
+  for (const Case& c : played) {
+    AudioManager::ClipCallback done = record;
+    if (std::string(c.name) == "Short")
+      done = [&](const engine::AudioClipPtr& clip) {
+        record(clip);
+        for (const Case& next : chained)
+          audio->PlaySfx(Clip(next.name, next.length), 1.f, next.delay, false, record);
+      };
+    audio->PlaySfx(Clip(c.name, c.length), 1.f, c.delay, false, done);
+  }
+  std::vector<const Case*> all;
+  for (const Case& c : played) all.push_back(&c);
+  for (const Case& c : chained) all.push_back(&c);
+  for (int frame = 1; frame <= 12; ++frame) {
+    w->platform.RunFrames(1);  // a quarter of a second
+    const float now = engine::Time::time() - start;
+    for (const Case* c : all)
+      EXPECT_EQ(firedAt.count(c->name) == 1, now >= c->expected) << c->name << " at " << now;
+  }
+  for (const Case* c : all) EXPECT_EQ(firedAt[c->name], c->expected) << c->name;
+  EXPECT_TRUE(audio->audioCallbacks.empty());
 }
