@@ -10,6 +10,10 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::Update() { unusedHooks_ |= 1u << kUpdateHook; }
+void Component::LateUpdate() { unusedHooks_ |= 1u << kLateUpdateHook; }
+void Component::OnGUI() { unusedHooks_ |= 1u << kGUIHook; }
+
 const std::string& Component::name() const {
   static const std::string empty;
   return gameObject_ ? gameObject_->name() : empty;

@@ -178,11 +178,12 @@ class Component : public Object {
  private:
   // The per-frame hooks. Override them in any section; the defaults are private so that no
   // override can call them: a default that runs tells the world that the class leaves the hook
-  // alone, and the world stops calling it for this component.
+  // alone, and the world stops calling it for this component. Out of line, so that the walk
+  // calls every hook straight through the table rather than testing for the default first.
   enum FrameHook : uint8_t { kUpdateHook, kLateUpdateHook, kGUIHook, kFrameHooks };
-  virtual void Update() { unusedHooks_ |= 1u << kUpdateHook; }
-  virtual void LateUpdate() { unusedHooks_ |= 1u << kLateUpdateHook; }
-  virtual void OnGUI() { unusedHooks_ |= 1u << kGUIHook; }
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void OnGUI();
 
   GameObject* gameObject_ = nullptr;
   Transform* transform_ = nullptr;  // gameObject_->transform(), or none without an object

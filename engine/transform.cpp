@@ -75,12 +75,6 @@ void Transform::SetEulerZ(float z) {
   g_eulerZ.Put(place, {true, parented, z, parentRotation, from, localRotation_});
 }
 
-uint64_t Transform::ChainChanged() const {
-  uint64_t latest = 0;
-  for (const Transform* t = this; t; t = t->parent_) latest = std::max(latest, t->changed_);
-  return latest;
-}
-
 Quaternion Transform::EulerOf(Vector3 e) {
   if (!eulerMemo_ || !SameBits(e, eulerIn_)) {
     eulerIn_ = e;

@@ -121,8 +121,14 @@ class Transform : public Component {
   void ChildrenChanged() { childrenChanged_ = NextStamp(); }
   static uint64_t NextStamp();
   // The latest change of this transform or of any ancestor: a point worked out through the
-  // chain is still right while this is not later than when it was worked out.
-  uint64_t ChainChanged() const;
+  // chain is still right while this is not later than when it was worked out. Inline: asked
+  // for many times a frame, mostly of shallow chains.
+  uint64_t ChainChanged() const {
+    uint64_t latest = changed_;
+    for (const Transform* t = parent_; t; t = t->parent_)
+      if (t->changed_ > latest) latest = t->changed_;
+    return latest;
+  }
   // The chain's sums themselves, exactly as they have always been done.
   Vector3 TransformPointThroughChain(Vector3 local) const;
   Vector3 InverseTransformPointThroughChain(Vector3 world) const;

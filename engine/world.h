@@ -225,6 +225,11 @@ class World {
     Ref<Object> target;
     double due;
   };
+  // One entry of a hook's list that its walk calls.
+  struct HookCall {
+    Component* component;
+    uint32_t slot;
+  };
 
   // Builds a template's tree (placed by `place` when given), then wakes it outside other builds.
   GameObject* Build(const Template& t, Transform* parent, bool keepName,
@@ -256,7 +261,12 @@ class World {
   void ForFrameComponents(F&& f, bool startedOnly = true);
   template <class F>
   void RunFrameHook(int hook, F&& call);
-  void GatherRuns(int hook);
+  // Writes a run flag, adding or taking out the entry's call to match.
+  void SetRun(int hook, size_t slot, uint8_t run);
+  // The first of the hook's calls at `slot` or after.
+  HookCall* FirstCallFrom(int hook, uint32_t slot);
+  // Takes the component out of the hook's list (a hole until the list is compacted).
+  void LeaveHook(int hook, Component* c);
   // Before the Update walk: adds this frame's steps to the held clocks, and wakes the owners of
   // those that cannot take theirs.
   void StepHeldClocks();
@@ -337,17 +347,12 @@ class World {
   std::vector<Component*> hookLists_[Component::kFrameHooks];
   int hookTombstones_[Component::kFrameHooks] = {};
   // Beside each hook's list, entry for entry: 1 where the walk calls the component (enabled,
-  // started and, for Update, not asking to be passed by), so that it skips the others without
-  // reaching into them.
+  // started and, for Update, not asking to be passed by).
   std::vector<uint8_t> hookRuns_[Component::kFrameHooks];
-  // The entries whose flag was set when last gathered, in order, with the hook's count of
-  // changes (of every world) then: while that count holds, they are exactly the entries to call.
-  struct HookCall {
-    Component* component;
-    uint32_t slot;
-  };
+  // The entries whose flag is set, in list order: exactly the ones the walk calls, kept in step
+  // with every flag write, with a count of the edits that the walk reads after each call.
   std::vector<HookCall> hookCalls_[Component::kFrameHooks];
-  uint64_t hookCallsAt_[Component::kFrameHooks] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+  uint64_t hookCallEdits_[Component::kFrameHooks] = {};
   bool holesMade_ = false;  // a list gained holes since CompactFrames last looked
   int walking_ = 0;         // > 0 while a loop walks the lists
   // The Update walk's place: kNotWalkingUpdate outside it, -1 before its first entry, else the

@@ -1,8 +1,6 @@
 // World: the frame (Tick) and the walks of the frame lists that call the per-frame hooks.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "engine/log.h"
@@ -15,44 +13,11 @@ namespace engine {
 
 namespace {
 
-// Per frame hook, counts the changes of any world's run flags and of the order of its list
-// for that hook: a walk that saw the same count before and after a call knows the flags ahead
-// are as it read them. A flag written with the value it had changes nothing.
-constexpr int kHooks = 3;
-uint64_t g_runsChanges[kHooks] = {};
-
-// `runs` runs beside the list entry for entry.
-void Append(std::vector<Component*>& list, std::vector<uint8_t>& runs, Component* c, int& slot,
-            uint8_t run) {
-  slot = static_cast<int>(list.size());
-  list.push_back(c);
-  runs.push_back(run);
-}
-
-void Vacate(std::vector<Component*>& list, std::vector<uint8_t>* runs, int& holes, int& slot) {
+void Vacate(std::vector<Component*>& list, int& holes, int& slot) {
   if (slot < 0) return;
   list[static_cast<size_t>(slot)] = nullptr;
-  if (runs) (*runs)[static_cast<size_t>(slot)] = 0;
   ++holes;
   slot = -1;
-}
-
-// The first entry from `from` on (before `end`) whose flag is set, or `end`: eight flags at a
-// time where they are all clear.
-size_t NextRun(const std::vector<uint8_t>& runs, size_t from, size_t end) {
-  const uint8_t* flags = runs.data();
-  size_t i = from;
-  for (; i + 8 <= end; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, flags + i, sizeof word);
-    if (word == 0) continue;
-    if constexpr (std::endian::native == std::endian::little)
-      return i + static_cast<size_t>(std::countr_zero(word)) / 8;
-    break;  // elsewhere the bytes are looked at one by one
-  }
-  for (; i < end; ++i)
-    if (flags[i]) return i;
-  return end;
 }
 
 // A list is compacted once its holes are many and at least half of it.
@@ -87,16 +52,37 @@ uint8_t World::RunsIn(const Component* c, int hook) {
   return c->started_ && !(hook == Component::kUpdateHook && c->updateQuiet_) ? 1 : 0;
 }
 
+World::HookCall* World::FirstCallFrom(int hook, uint32_t slot) {
+  std::vector<HookCall>& calls = hookCalls_[hook];
+  return std::lower_bound(calls.data(), calls.data() + calls.size(), slot,
+                          [](const HookCall& e, uint32_t s) { return e.slot < s; });
+}
+
+void World::SetRun(int hook, size_t slot, uint8_t run) {
+  uint8_t& flag = hookRuns_[hook][slot];
+  if (flag == run) return;
+  flag = run;
+  std::vector<HookCall>& calls = hookCalls_[hook];
+  const auto at = calls.begin() + (FirstCallFrom(hook, static_cast<uint32_t>(slot)) - calls.data());
+  if (run)
+    calls.insert(at, {hookLists_[hook][slot], static_cast<uint32_t>(slot)});
+  else
+    calls.erase(at);
+  ++hookCallEdits_[hook];
+}
+
+void World::LeaveHook(int hook, Component* c) {
+  int& slot = c->hookSlots_[hook];
+  if (slot < 0) return;
+  SetRun(hook, static_cast<size_t>(slot), 0);
+  Vacate(hookLists_[hook], hookTombstones_[hook], slot);
+  holesMade_ = true;
+}
+
 void World::RefreshRuns(Component* c) {
-  static_assert(Component::kFrameHooks == kHooks);
   for (int h = 0; h < Component::kFrameHooks; ++h)
-    if (const int slot = c->hookSlots_[h]; slot >= 0) {
-      uint8_t& run = hookRuns_[h][static_cast<size_t>(slot)];
-      if (const uint8_t now = RunsIn(c, h); run != now) {
-        run = now;
-        ++g_runsChanges[h];
-      }
-    }
+    if (const int slot = c->hookSlots_[h]; slot >= 0)
+      SetRun(h, static_cast<size_t>(slot), RunsIn(c, h));
 }
 
 void World::AddToFrames(Component* c) {
@@ -110,11 +96,17 @@ void World::AddToFrames(Component* c) {
     // The per-frame hooks in the same order, each holding only the components that use it.
     for (int h = 0; h < Component::kFrameHooks; ++h)
       if (!(c->unusedHooks_ & (1u << h)) && c->hookSlots_[h] < 0) {
-        ++g_runsChanges[h];
-        Append(hookLists_[h], hookRuns_[h], c, c->hookSlots_[h], RunsIn(c, h));
-        // Room to gather every entry grows with the list, so that gathering never allocates.
-        if (hookCalls_[h].capacity() < hookLists_[h].capacity())
-          hookCalls_[h].reserve(hookLists_[h].capacity());
+        std::vector<Component*>& list = hookLists_[h];
+        c->hookSlots_[h] = static_cast<int>(list.size());
+        list.push_back(c);
+        hookRuns_[h].push_back(0);
+        // Room to gather every entry grows with the list, so that the calls never allocate;
+        // when they move, a walk going down them must find its place again.
+        if (hookCalls_[h].capacity() < list.capacity()) {
+          hookCalls_[h].reserve(list.capacity());
+          ++hookCallEdits_[h];
+        }
+        SetRun(h, list.size() - 1, RunsIn(c, h));
       }
   }
   if (!c->started_) startList_.emplace_back(c);
@@ -124,13 +116,8 @@ void World::RemoveFromFrames(Component* c) {
   if (c->listedKinds_) NoteListedEnable(c, false);
   if (c->clocksHeld()) ReleaseClocks(c);  // while its place in the walk is known
   if (c->frameSlot_ >= 0) holesMade_ = true;
-  Vacate(frameList_, nullptr, frameTombstones_, c->frameSlot_);
-  for (int h = 0; h < Component::kFrameHooks; ++h)
-    if (c->hookSlots_[h] >= 0) {
-      ++g_runsChanges[h];
-      holesMade_ = true;
-      Vacate(hookLists_[h], &hookRuns_[h], hookTombstones_[h], c->hookSlots_[h]);
-    }
+  Vacate(frameList_, frameTombstones_, c->frameSlot_);
+  for (int h = 0; h < Component::kFrameHooks; ++h) LeaveHook(h, c);
 }
 
 void World::UpdateQuietChanged(Component* c) {
@@ -147,8 +134,11 @@ void World::CompactFrames() {
           [](Component* c) -> int& { return c->frameSlot_; });
   for (int h = 0; h < Component::kFrameHooks; ++h)
     if (Compact(hookLists_[h], &hookRuns_[h], hookTombstones_[h],
-                [h](Component* c) -> int& { return c->hookSlots_[h]; }))
-      ++g_runsChanges[h];
+                [h](Component* c) -> int& { return c->hookSlots_[h]; })) {
+      // The calls keep their order; only their places in the list moved.
+      for (HookCall& e : hookCalls_[h]) e.slot = static_cast<uint32_t>(e.component->hookSlots_[h]);
+      ++hookCallEdits_[h];
+    }
 }
 
 template <class F>
@@ -162,76 +152,34 @@ void World::ForFrameComponents(F&& f, bool startedOnly) {
   --walking_;
 }
 
-void World::GatherRuns(int hook) {
-  const std::vector<Component*>& list = hookLists_[hook];
-  const std::vector<uint8_t>& runs = hookRuns_[hook];
-  std::vector<HookCall>& calls = hookCalls_[hook];
-  calls.clear();
-  for (size_t i = NextRun(runs, 0, runs.size()); i < runs.size();
-       i = NextRun(runs, i + 1, runs.size()))
-    calls.push_back({list[i], static_cast<uint32_t>(i)});
-  hookCallsAt_[hook] = g_runsChanges[hook];
-}
-
 template <class F>
 void World::RunFrameHook(int hook, F&& call) {
   ++walking_;
-  std::vector<Component*>& list = hookLists_[hook];
-  std::vector<uint8_t>& runs = hookRuns_[hook];
-  uint64_t& changes = g_runsChanges[hook];
+  const uint64_t& edits = hookCallEdits_[hook];
   const unsigned unused = 1u << hook;
-  const size_t n = list.size();  // components enabled during the walk wait for next frame
-  // The class left the hook to the default: it leaves this list for good.
-  auto leave = [&](Component* c) {
-    ++changes;
-    holesMade_ = true;
-    Vacate(list, &runs, hookTombstones_[hook], c->hookSlots_[hook]);
-  };
-  // Calls one entry; answers whether the hook's flags and list are still as they were.
-  auto visit = [&](size_t i) {
-    Component* c = list[i];
-    const uint64_t seen = changes;
-    if (hook == Component::kUpdateHook) updateWalkAt_ = static_cast<long>(i);
+  // Components enabled during the walk wait for next frame: their places are from here on.
+  const uint32_t end = static_cast<uint32_t>(hookLists_[hook].size());
+  const HookCall* e = hookCalls_[hook].data();
+  const HookCall* last = e + hookCalls_[hook].size();
+  uint64_t seen = edits;
+  while (e != last) {
+    Component* c = e->component;
+    const uint32_t slot = e->slot;
+    if (e + 1 != last) __builtin_prefetch(e[1].component);
+    if (hook == Component::kUpdateHook) updateWalkAt_ = static_cast<long>(slot);
     call(c);
-    if (list[i] == c && (c->unusedHooks_ & unused)) leave(c);
-    return changes == seen;
-  };
-  // While nothing of this hook has changed since the entries to call were gathered, the walk
-  // goes down those alone; after a call that changed something, the flags themselves are read
-  // from there on.
-  if (hookCallsAt_[hook] != changes) GatherRuns(hook);
-  size_t resumeAt = n;
-  {
-    const uint64_t seen = changes;
-    // The gathered entries stay where they are while the count holds: only a change that
-    // counts gathers them again or makes room for more.
-    const HookCall* e = hookCalls_[hook].data();
-    const HookCall* const end = e + hookCalls_[hook].size();
-    for (; e != end; ++e) {
-      Component* c = e->component;
-      const uint32_t i = e->slot;
-      if (e + 1 != end) __builtin_prefetch(e[1].component);
-      if (hook == Component::kUpdateHook) updateWalkAt_ = static_cast<long>(i);
-      call(c);
-      if (changes == seen) {
-        // Nothing changed, so the entry is still the component's own.
-        if (!(c->unusedHooks_ & unused)) continue;
-        leave(c);
-      } else if (list[i] == c && (c->unusedHooks_ & unused)) {
-        leave(c);
-      }
-      resumeAt = i + 1;
-      break;
+    // Nothing edited the calls: the entry is still the component's own, and the next is next.
+    if (edits == seen && !(c->unusedHooks_ & unused)) {
+      ++e;
+      continue;
     }
-  }
-  // Only the flags are read for the entries passed by, several at a time; each is read when
-  // the walk reaches it, as a call may change those ahead.
-  for (size_t i = NextRun(runs, resumeAt, n); i < n;) {
-    // The next entry to call, as things stand, is asked for from memory while this one runs;
-    // the walk goes there unless a flag changed meanwhile.
-    const size_t next = NextRun(runs, i + 1, n);
-    if (next < n) __builtin_prefetch(list[next]);
-    i = visit(i) ? next : NextRun(runs, i + 1, n);
+    // The class left the hook to the default: it leaves this list for good.
+    if (hookLists_[hook][slot] == c && (c->unusedHooks_ & unused)) LeaveHook(hook, c);
+    // The calls were edited (a flag, an entry ahead or this one): the walk goes on from the
+    // first entry after this one as they stand now.
+    e = FirstCallFrom(hook, slot + 1);
+    last = FirstCallFrom(hook, end);
+    seen = edits;
   }
   --walking_;
 }
@@ -286,10 +234,13 @@ void World::Tick(float realDelta) {
   RunFrameHook(Component::kUpdateHook, [](Component* c) { c->Update(); });
   updateWalkAt_ = kNotWalkingUpdate;
   RunInvokes();
-  RunRoutines(false);
+  // A pass finds nothing to resume while every routine waits for the end of the frame, and
+  // nothing to sweep while none has finished.
+  if (routinesFinished_ > 0 || routines_.size() != static_cast<size_t>(endOfFrameWaits_))
+    RunRoutines(false);
   RunFrameHook(Component::kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
   RunFrameHook(Component::kGUIHook, [](Component* c) { c->OnGUI(); });
-  RunRoutines(true);
+  if (endOfFrameWaits_ > 0 || routinesFinished_ > 0) RunRoutines(true);
   if (!delayedDestroys_.empty() || !destroyQueue_.empty()) RunDeferredDestroys();
   CompactFrames();
   Log::Flush();  // the frame's notices reach the log file in one write

@@ -500,9 +500,18 @@ TEST_F(LifecycleTest, EveryHooksWalkCallsWhatItsOwnFlagsSayAfterChangesMadeInAno
     std::function<void(std::vector<Sleeper*>& s)> change;  // run from A's Update
     Trace frame;                                           // that frame
     Trace after;                                           // the frames after it
+    int parked = 0;  // more named N, started and then disabled before that frame
   };
   const Trace all{"A.Update",     "B.Update",     "C.Update",
                   "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"};
+  // With more named N after C: `updates` in the Update walk, `lates` in the late one.
+  auto withMore = [](int updates, int lates) {
+    Trace t{"A.Update", "B.Update", "C.Update"};
+    for (int i = 0; i < updates; ++i) t.push_back("N.Update");
+    for (const char* late : {"A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}) t.push_back(late);
+    for (int i = 0; i < lates; ++i) t.push_back("N.LateUpdate");
+    return t;
+  };
   const Case cases[] = {
       {"nothing", [](std::vector<Sleeper*>&) {}, all, all},
       {"made quiet: passed by in Update only",
@@ -529,13 +538,28 @@ TEST_F(LifecycleTest, EveryHooksWalkCallsWhatItsOwnFlagsSayAfterChangesMadeInAno
        {"A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"},
        {"A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate",
         "L.LateUpdate"}},
+      {"many added: the lists grow under the walk",
+       [](std::vector<Sleeper*>&) {
+         for (int i = 0; i < 70; ++i) CreateGameObject("N")->AddComponent<Sleeper>();
+       },
+       withMore(0, 0), withMore(70, 70)},
+      {"many started ones enabled again: the lists grow under the walk",
+       [](std::vector<Sleeper*>&) {
+         for (Sleeper* n : FindObjectsOfType<Sleeper>(true))
+           if (n->name() == "N") n->SetEnabled(true);
+       },
+       withMore(0, 70), withMore(70, 70), 70},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     std::vector<Sleeper*> s;
     for (const char* name : {"A", "B", "C"})
       s.push_back(CreateGameObject(name)->AddComponent<Sleeper>());
+    std::vector<Sleeper*> parked;
+    for (int i = 0; i < k.parked; ++i)
+      parked.push_back(CreateGameObject("N")->AddComponent<Sleeper>());
     platform.RunFrames(2);
+    for (Sleeper* n : parked) n->SetEnabled(false);
     bool once = true;
     s[0]->onUpdate = [&] {
       if (std::exchange(once, false)) k.change(s);
@@ -556,6 +580,79 @@ TEST_F(LifecycleTest, EveryHooksWalkCallsWhatItsOwnFlagsSayAfterChangesMadeInAno
     }
     for (Sleeper* one : FindObjectsOfType<Sleeper>(true)) Destroy(one->gameObject());
     for (LateOnly* one : FindObjectsOfType<LateOnly>(true)) Destroy(one->gameObject());
+    platform.Step();
+  }
+}
+
+// Changes a call makes to entries the walk has passed already wait for the next walk: nothing is
+// called twice in one walk, and what was passed by stays so until then.
+TEST_F(LifecycleTest, ChangesBehindInTheWalkShowFromTheNextWalk) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<Sleeper*>& s)> before;  // between frames
+    std::function<void(std::vector<Sleeper*>& s)> change;  // run from C's Update
+    Trace frame;                                           // Updates that frame
+    Trace after;                                           // and the frames after it
+  };
+  const Case cases[] = {
+      {"woken behind",
+       [](std::vector<Sleeper*>& s) { s[0]->Quiet(true); },
+       [](std::vector<Sleeper*>& s) { s[0]->Quiet(false); },
+       {"B.Update", "C.Update", "D.Update"},
+       {"A.Update", "B.Update", "C.Update", "D.Update"}},
+      {"made quiet behind",
+       [](std::vector<Sleeper*>&) {},
+       [](std::vector<Sleeper*>& s) { s[1]->Quiet(true); },
+       {"A.Update", "B.Update", "C.Update", "D.Update"},
+       {"A.Update", "C.Update", "D.Update"}},
+      {"itself made quiet",
+       [](std::vector<Sleeper*>&) {},
+       [](std::vector<Sleeper*>& s) { s[2]->Quiet(true); },
+       {"A.Update", "B.Update", "C.Update", "D.Update"},
+       {"A.Update", "B.Update", "D.Update"}},
+      {"disabled behind and enabled again",
+       [](std::vector<Sleeper*>&) {},
+       [](std::vector<Sleeper*>& s) {
+         s[0]->SetEnabled(false);
+         s[0]->SetEnabled(true);
+       },
+       {"A.Update", "B.Update", "C.Update", "D.Update"},
+       {"B.Update", "C.Update", "D.Update", "A.Update"}},
+      {"itself disabled and enabled again",
+       [](std::vector<Sleeper*>&) {},
+       [](std::vector<Sleeper*>& s) {
+         s[2]->SetEnabled(false);
+         s[2]->SetEnabled(true);
+       },
+       {"A.Update", "B.Update", "C.Update", "D.Update"},
+       {"A.Update", "B.Update", "D.Update", "C.Update"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<Sleeper*> s;
+    for (const char* name : {"A", "B", "C", "D"})
+      s.push_back(CreateGameObject(name)->AddComponent<Sleeper>());
+    platform.RunFrames(2);
+    k.before(s);
+    bool once = true;
+    s[2]->onUpdate = [&] {
+      if (std::exchange(once, false)) k.change(s);
+    };
+    auto updates = [&] {
+      Trace out;
+      for (const std::string& t : Take())
+        if (t.ends_with(".Update")) out.push_back(t);
+      return out;
+    };
+    Take();
+    platform.Step();
+    EXPECT_EQ(updates(), k.frame);
+    for (int frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE(frame);
+      platform.Step();
+      EXPECT_EQ(updates(), k.after);
+    }
+    for (Sleeper* one : FindObjectsOfType<Sleeper>(true)) Destroy(one->gameObject());
     platform.Step();
   }
 }

@@ -430,3 +430,31 @@ TEST_F(SchedulingTest, AConditionWaitedOnIsLetGoWhenTheRoutineMovesOn) {
     EXPECT_EQ(held.use_count(), 1);
   }
 }
+
+namespace {
+// Waits for the end of the frame, then in another way, noting the frame of each resume.
+Routine EndOfFrameThen(std::vector<std::string>* log, int kind) {
+  co_await EndOfFrame();
+  log->push_back("end@" + std::to_string(Time::frameCount()));
+  if (kind == 0) co_await NextFrame();
+  if (kind == 1) co_await WaitForSeconds(0.f);
+  if (kind == 2) co_await WaitUntil([] { return true; });
+  log->push_back("then@" + std::to_string(Time::frameCount()));
+}
+}  // namespace
+
+// While every routine waits for the end of the frame, the frame's own pass has nothing to do;
+// one that then waits in another way is resumed by the next frame's pass as before.
+TEST_F(SchedulingTest, ARoutineThatStopsWaitingForTheEndOfTheFrameIsResumedByTheNextPass) {
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    std::vector<std::string> log;
+    t->StartCoroutine(EndOfFrameThen(&log, kind));
+    const uint64_t first = Time::frameCount() + 1;
+    platform.Step();
+    platform.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"end@" + std::to_string(first),
+                                             "then@" + std::to_string(first + 1)}));
+    EXPECT_EQ(world.runningRoutineCount(), 0);
+  }
+}
