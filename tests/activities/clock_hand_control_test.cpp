@@ -318,7 +318,9 @@ TEST(ClockHandControl, ParticlesFollowEverySwitchWhateverChangedThemBefore) {
     rig.hourHand->ParticlesEnable(c.after);
     EXPECT_EQ(sparks->isPlaying(), c.after);
     EXPECT_EQ(sparks->isStopped(), !c.after);
-    if (!c.after) EXPECT_FLOAT_EQ(sparks->time(), 0.f);
+    if (!c.after) {
+      EXPECT_FLOAT_EQ(sparks->time(), 0.f);
+    }
   }
 }
 
@@ -477,6 +479,8 @@ TEST(ClockHandControl, SparksMovedInOrOutOfTheHandAreFoundAgain) {
     c.move(parts);
     rig.hourHand->ParticlesEnable(true);
     EXPECT_TRUE(system(c.reached)->isPlaying());
-    if (c.left) EXPECT_FALSE(system(c.left)->isPlaying());
+    if (c.left) {
+      EXPECT_FALSE(system(c.left)->isPlaying());
+    }
   }
 }

@@ -98,8 +98,9 @@ TEST(ClockUtil, AWindowsAnswerChangesOnlyAtItsEdges) {
     bool before = ClockUtil::IsOnInterval(0, 0, w.fromH, w.fromM, w.toH, w.toM);
     for (int at = 1; at < 1440; ++at) {
       const bool now = ClockUtil::IsOnInterval(at / 60, at % 60, w.fromH, w.fromM, w.toH, w.toM);
-      if (now != before)
+      if (now != before) {
         EXPECT_TRUE(at == edges.first || at == edges.afterLast) << name << " " << at;
+      }
       before = now;
     }
   }

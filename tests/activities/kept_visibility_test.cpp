@@ -95,10 +95,12 @@ TEST(KeptVisibility, ASwitchSetsWhatThePlainSwitchSetsWhateverChangedBetween) {
     kept.Set(marker.root, false);
     for (engine::Component* p : PartsUnder(marker.root)) EXPECT_FALSE(p->enabled());
     EXPECT_TRUE(kept.Already(marker.root, false));
-    if (!marker.stray->transform()->parent())
+    if (!marker.stray->transform()->parent()) {
       EXPECT_TRUE(marker.stray->GetComponent<engine::MeshRenderer>()->enabled());
-    if (!marker.arrow->transform()->parent())
+    }
+    if (!marker.arrow->transform()->parent()) {
       for (engine::Component* p : PartsUnder(marker.arrow)) EXPECT_TRUE(p->enabled());
+    }
     kept.Set(marker.root, true);
     for (engine::Component* p : PartsUnder(marker.root)) EXPECT_TRUE(p->enabled());
   }
