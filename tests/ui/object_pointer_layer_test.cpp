@@ -97,6 +97,18 @@ class ObjectPointerLayerTest : public test_support::HeadlessGameTest {
         0.f, icon->interactionTypeIconsContainer->transform()->localEulerAngles().z);
   }
 
+  // The icon sits where its target is seen, and its teardrop and symbols turn by the target's up.
+  void ExpectIconOver(ObjectIcon* icon, engine::Transform* target) const {
+    const engine::Vector3 v = sceneCamera->WorldToViewportPoint(target->position());
+    const engine::Vector3 u = sceneCamera->WorldToViewportPoint(target->position() + target->up());
+    const engine::Vector3 screen = uiCamera->ViewportToScreenPoint({v.x, v.y, 0.f});
+    const float angle = ObjectIcon::TeardropAngle({u.x - v.x, u.y - v.y});
+    EXPECT_NEAR(icon->transform()->position().x, screen.x, 1e-3f);
+    EXPECT_NEAR(icon->transform()->position().y, screen.y, 1e-3f);
+    EXPECT_NEAR(TeardropTurn(icon), engine::Mathf::DeltaAngle(0.f, angle), 1e-2f);
+    EXPECT_NEAR(SymbolsTurn(icon), engine::Mathf::DeltaAngle(0.f, -angle), 1e-2f);
+  }
+
   engine::Camera* sceneCamera = nullptr;
   engine::Camera* uiCamera = nullptr;
 };
@@ -242,14 +254,7 @@ TEST_F(ObjectPointerLayerTest, TheIconFollowsEveryChangeOfWhatItIsProjectedFrom)
     SCOPED_TRACE(c.what);
     c.change();
     platform.RunFrames(1);
-    const engine::Vector3 v = sceneCamera->WorldToViewportPoint(target->position());
-    const engine::Vector3 u = sceneCamera->WorldToViewportPoint(target->position() + target->up());
-    const engine::Vector3 screen = uiCamera->ViewportToScreenPoint({v.x, v.y, 0.f});
-    const float angle = ObjectIcon::TeardropAngle({u.x - v.x, u.y - v.y});
-    EXPECT_NEAR(icon->transform()->position().x, screen.x, 1e-3f);
-    EXPECT_NEAR(icon->transform()->position().y, screen.y, 1e-3f);
-    EXPECT_NEAR(TeardropTurn(icon), engine::Mathf::DeltaAngle(0.f, angle), 1e-2f);
-    EXPECT_NEAR(SymbolsTurn(icon), engine::Mathf::DeltaAngle(0.f, -angle), 1e-2f);
+    ExpectIconOver(icon, target);
   }
 }
 
@@ -303,14 +308,7 @@ TEST_F(ObjectPointerLayerTest, AnIconAtRestIsPutRightAfterAnyChangeToItsParts) {
     c.change(*overlay, *icon);
     platform.RunFrames(1);
     engine::Transform* target = marker->transform();
-    const engine::Vector3 v = sceneCamera->WorldToViewportPoint(target->position());
-    const engine::Vector3 u = sceneCamera->WorldToViewportPoint(target->position() + target->up());
-    const engine::Vector3 screen = uiCamera->ViewportToScreenPoint({v.x, v.y, 0.f});
-    const float angle = ObjectIcon::TeardropAngle({u.x - v.x, u.y - v.y});
-    EXPECT_NEAR(icon->transform()->position().x, screen.x, 1e-3f);
-    EXPECT_NEAR(icon->transform()->position().y, screen.y, 1e-3f);
-    EXPECT_NEAR(TeardropTurn(icon), engine::Mathf::DeltaAngle(0.f, angle), 1e-2f);
-    EXPECT_NEAR(SymbolsTurn(icon), engine::Mathf::DeltaAngle(0.f, -angle), 1e-2f);
+    ExpectIconOver(icon, target);
   }
 }
 
