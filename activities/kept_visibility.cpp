@@ -12,12 +12,16 @@ SubtreeShape::Kinds KeptVisibility::PartKinds(const engine::Component& c) {
 }
 
 void KeptVisibility::Keep(engine::GameObject* go) {
-  // While no subtree anywhere has changed since this one last matched, it still does.
-  if (matched_.Unchanged() || shape_.Matches(go)) {
+  // While no subtree anywhere has changed since this one last matched, it still does. The
+  // object is compared first: a switch may be handed another one (the field it reads was set
+  // again), and a destroyed one moves the watch on, so its address cannot be taken for it.
+  if ((go == keptFor_ && matched_.Unchanged()) || shape_.Matches(go)) {
     matched_.Seen();
+    keptFor_ = go;
     return;
   }
   matched_.Forget();
+  keptFor_ = go;
   shape_.Take(go);
   parts_.clear();
   for (engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>(true))

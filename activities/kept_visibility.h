@@ -30,7 +30,8 @@ class KeptVisibility {
   void Keep(engine::GameObject* go);
 
   SubtreeShape shape_{&KeptVisibility::PartKinds};
-  engine::ShapeWatch matched_;  // when the shape last matched
+  engine::ShapeWatch matched_;                   // when the shape last matched
+  const engine::GameObject* keptFor_ = nullptr;  // the object the parts are under (compared only)
   std::vector<engine::Ref<engine::Component>> parts_;
   std::array<size_t, kGroups> groupEnds_{};
 };

@@ -136,3 +136,19 @@ TEST(KeptVisibility, APartThatChangesTheSubtreeAsItIsSwitchedIsFollowed) {
     }
   }
 }
+
+// One switch handed another object (the field it reads set again) with nothing changed anywhere
+// in between sets that object's parts, not the ones it kept.
+TEST(KeptVisibility, AnotherObjectGetsItsOwnParts) {
+  engine::World world;
+  engine::HeadlessPlatform platform(world);
+  Marker first, second;
+  KeptVisibility visibility;
+  visibility.Set(first.root, false);
+  EXPECT_FALSE(visibility.Already(second.root, false));
+  visibility.Set(second.root, false);
+  for (engine::Component* p : PartsUnder(second.root)) EXPECT_FALSE(p->enabled());
+  visibility.Set(first.root, true);
+  for (engine::Component* p : PartsUnder(first.root)) EXPECT_TRUE(p->enabled());
+  for (engine::Component* p : PartsUnder(second.root)) EXPECT_FALSE(p->enabled());
+}
